@@ -1,0 +1,53 @@
+// The fixed layout of the Diamond/Pearl species archive and of one 44-byte species record.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace morvane::RecordLayout {
+
+inline constexpr std::int32_t kDataStart = 4060; // offset of record 0
+inline constexpr std::int32_t kRecordSize = 44;
+inline constexpr int kRecordCount = 501;
+
+constexpr std::int32_t recordOffset(int recordNumber)
+{
+    return kDataStart + kRecordSize * recordNumber;
+}
+// The 1-based file position that the byte-access routines take.
+constexpr std::int32_t filePosition(std::int32_t recordOffset, int fieldOffset)
+{
+    return recordOffset + fieldOffset + 1;
+}
+
+// Field offsets within a record.
+inline constexpr int kBaseStats = 0; // 6 bytes: HP, Attack, Defense, Speed, Sp. Atk, Sp. Def
+inline constexpr int kTypes = 6;     // 2 bytes
+inline constexpr int kCatchRate = 8;
+inline constexpr int kBaseExp = 9;
+inline constexpr int kEffortValues = 10; // word, 2 bits per stat, bits 12-15 unused
+inline constexpr int kHeldItems = 12;    // 2 words
+inline constexpr int kGender = 16;       // 0-254 female share / 254, 255 genderless
+inline constexpr int kHatchSteps = 17;   // units of 256 steps
+inline constexpr int kHappiness = 18;
+inline constexpr int kGrowthRate = 19;
+inline constexpr int kEggGroups = 20; // 2 bytes, stored value = list index + 1
+inline constexpr int kAbilities = 22; // 2 bytes
+inline constexpr int kRunChance = 24;
+inline constexpr int kColor = 25;      // bit 7 is a separate flag
+inline constexpr int kTmHmFlags = 28;  // 13 bytes, 100 flags
+inline constexpr int kTmHmBytes = 13;
+inline constexpr int kGenderless = 255;
+
+struct Field
+{
+    int offset;
+    int width;
+    std::string_view meaning;
+};
+
+// One row per field of the record, in offset order, including the bytes never touched.
+const std::array<Field, 23>& fields();
+
+} // namespace morvane::RecordLayout

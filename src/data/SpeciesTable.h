@@ -1,0 +1,29 @@
+// The 498 entries of the species list, in list order, with the record each one edits.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace morvane {
+
+struct SpeciesEntry
+{
+    std::string_view name; // display name, UTF-8
+    int recordNumber;      // 0-based index of the record in the archive
+    std::int32_t recordOffset;
+};
+
+inline constexpr int kSpeciesCount = 498;
+
+// The list entries, position 0 (Bulbasaur) to 497 (Arceus).
+const std::array<SpeciesEntry, kSpeciesCount>& speciesTable();
+
+// Record number of list position p (0-497), by the position ranges of the format.
+int recordNumberForPosition(int position);
+
+// List position of a display name, compared without regard to ASCII case.
+std::optional<int> findSpecies(std::string_view name);
+
+} // namespace morvane

@@ -1,0 +1,20 @@
+// The fixed texts of the drop-down lists and of the TM/HM check boxes (UTF-8; ’ is U+2019).
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace morvane::ValueLists {
+
+std::span<const std::string_view> colors();      // 11: "Red" … "Egg"
+std::span<const std::string_view> types();       // 18, index 9 "???"
+std::span<const std::string_view> growthRates(); // 6: "1,000,000" …
+std::span<const std::string_view> eggGroups();   // 15: "Monster" … "No eggs"
+std::span<const std::string_view> abilities();   // 124, 0 "None"
+std::span<const std::string_view> items();       // 465, 0 "None"
+
+// The 100 machines in flag order: "TM01" … "TM92", "HM01" … "HM08", and their move names.
+std::span<const std::string_view> machineCaptions();
+std::span<const std::string_view> machineMoves();
+
+} // namespace morvane::ValueLists
