@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -35,8 +36,8 @@ inline constexpr int kGrowthRate = 19;
 inline constexpr int kEggGroups = 20; // 2 bytes, stored value = list index + 1
 inline constexpr int kAbilities = 22; // 2 bytes
 inline constexpr int kRunChance = 24;
-inline constexpr int kColor = 25;      // bit 7 is a separate flag
-inline constexpr int kTmHmFlags = 28;  // 13 bytes, 100 flags
+inline constexpr int kColor = 25;     // bit 7 is a separate flag
+inline constexpr int kTmHmFlags = 28; // 13 bytes, 100 flags
 inline constexpr int kTmHmBytes = 13;
 inline constexpr int kGenderless = 255;
 
@@ -47,7 +48,9 @@ struct Field
     std::string_view meaning;
 };
 
-// One row per field of the record, in offset order, including the bytes never touched.
-const std::array<Field, 23>& fields();
+// One row per field of the record, in offset order, including the bytes never touched
+// (their meaning reads "none"); the rows cover the 44 bytes exactly once.
+inline constexpr std::size_t kFieldCount = 26;
+const std::array<Field, kFieldCount>& fields();
 
 } // namespace morvane::RecordLayout

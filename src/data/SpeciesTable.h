@@ -20,7 +20,8 @@ inline constexpr int kSpeciesCount = 498;
 // The list entries, position 0 (Bulbasaur) to 497 (Arceus).
 const std::array<SpeciesEntry, kSpeciesCount>& speciesTable();
 
-// Record number of list position p (0-497), by the position ranges of the format.
+// Record number of list position p (0-497), by the position ranges of the format;
+// another position throws std::out_of_range.
 int recordNumberForPosition(int position);
 
 // List position of a display name, compared without regard to ASCII case.

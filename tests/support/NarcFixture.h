@@ -1,0 +1,40 @@
+// Test helpers for the data file: a scratch folder, and personal.narc files with the real
+// header layout and record bytes of the test's choosing.
+#pragma once
+
+#include "ArchiveLayout.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+namespace morvane::test {
+
+// A fresh temporary folder, removed with everything in it on destruction.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// A record of zeros.
+RecordBytes zeroRecord();
+
+// Writes a personal.narc with the real header layout; records not given are zeros.
+// Throws std::runtime_error when the file cannot be written.
+void writeNarc(const std::filesystem::path& file, const std::map<int, RecordBytes>& records = {});
+
+// The whole file's bytes, and the 44 bytes of one record (throws when the file is too short).
+std::vector<std::uint8_t> readAll(const std::filesystem::path& file);
+RecordBytes readRecord(const std::filesystem::path& file, int recordNumber);
+
+} // namespace morvane::test
