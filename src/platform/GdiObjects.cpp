@@ -12,30 +12,54 @@ BrushHandle CreateSolidBrush(ColorRef color)
     return std::make_shared<const BrushObject>(BrushObject{color & 0xFFFFFFu});
 }
 
-BitmapHandle CreateBitmapFromImage(const QImage& image)
+namespace {
+
+bool sizeAllowed(std::int32_t width, std::int32_t height)
 {
-    if (image.isNull()) {
+    return width > 0 && height > 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide;
+}
+
+BitmapHandle makeBitmap(QImage pixels, bool monochrome)
+{
+    if (pixels.isNull()) {
         return nullptr;
     }
+    pixels.setDotsPerMeterX(kDotsPerMeter);
+    pixels.setDotsPerMeterY(kDotsPerMeter);
     auto bitmap = std::make_shared<BitmapObject>();
-    bitmap->pixels = image.convertToFormat(QImage::Format_RGB32);
+    bitmap->pixels = std::move(pixels);
+    bitmap->monochrome = monochrome;
     return bitmap;
+}
+
+} // namespace
+
+BitmapHandle CreateColorBitmap(std::int32_t width, std::int32_t height, ColorRef fill)
+{
+    if (!sizeAllowed(width, height)) {
+        return nullptr;
+    }
+    QImage pixels(width, height, QImage::Format_RGB32);
+    pixels.fill(qRgb(GetRValue(fill), GetGValue(fill), GetBValue(fill)));
+    return makeBitmap(std::move(pixels), false);
+}
+
+BitmapHandle CreateBitmapFromImage(const QImage& image)
+{
+    if (image.isNull() || !sizeAllowed(image.width(), image.height())) {
+        return nullptr;
+    }
+    return makeBitmap(image.convertToFormat(QImage::Format_RGB32), false);
 }
 
 BitmapHandle CreateBitmap(std::int32_t width, std::int32_t height, int planes, int bitsPerPixel)
 {
-    if (planes != 1 || bitsPerPixel != 1 || width <= 0 || height <= 0 || width > kMaxBitmapSide ||
-        height > kMaxBitmapSide) {
+    if (planes != 1 || bitsPerPixel != 1 || !sizeAllowed(width, height)) {
         return nullptr;
     }
-    auto bitmap = std::make_shared<BitmapObject>();
-    bitmap->pixels = QImage(width, height, QImage::Format_RGB32);
-    if (bitmap->pixels.isNull()) {
-        return nullptr;
-    }
-    bitmap->pixels.fill(0xFF000000u);
-    bitmap->monochrome = true;
-    return bitmap;
+    QImage pixels(width, height, QImage::Format_RGB32);
+    pixels.fill(0xFF000000u);
+    return makeBitmap(std::move(pixels), true);
 }
 
 } // namespace morvane

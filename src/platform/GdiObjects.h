@@ -45,6 +45,8 @@ using BitmapHandle = std::shared_ptr<BitmapObject>;
 PenHandle CreatePen(int style, std::int32_t width, ColorRef color);
 BrushHandle CreateSolidBrush(ColorRef color);
 
+// A true-colour bitmap filled with `fill`; none for a size that is not positive or too large.
+BitmapHandle CreateColorBitmap(std::int32_t width, std::int32_t height, ColorRef fill);
 // A bitmap whose pixels are the given image, converted to 32-bit colour.
 BitmapHandle CreateBitmapFromImage(const QImage& image);
 // A one-bit bitmap, all bits 0 (black). Only planes 1 and bitsPerPixel 1 are made; any other
@@ -58,6 +60,10 @@ template <class Handle> bool DeleteObject(Handle& handle)
     handle.reset();
     return had;
 }
+
+// Every bitmap reports a standard screen's 96 dots per inch, so that a point size turns into the
+// same pixel size in every context.
+inline constexpr int kDotsPerMeter = 3780;
 
 // The largest bitmap side we allocate: beyond it a request fails instead of exhausting memory.
 inline constexpr std::int32_t kMaxBitmapSide = 16384;

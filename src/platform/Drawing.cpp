@@ -1,0 +1,127 @@
+#include "platform/Drawing.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace morvane {
+
+namespace {
+
+// Fills the part of [x0, x1) x [y0, y1) that lies on the bitmap; 64-bit so that no edge
+// arithmetic can overflow.
+void fillArea(QImage& image, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+              QRgb pixel)
+{
+    x0 = std::max<std::int64_t>(x0, 0);
+    y0 = std::max<std::int64_t>(y0, 0);
+    x1 = std::min<std::int64_t>(x1, image.width());
+    y1 = std::min<std::int64_t>(y1, image.height());
+    for (std::int64_t y = y0; y < y1; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
+        std::fill(line + x0, line + std::max(x0, x1), pixel);
+    }
+}
+
+} // namespace
+
+bool FillRect(DeviceContext& dc, const Rect& rc, const BrushHandle& brush)
+{
+    if (!dc.bitmap || !brush) {
+        return false;
+    }
+    fillArea(dc.bitmap->pixels, rc.left, rc.top, rc.right, rc.bottom,
+             DeviceColor(dc, brush->color));
+    return true;
+}
+
+bool FrameRect(DeviceContext& dc, const Rect& rc, const BrushHandle& brush)
+{
+    if (!dc.bitmap || !brush) {
+        return false;
+    }
+    if (rc.isEmpty()) {
+        return true;
+    }
+    QImage& image = dc.bitmap->pixels;
+    const QRgb pixel = DeviceColor(dc, brush->color);
+    const std::int64_t l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
+    fillArea(image, l, t, r, t + 1, pixel);
+    fillArea(image, l, b - 1, r, b, pixel);
+    fillArea(image, l, t, l + 1, b, pixel);
+    fillArea(image, r - 1, t, r, b, pixel);
+    return true;
+}
+
+bool MoveToEx(DeviceContext& dc, std::int32_t x, std::int32_t y, QPoint* previous)
+{
+    if (previous) {
+        *previous = dc.position;
+    }
+    dc.position = QPoint(x, y);
+    return true;
+}
+
+bool LineTo(DeviceContext& dc, std::int32_t x, std::int32_t y)
+{
+    const QPoint from = dc.position;
+    dc.position = QPoint(x, y);
+    if (!dc.bitmap || !dc.pen) {
+        return false;
+    }
+    QImage& image = dc.bitmap->pixels;
+    const QRgb pixel = DeviceColor(dc, dc.pen->color);
+    const std::int64_t width = std::max<std::int32_t>(dc.pen->width, 1);
+    const std::int64_t before = (width - 1) / 2;
+    const auto plot = [&](std::int64_t px, std::int64_t py) {
+        fillArea(image, px - before, py - before, px - before + width, py - before + width, pixel);
+    };
+
+    const std::int64_t dx = std::int64_t{x} - from.x();
+    const std::int64_t dy = std::int64_t{y} - from.y();
+    const std::int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
+    // Only the steps whose pixel along the longer axis can touch the bitmap are walked, so that
+    // a long line costs no more than the bitmap is wide.
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const std::int64_t start = xMajor ? from.x() : from.y();
+    const std::int64_t dir = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const std::int64_t extent = xMajor ? image.width() : image.height();
+    // Steps i with -width < start + dir * i < extent + width.
+    const std::int64_t lo = dir > 0 ? (-width - start) : (start - extent - width);
+    const std::int64_t hi = dir > 0 ? (extent + width - start) : (start + width);
+    const std::int64_t first = std::clamp<std::int64_t>(lo, 0, steps);
+    const std::int64_t last = std::clamp<std::int64_t>(hi, first, steps); // end point left out
+    for (std::int64_t i = first; i < last; ++i) {
+        // The minor coordinate: from + round(i * d / steps), halves towards the end point.
+        const auto along = [&](std::int64_t start, std::int64_t d) {
+            if (d == 0 || steps == 0) {
+                return start;
+            }
+            const std::int64_t num = 2 * i * std::llabs(d) + steps;
+            const std::int64_t off = num / (2 * steps);
+            return start + (d < 0 ? -off : off);
+        };
+        plot(along(from.x(), dx), along(from.y(), dy));
+    }
+    return true;
+}
+
+bool SetPixelV(DeviceContext& dc, std::int32_t x, std::int32_t y, ColorRef color)
+{
+    if (!dc.bitmap || x < 0 || y < 0 || x >= dc.bitmap->pixels.width() ||
+        y >= dc.bitmap->pixels.height()) {
+        return false;
+    }
+    dc.bitmap->pixels.setPixel(x, y, DeviceColor(dc, color));
+    return true;
+}
+
+ColorRef GetPixel(const DeviceContext& dc, std::int32_t x, std::int32_t y)
+{
+    if (!dc.bitmap || x < 0 || y < 0 || x >= dc.bitmap->pixels.width() ||
+        y >= dc.bitmap->pixels.height()) {
+        return CLR_INVALID;
+    }
+    return ColorFromPixel(dc.bitmap->pixels.pixel(x, y));
+}
+
+} // namespace morvane
