@@ -1,0 +1,286 @@
+// The model's plumbing: control lookup by id, enabling, list and check box picks, and the fixed
+// facts about the controls. The load, the save and the input rules live in their own files.
+#include "SpeciesEditor.h"
+
+#include "ValueLists.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace morvane {
+namespace {
+
+void requireIndex(int index, std::size_t size, const char* what)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= size) {
+        throw std::out_of_range(std::string(what) + ": index " + std::to_string(index) +
+                                " is outside 0-" + std::to_string(size - 1));
+    }
+}
+
+template <typename T, std::size_t N> T& element(std::array<T, N>& controls, int index)
+{
+    requireIndex(index, N, "control array");
+    return controls[static_cast<std::size_t>(index)];
+}
+
+// Position of a list in the table of stored values.
+std::size_t storedSlot(ListBoxId list)
+{
+    switch (list.kind) {
+    case ListKind::cboTYPE:
+        return 0 + static_cast<std::size_t>(list.index);
+    case ListKind::cboExpMax:
+        return 2;
+    case ListKind::cboITEM:
+        return 3 + static_cast<std::size_t>(list.index);
+    case ListKind::cboEGG:
+        return 5 + static_cast<std::size_t>(list.index);
+    case ListKind::cboAB:
+        return 7 + static_cast<std::size_t>(list.index);
+    case ListKind::cboColor:
+        return 9;
+    }
+    throw std::out_of_range("unknown list");
+}
+
+} // namespace
+
+SpeciesEditor::SpeciesEditor(std::string decimalSeparator)
+    : m_decimalSeparator(std::move(decimalSeparator))
+{}
+
+void SpeciesEditor::setNarcPath(std::string path)
+{
+    m_state.NarcPath = std::move(path);
+}
+
+void SpeciesEditor::EnableAllControls(bool enabled)
+{
+    EditorState& s = m_state;
+    s.ControlsEnabled = enabled;
+    s.mnuSave.Enabled = enabled;
+    for (auto* boxes : {&s.txtBASE, &s.txtEVs}) {
+        for (TextBox& box : *boxes) {
+            box.Enabled = enabled;
+        }
+    }
+    for (TextBox* box : {&s.txtCR, &s.txtBaseExp, &s.txtHatch, &s.txtHappy, &s.txtSGRC}) {
+        box->Enabled = enabled;
+    }
+    for (auto* lists : {&s.cboTYPE, &s.cboITEM, &s.cboEGG, &s.cboAB}) {
+        for (ComboBox& list : *lists) {
+            list.Enabled = enabled;
+        }
+    }
+    s.cboExpMax.Enabled = enabled;
+    s.cboColor.Enabled = enabled;
+    s.hsGenRat.Enabled = enabled;
+    for (Label& label : s.lblGenRatio) {
+        label.Enabled = enabled;
+    }
+    for (int a = 0; a < kCheckArrayCount; ++a) {
+        for (CheckBox& box : checkArrayRef(static_cast<CheckArray>(a))) {
+            box.Enabled = enabled;
+        }
+    }
+    s.chkAll.Enabled = enabled;
+}
+
+TextBox& SpeciesEditor::textBoxRef(TextBoxId box)
+{
+    switch (box.kind) {
+    case TextKind::txtBASE:
+        return element(m_state.txtBASE, box.index);
+    case TextKind::txtEVs:
+        return element(m_state.txtEVs, box.index);
+    case TextKind::txtCR:
+        return m_state.txtCR;
+    case TextKind::txtBaseExp:
+        return m_state.txtBaseExp;
+    case TextKind::txtHatch:
+        return m_state.txtHatch;
+    case TextKind::txtHappy:
+        return m_state.txtHappy;
+    case TextKind::txtSGRC:
+        return m_state.txtSGRC;
+    }
+    throw std::out_of_range("unknown text box");
+}
+
+const TextBox& SpeciesEditor::textBox(TextBoxId box) const
+{
+    return const_cast<SpeciesEditor*>(this)->textBoxRef(box);
+}
+
+ComboBox& SpeciesEditor::comboBoxRef(ListBoxId list)
+{
+    switch (list.kind) {
+    case ListKind::cboTYPE:
+        return element(m_state.cboTYPE, list.index);
+    case ListKind::cboExpMax:
+        return m_state.cboExpMax;
+    case ListKind::cboITEM:
+        return element(m_state.cboITEM, list.index);
+    case ListKind::cboEGG:
+        return element(m_state.cboEGG, list.index);
+    case ListKind::cboAB:
+        return element(m_state.cboAB, list.index);
+    case ListKind::cboColor:
+        return m_state.cboColor;
+    }
+    throw std::out_of_range("unknown list");
+}
+
+const ComboBox& SpeciesEditor::comboBox(ListBoxId list) const
+{
+    return const_cast<SpeciesEditor*>(this)->comboBoxRef(list);
+}
+
+std::span<CheckBox> SpeciesEditor::checkArrayRef(CheckArray array)
+{
+    EditorState& s = m_state;
+    switch (array) {
+    case CheckArray::chkTM18:
+        return s.chkTM18;
+    case CheckArray::chkTM916:
+        return s.chkTM916;
+    case CheckArray::chkTM1724:
+        return s.chkTM1724;
+    case CheckArray::chkTM2532:
+        return s.chkTM2532;
+    case CheckArray::chkTM3340:
+        return s.chkTM3340;
+    case CheckArray::chkTM4148:
+        return s.chkTM4148;
+    case CheckArray::chkTM4956:
+        return s.chkTM4956;
+    case CheckArray::chkTM5764:
+        return s.chkTM5764;
+    case CheckArray::chkTM6572:
+        return s.chkTM6572;
+    case CheckArray::chkTM7380:
+        return s.chkTM7380;
+    case CheckArray::chkTM8188:
+        return s.chkTM8188;
+    case CheckArray::chkTM8992:
+        return s.chkTM8992;
+    case CheckArray::chkHM0104:
+        return s.chkHM0104;
+    case CheckArray::chkHM0508:
+        return s.chkHM0508;
+    }
+    throw std::out_of_range("unknown check box array");
+}
+
+std::span<const CheckBox> SpeciesEditor::checkArray(CheckArray array) const
+{
+    return const_cast<SpeciesEditor*>(this)->checkArrayRef(array);
+}
+
+const CheckBox& SpeciesEditor::machine(int flag) const
+{
+    const MachineBox where = machineBox(flag);
+    return checkArray(where.array)[static_cast<std::size_t>(where.index)];
+}
+
+MachineBox SpeciesEditor::machineBox(int flag)
+{
+    requireIndex(flag, 100, "machine flag");
+    if (flag < 88) { // TM01-TM88: eight to an array
+        return {static_cast<CheckArray>(flag / 8), flag % 8};
+    }
+    if (flag < 92) {
+        return {CheckArray::chkTM8992, flag - 88};
+    }
+    if (flag < 96) {
+        return {CheckArray::chkHM0104, flag - 92};
+    }
+    return {CheckArray::chkHM0508, flag - 96};
+}
+
+int SpeciesEditor::maxLength(TextBoxId box)
+{
+    switch (box.kind) {
+    case TextKind::txtEVs:
+        return 1;
+    case TextKind::txtHatch:
+        return 5;
+    default:
+        return 3;
+    }
+}
+
+int SpeciesEditor::largestValue(TextBoxId box)
+{
+    switch (box.kind) {
+    case TextKind::txtEVs:
+        return 3;
+    case TextKind::txtHatch:
+        return 65280; // 255 units of 256 steps
+    default:
+        return 255;
+    }
+}
+
+std::span<const std::string_view> SpeciesEditor::listTexts(ListKind kind)
+{
+    switch (kind) {
+    case ListKind::cboTYPE:
+        return ValueLists::types();
+    case ListKind::cboExpMax:
+        return ValueLists::growthRates();
+    case ListKind::cboITEM:
+        return ValueLists::items();
+    case ListKind::cboEGG:
+        return ValueLists::eggGroups();
+    case ListKind::cboAB:
+        return ValueLists::abilities();
+    case ListKind::cboColor:
+        return ValueLists::colors();
+    }
+    throw std::out_of_range("unknown list");
+}
+
+void SpeciesEditor::setListIndex(ListBoxId list, int listIndex)
+{
+    comboBoxRef(list).ListIndex = listIndex;
+}
+
+void SpeciesEditor::cbo_Click(ListBoxId list, int listIndex)
+{
+    requireIndex(listIndex, listTexts(list.kind).size(), "list entry");
+    setListIndex(list, listIndex);
+    stored(list).picked = true;
+}
+
+SpeciesEditor::StoredValue& SpeciesEditor::stored(ListBoxId list)
+{
+    comboBoxRef(list); // validates the index
+    return m_stored[storedSlot(list)];
+}
+
+const SpeciesEditor::StoredValue& SpeciesEditor::stored(ListBoxId list) const
+{
+    return const_cast<SpeciesEditor*>(this)->stored(list);
+}
+
+void SpeciesEditor::chk_Click(CheckArray array, int index, int value)
+{
+    const std::span<CheckBox> boxes = checkArrayRef(array);
+    requireIndex(index, boxes.size(), "check box");
+    boxes[static_cast<std::size_t>(index)].Value = value == 1 ? 1 : 0;
+}
+
+void SpeciesEditor::chkAll_Click(int value)
+{
+    const int v = value == 1 ? 1 : 0;
+    m_state.chkAll.Value = v;
+    for (int a = 0; a < kCheckArrayCount; ++a) {
+        for (CheckBox& box : checkArrayRef(static_cast<CheckArray>(a))) {
+            box.Value = v;
+        }
+    }
+}
+
+} // namespace morvane

@@ -1,0 +1,115 @@
+// The species editor without its window: the state of the editing controls and the handlers
+// that load a species into them, save them back and keep typed values in range. The window
+// forwards every widget event to a handler here and then shows state() again; the command-line
+// tool drives the same handlers.
+#pragma once
+
+#include "EditorState.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace morvane {
+
+class SpeciesEditor
+{
+public:
+    // The caption and text of the message the window shows when both abilities are "None".
+    static constexpr std::string_view kAbilityWarningText = "You need to set at least one ability!";
+    static constexpr std::string_view kAbilityWarningTitle = "Warning!";
+
+    // The decimal separator of the user's locale, used in the gender percentages (UTF-8).
+    explicit SpeciesEditor(std::string decimalSeparator = ".");
+
+    // Everything the window shows; re-read it after every handler call.
+    const EditorState& state() const { return m_state; }
+
+    // The data file every load and save uses. Set by the window's "Open NARC" command.
+    void setNarcPath(std::string path);
+    const std::string& NarcPath() const { return m_state.NarcPath; }
+    int CurrentIndex() const { return m_state.CurrentIndex; }
+
+    // Enables or disables every control this model holds (fields, lists, check boxes, the
+    // gender slider and labels, mnuSave) and records the flag for the window's own controls.
+    void EnableAllControls(bool enabled);
+
+    // Loads list entry `listIndex` (0-497) from NarcPath. A read error (FileAccessError) stops
+    // the load at that field and propagates; the fields before it keep their new values, and
+    // the save command is disabled so that a half-loaded species cannot be written.
+    // An index outside the list throws std::out_of_range before anything changes.
+    void lstPKMN_Click(int listIndex);
+
+    // Writes the loaded species back. Takes every value first and writes afterwards, so a value
+    // never stops a save half-way; a write error (FileAccessError) propagates. Throws
+    // std::logic_error when no species is loaded or the save command is disabled.
+    void mnuSave_Click();
+
+    // Key filter of every numeric box: returns the key code to use, 0 to discard the key.
+    int KeyPress(TextBoxId box, int keyAscii) const;
+    // The box's text after the widget changed it; cleans it to digits and clamps it (the
+    // result is in state()).
+    void Change(TextBoxId box, std::string text);
+    // The box lost the focus: an empty box becomes "0"; txtHatch rounds to a multiple of 256.
+    void LostFocus(TextBoxId box);
+    // Typing `keys` into the box after clearing it, key by key (filter, character limit,
+    // change), then leaving it. Returns the resulting text.
+    const std::string& enterText(TextBoxId box, std::string_view keys);
+
+    // The user picked entry `listIndex` of a list (0 to its size − 1; anything else throws
+    // std::out_of_range).
+    void cbo_Click(ListBoxId list, int listIndex);
+    // An ability list lost the focus. Returns true when both abilities are "None": the caller
+    // shows the warning and then calls AbilityWarningClosed().
+    bool cboAB_LostFocus(int index);
+    // After the warning: the first ability becomes "Stench".
+    void AbilityWarningClosed();
+
+    // The gender slider's new position (clamped to 0-254); rewrites both percentage labels.
+    void hsGenRat_Change(int value);
+
+    // The user set a TM/HM check box (0 or 1). These boxes have no rules of their own.
+    void chk_Click(CheckArray array, int index, int value);
+    // "(Un)Check All" with its new state: 1 checks all 100 TM/HM boxes, anything else clears.
+    void chkAll_Click(int value);
+
+    // Accessors by id, for code that treats all boxes alike.
+    const TextBox& textBox(TextBoxId box) const;
+    const ComboBox& comboBox(ListBoxId list) const;
+    std::span<const CheckBox> checkArray(CheckArray array) const;
+    const CheckBox& machine(int flag) const; // flag 0-99, see MachineBox
+
+    // Fixed facts about the controls.
+    static int maxLength(TextBoxId box);    // characters the box accepts
+    static int largestValue(TextBoxId box); // the clamp's limit
+    static std::span<const std::string_view> listTexts(ListKind kind);
+    static MachineBox machineBox(int flag); // flag 0-99; another flag throws std::out_of_range
+
+private:
+    TextBox& textBoxRef(TextBoxId box);
+    ComboBox& comboBoxRef(ListBoxId list);
+    std::span<CheckBox> checkArrayRef(CheckArray array);
+    void setText(TextBoxId box, std::string text);
+    void setListIndex(ListBoxId list, int listIndex);
+    void loadFields();
+    void showGender(int stored);
+
+    // What a list held when it was loaded, written back unchanged unless the user picks an
+    // entry: it keeps values the list cannot show and the colour's separate bit 7.
+    struct StoredValue
+    {
+        int value = 0;
+        bool picked = false;
+    };
+    StoredValue& stored(ListBoxId list);
+    const StoredValue& stored(ListBoxId list) const;
+    int valueToSave(ListBoxId list) const;
+
+    EditorState m_state;
+    std::string m_decimalSeparator;
+    std::array<StoredValue, 10> m_stored{};
+};
+
+} // namespace morvane

@@ -1,0 +1,138 @@
+// Loading a species: every field read from the file in the record's fixed order, one access
+// per field, each value put into its control through the same change rules a user's edit runs.
+#include "HexFunctions.h"
+#include "ListValues.h"
+#include "RecordLayout.h"
+#include "SpeciesEditor.h"
+#include "SpeciesTable.h"
+
+#include <stdexcept>
+
+namespace morvane {
+namespace {
+
+namespace L = RecordLayout;
+
+// `value` as exactly `width` binary digits, most significant first.
+std::string paddedBits(int value, std::size_t width)
+{
+    const std::string bits = HexFunctions::ToBinaryString(value);
+    return std::string(width - bits.size(), '0') + bits;
+}
+
+// The record a list entry edits; looked up for every field, so the list stays the one source.
+std::int32_t recordOffsetOf(int listIndex)
+{
+    return speciesTable()[static_cast<std::size_t>(listIndex)].recordOffset;
+}
+
+} // namespace
+
+void SpeciesEditor::lstPKMN_Click(int listIndex)
+{
+    if (listIndex < 0 || listIndex >= kSpeciesCount) {
+        throw std::out_of_range("species list index " + std::to_string(listIndex) +
+                                " is outside 0-497");
+    }
+    const std::string name(speciesTable()[static_cast<std::size_t>(listIndex)].name);
+    m_state.CurrentIndex = listIndex;
+    m_state.Caption = "Morvane - " + name;
+    m_state.mnuSave.Caption = "Save " + name + " Data";
+    m_state.mnuSave.Visible = true;
+    EnableAllControls(true);
+    try {
+        loadFields();
+    } catch (...) {
+        // The fields after the failed one still show the previous species; saving now would
+        // write those into this record.
+        m_state.mnuSave.Enabled = false;
+        throw;
+    }
+}
+
+void SpeciesEditor::loadFields()
+{
+    const auto at = [this](int fieldOffset) {
+        m_state.CurrentOffset = recordOffsetOf(m_state.CurrentIndex) + fieldOffset;
+        return m_state.CurrentOffset + 1;
+    };
+    const auto readByte = [&](int fieldOffset) {
+        return HexFunctions::ReadByte(m_state.NarcPath, at(fieldOffset));
+    };
+    const auto readWord = [&](int fieldOffset) {
+        return HexFunctions::ReadWord(m_state.NarcPath, at(fieldOffset));
+    };
+    const auto showNumber = [this](TextBoxId box, int value) {
+        setText(box, std::to_string(value));
+    };
+    const auto showList = [this](ListBoxId list, int value) {
+        stored(list) = {value, false};
+        setListIndex(list, listIndexForStored(list.kind, value));
+    };
+
+    for (int i = 0; i < 6; ++i) {
+        showNumber({TextKind::txtBASE, i}, readByte(L::kBaseStats + i));
+    }
+    for (int j = 0; j < 2; ++j) {
+        showList({ListKind::cboTYPE, j}, readByte(L::kTypes + j));
+    }
+    showNumber({TextKind::txtCR}, readByte(L::kCatchRate));
+    showNumber({TextKind::txtBaseExp}, readByte(L::kBaseExp));
+    showList({ListKind::cboExpMax}, readByte(L::kGrowthRate));
+
+    const std::string evBits = paddedBits(readWord(L::kEffortValues) & 0xFFF, 12);
+    for (std::size_t k = 0; k < 12; ++k) {
+        m_state.EVBits[k] = evBits[11 - k] - '0';
+    }
+    for (int s = 0; s < 6; ++s) {
+        const auto low = static_cast<std::size_t>(2 * s);
+        showNumber({TextKind::txtEVs, s}, m_state.EVBits[low] + 2 * m_state.EVBits[low + 1]);
+    }
+
+    for (int m = 0; m < 2; ++m) {
+        showList({ListKind::cboITEM, m}, readWord(L::kHeldItems + 2 * m));
+    }
+    showGender(readByte(L::kGender));
+    showNumber({TextKind::txtHatch}, 256 * readByte(L::kHatchSteps));
+    showNumber({TextKind::txtHappy}, readByte(L::kHappiness));
+    for (int w = 0; w < 2; ++w) {
+        showList({ListKind::cboEGG, w}, readByte(L::kEggGroups + w));
+    }
+    for (int b = 0; b < 2; ++b) {
+        showList({ListKind::cboAB, b}, readByte(L::kAbilities + b));
+    }
+    showNumber({TextKind::txtSGRC}, readByte(L::kRunChance));
+    showList({ListKind::cboColor}, readByte(L::kColor));
+
+    // One byte per check box array; byte 39 carries TM89-TM92 and HM01-HM04, byte 40 HM05-HM08.
+    int flag = 0;
+    for (int b = 0; b < L::kTmHmBytes; ++b) {
+        const std::string bits = paddedBits(readByte(L::kTmHmFlags + b), 8);
+        const int shown = b == L::kTmHmBytes - 1 ? 4 : 8;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(shown); ++i, ++flag) {
+            m_state.TMBits[i] = bits[7 - i] - '0';
+            const MachineBox where = machineBox(flag);
+            checkArrayRef(where.array)[static_cast<std::size_t>(where.index)].Value =
+                m_state.TMBits[i];
+        }
+    }
+}
+
+void SpeciesEditor::showGender(int stored)
+{
+    EditorState& s = m_state;
+    if (stored == L::kGenderless) {
+        s.hsGenRat.Enabled = false;
+        s.hsGenRat.Visible = false; // keeps its position; it is neither shown nor saved
+        s.lblGenRatio[1].Caption.clear();
+        s.lblGenRatio[2].Caption.clear();
+        s.lblGenRatio[0].Visible = true;
+        return;
+    }
+    s.lblGenRatio[0].Visible = false;
+    s.hsGenRat.Enabled = true;
+    s.hsGenRat.Visible = true;
+    hsGenRat_Change(stored);
+}
+
+} // namespace morvane
