@@ -1,0 +1,10 @@
+#include "StoredLayouts.h"
+
+namespace morvane::StoredLayouts {
+
+QString frmMainTabs()
+{
+    return QStringLiteral(":/layouts/frmMain.xpTabs");
+}
+
+} // namespace morvane::StoredLayouts

@@ -1,0 +1,41 @@
+#include "TabGeometry.h"
+
+namespace morvane::TabGeometry {
+
+Rect tabRect(std::int32_t left, std::int32_t width, std::int32_t tabHeight)
+{
+    return Rect{left, TabTop, SaturatingAdd(left, width), tabHeight};
+}
+
+std::vector<Rect> tabRects(std::span<const std::int32_t> widths, std::int32_t tabHeight)
+{
+    std::vector<Rect> rects;
+    rects.reserve(widths.size());
+    std::int32_t left = FirstTabLeft;
+    for (const std::int32_t width : widths) {
+        rects.push_back(tabRect(left, width, tabHeight));
+        left = nextTabLeft(rects.back());
+    }
+    return rects;
+}
+
+std::int32_t nextTabLeft(const Rect& tab)
+{
+    return SaturatingAdd(tab.right, TabGap);
+}
+
+Rect selectedRect(const Rect& tab)
+{
+    Rect grown = tab;
+    InflateRect(grown, SelectedGrowth, SelectedGrowth);
+    return grown;
+}
+
+Rect pageRect(const Rect& client, std::int32_t tabHeight)
+{
+    Rect page = client;
+    page.top = SaturatingAdd(client.top, tabHeight);
+    return page;
+}
+
+} // namespace morvane::TabGeometry

@@ -1,0 +1,210 @@
+// The tab strip's properties, its tab list and its selection.
+#include "xpBrennTab.h"
+
+#include "mXPBrennAccessKeys.h"
+#include "platform/PointerService.h"
+
+namespace morvane {
+
+xpBrennTab::xpBrennTab(QWidget* parent, PointerService* pointer)
+    : QWidget(parent),
+      m_accessKeys(this, [this](char16_t key) { AccessKeyPress(static_cast<std::int16_t>(key)); })
+{
+    if (pointer == nullptr) {
+        m_ownPointer = std::make_unique<QtPointerService>();
+        pointer = m_ownPointer.get();
+    }
+    m_pointer = pointer;
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    // The whole client area comes from the retained image: nothing for Qt to fill first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+xpBrennTab::~xpBrennTab() = default;
+
+void xpBrennTab::notify(const char* name)
+{
+    emit PropertyChanged(QString::fromLatin1(name));
+}
+
+void xpBrennTab::setAlignment(std::int32_t value)
+{
+    storeNotifyRedraw(m_alignment, value, "Alignment");
+}
+
+void xpBrennTab::setTabHeight(std::int32_t value)
+{
+    storeNotifyRedraw(m_tabHeight, value, "TabHeight");
+}
+
+void xpBrennTab::setBackColor(OleColor value)
+{
+    m_backColor = value;
+    setWindowBackColor(value);
+    notify("BackColor");
+    DrawTab();
+}
+
+void xpBrennTab::setForeColor(OleColor value)
+{
+    m_foreColor = value;
+    setWindowForeColor(value);
+    notify("ForeColor");
+    DrawTab();
+}
+
+void xpBrennTab::setForeColorActive(OleColor value)
+{
+    storeNotifyRedraw(m_foreColorActive, value, "ForeColorActive");
+}
+
+void xpBrennTab::setForeColorHot(OleColor value)
+{
+    // Shown with the next draw: hot tracking redraws soon enough.
+    m_foreColorHot = value;
+    notify("ForeColorHot");
+}
+
+void xpBrennTab::setFrameColor(OleColor value)
+{
+    storeNotifyRedraw(m_frameColor, value, "FrameColor");
+}
+
+void xpBrennTab::setMaskColor(OleColor value)
+{
+    storeNotifyRedraw(m_maskColor, value, "MaskColor");
+}
+
+void xpBrennTab::setFont(const QFont& value)
+{
+    QWidget::setFont(value);
+    notify("Font");
+    DrawTab();
+}
+
+void xpBrennTab::setSelectedTab(std::int32_t value)
+{
+    m_selectedTab = value;
+    emit TabPressed(m_previousTab);
+    // Kept 16 bits wide on purpose: it is the event's argument type.
+    m_previousTab = static_cast<std::int16_t>(m_selectedTab);
+    notify("SelectedTab");
+    DrawTab();
+}
+
+cTabs& xpBrennTab::tabItem(std::int32_t index)
+{
+    const auto i = static_cast<std::size_t>(index < 0 ? 0 : index);
+    if (i >= m_tabItems.size()) {
+        m_tabItems.resize(i + 1);
+    }
+    return m_tabItems[i];
+}
+
+std::int32_t xpBrennTab::TabWidth(std::int32_t index)
+{
+    return index < 0 ? 0 : tabItem(index).TabWidth;
+}
+
+void xpBrennTab::setTabWidth(std::int32_t index, std::int32_t value)
+{
+    if (index >= 0) {
+        tabItem(index).TabWidth = value;
+    }
+    DrawTab();
+    notify("TabWidth");
+}
+
+QString xpBrennTab::TabCaption(std::int32_t index)
+{
+    return index < 0 ? QString() : tabItem(index).TabCaption;
+}
+
+void xpBrennTab::setTabCaption(std::int32_t index, const QString& value)
+{
+    if (index >= 0) {
+        tabItem(index).TabCaption = value;
+    }
+    SetTabAccessKeys();
+    DrawTab();
+    notify("TabCaption");
+}
+
+TabPictureRef xpBrennTab::TabPicture(std::int32_t index)
+{
+    return index < 0 ? TabPictureRef() : tabItem(index).TabIcon();
+}
+
+void xpBrennTab::setTabPicture(std::int32_t index, TabPictureRef value)
+{
+    if (index >= 0) {
+        tabItem(index).setTabIcon(std::move(value));
+    }
+    DrawTab();
+    notify("TabPicture");
+}
+
+std::int32_t xpBrennTab::AddTab(std::int32_t iTabWidth, const QString& sTabText,
+                                TabPictureRef pTabPicture)
+{
+    const std::int32_t n = ++m_numberOfTabs;
+    cTabs& tab = tabItem(n); // grows the list, keeping a record left behind by DeleteTab
+    tab.TabWidth = iTabWidth;
+    if (!sTabText.isEmpty()) {
+        tab.TabCaption = sTabText;
+        SetTabAccessKeys();
+    } else {
+        tab.TabCaption = QStringLiteral("Tab") + QString::number(n);
+    }
+    tab.setTabIcon(std::move(pTabPicture));
+    notify("NumberOfTabs");
+    DrawTab();
+    return n;
+}
+
+void xpBrennTab::DeleteTab()
+{
+    if (m_numberOfTabs > 1) {
+        --m_numberOfTabs;
+    }
+    notify("NumberOfTabs");
+    DrawTab();
+}
+
+void xpBrennTab::SetTabAccessKeys()
+{
+    QString keys;
+    for (std::int32_t i = 1; i <= m_numberOfTabs; ++i) {
+        if (const auto key = mXPBrenn::ExtractAccessKey(tabItem(i).TabCaption)) {
+            keys.append(QChar(*key));
+        }
+    }
+    m_accessKeyList = keys;
+    m_accessKeys.setKeys(m_accessKeyList);
+}
+
+std::int32_t xpBrennTab::GetTabAccessKey(char16_t iKey) const
+{
+    for (std::int32_t i = 1; i <= m_numberOfTabs; ++i) {
+        const auto i_ = static_cast<std::size_t>(i);
+        if (i_ >= m_tabItems.size()) {
+            break; // records are only ever missing at the end
+        }
+        const auto key = mXPBrenn::ExtractAccessKey(m_tabItems[i_].TabCaption);
+        if (key && *key == iKey) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+Rect xpBrennTab::TabRect(std::int32_t index) const
+{
+    if (index < 1 || static_cast<std::size_t>(index) >= m_tabRects.size()) {
+        return Rect{};
+    }
+    return m_tabRects[static_cast<std::size_t>(index)];
+}
+
+} // namespace morvane

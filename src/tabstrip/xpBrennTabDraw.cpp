@@ -1,0 +1,182 @@
+// The tab strip's drawing: the whole picture rebuilt in the retained surface on every change.
+#include "TabGeometry.h"
+#include "drawing/cImageManipulation.h"
+#include "drawing/mXPBrenn.h"
+#include "platform/DeviceContext.h"
+#include "platform/Drawing.h"
+#include "platform/Rounding.h"
+#include "xpBrennTab.h"
+
+#include <algorithm>
+
+namespace morvane {
+
+namespace {
+
+// The three lines of the focus and hot marking, top to bottom.
+constexpr ColorRef MarkFirst = RGB(232, 144, 40);
+constexpr ColorRef MarkSecond = RGB(255, 208, 56);
+constexpr ColorRef MarkThird = RGB(255, 200, 56);
+
+// DT_CENTER | DT_VCENTER | DT_WORDBREAK
+constexpr std::uint32_t CaptionFlags = 0x15;
+
+ColorRef resolved(OleColor color)
+{
+    std::int32_t r = 0;
+    std::int32_t g = 0;
+    std::int32_t b = 0;
+    return mXPBrenn::OffsetColor(color, r, g, b, 0, nullptr);
+}
+
+// The orange-and-yellow top of a focused or hot tab, along the top three rows of its
+// rectangle (the selected tab's enlarged one, which puts it two rows higher).
+void drawMarking(DeviceContext& dc, const Rect& r)
+{
+    mXPBrenn::DrawLine(dc, r.left + 2, r.top, r.right - 1, r.top, MarkFirst, 1);
+    mXPBrenn::DrawLine(dc, r.left + 2, r.top + 1, r.right - 1, r.top + 1, MarkSecond, 1);
+    mXPBrenn::DrawLine(dc, r.left + 1, r.top + 2, r.right, r.top + 2, MarkThird, 1);
+}
+
+} // namespace
+
+void xpBrennTab::DrawTab()
+{
+    if (m_alignment == 0 || m_alignment == 1) {
+        DrawTabTop();
+    }
+    emit Redrawn();
+}
+
+void xpBrennTab::GetPictureSize(const Picture* pPicture, float& picX, float& picY)
+{
+    picX = 0;
+    picY = 0;
+    if (pPicture != nullptr) {
+        picX = HimetricToPixels(pPicture->width());
+        picY = HimetricToPixels(pPicture->height());
+    }
+}
+
+void xpBrennTab::DrawTabTop()
+{
+    const cImageManipulation painter; // lives for this one draw, with its palette
+    const std::int32_t n = m_numberOfTabs;
+    const std::int32_t tabHeight = m_tabHeight;
+
+    // The surface follows the client size (at least 1 x 1).
+    const QSize surfaceSize(std::max(width(), 1), std::max(height(), 1));
+    if (!m_surface.bitmap || m_surface.bitmap->pixels.size() != surfaceSize) {
+        m_surface = CreateSurfaceDC(surfaceSize.width(), surfaceSize.height(), 0);
+    }
+    DeviceContext& dc = m_surface;
+    dc.font = font();
+    SetBkMode(dc, TRANSPARENT);
+
+    // Page frame.
+    Rect page = mXPBrenn::GetClientArea(this);
+    page.top = tabHeight;
+    FillRect(dc, Rect{0, 0, surfaceSize.width(), surfaceSize.height()},
+             CreateSolidBrush(resolved(m_windowBackColor)));
+    mXPBrenn::DrawRect(dc, page, m_frameColor, 0);
+
+    // Tab outlines.
+    std::int32_t left = TabGeometry::FirstTabLeft;
+    for (std::int32_t i = 1; i <= n; ++i) {
+        cTabs& tab = tabItem(i);
+        const Rect r = TabGeometry::tabRect(left, tab.TabWidth, tabHeight);
+        tab.TabLeft = r.left;
+        tab.TabTop = r.top;
+        tab.TabHeight = tabHeight;
+        if (m_tabRects.size() < static_cast<std::size_t>(i) + 1) {
+            m_tabRects.resize(static_cast<std::size_t>(i) + 1);
+        }
+        m_tabRects[static_cast<std::size_t>(i)] = r;
+
+        const ColorRef frame = m_frameColor;
+        mXPBrenn::DrawLine(dc, r.left, r.top + 2, r.left, r.bottom, frame, 1);
+        mXPBrenn::DrawLine(dc, r.left + 2, r.top, r.right - 1, r.top, frame, 1);
+        mXPBrenn::DrawLine(dc, r.right, r.top + 2, r.right, r.bottom, frame, 1);
+        mXPBrenn::DrawPixel(dc, r.left + 1, r.top + 1, frame);
+        mXPBrenn::DrawPixel(dc, r.right - 1, r.top + 1, frame);
+        left = TabGeometry::nextTabLeft(r);
+    }
+    // After DeleteTab no rectangle is kept past the last tab; without tabs the list stays.
+    if (n > 0 && m_tabRects.size() > static_cast<std::size_t>(n) + 1) {
+        m_tabRects.resize(static_cast<std::size_t>(n) + 1);
+    }
+
+    // Unselected tab bodies: a gradient slightly darker at the bottom than the background.
+    const std::int32_t drawnSelected = m_selectedTab;
+    for (std::int32_t i = 1; i <= n; ++i) {
+        if (i == drawnSelected) {
+            continue;
+        }
+        Rect body;
+        mXPBrenn::SetRectEmpty(body);
+        mXPBrenn::CopyRect(body, m_tabRects[static_cast<std::size_t>(i)]);
+        body.left += 1;
+        std::int32_t r = 0;
+        std::int32_t g = 0;
+        std::int32_t b = 0;
+        const ColorRef light = mXPBrenn::OffsetColor(m_backColor, r, g, b, 5, nullptr);
+        const ColorRef dark = mXPBrenn::OffsetColor(m_backColor, r, g, b, -15, nullptr);
+        mXPBrenn::DrawGradient(dc, light, dark, body, tabHeight - 5, 0);
+    }
+
+    if (n > 0) {
+        if (m_selectedTab == 0) {
+            m_selectedTab = 1; // the member alone: drawing raises no events
+        }
+        // A selection past the last tab (or below the first) shows no tab as selected.
+        const bool selectedIsTab = isTab(m_selectedTab);
+        if (selectedIsTab) {
+            Rect& stored = m_tabRects[static_cast<std::size_t>(m_selectedTab)];
+            const Rect s = mXPBrenn::GrowRect(stored, 2, 2);
+            mXPBrenn::DrawRect(dc, s, m_backColor, -1);
+            const ColorRef frame = m_frameColor;
+            mXPBrenn::DrawLine(dc, s.left, s.top + 2, s.left, s.bottom - 1, frame, 1);
+            mXPBrenn::DrawLine(dc, s.right, s.top + 2, s.right, s.bottom - 1, frame, 1);
+            mXPBrenn::DrawLine(dc, s.left + 2, s.top, s.right - 1, s.top, frame, 1);
+            // The fill of a first tab covers the page frame's left column: restore it.
+            mXPBrenn::DrawPixel(dc, 0, tabHeight + 1, frame);
+            mXPBrenn::DrawPixel(dc, s.left + 1, s.top + 1, frame);
+            mXPBrenn::DrawPixel(dc, s.right - 1, s.top + 1, frame);
+            if (m_hasFocus) {
+                drawMarking(dc, s);
+            }
+        }
+        if (isTab(m_hotTab) && m_hotTab != m_selectedTab) {
+            drawMarking(dc, m_tabRects[static_cast<std::size_t>(m_hotTab)]);
+        }
+    }
+
+    m_pageRect = TabGeometry::pageRect(mXPBrenn::GetClientArea(this), tabHeight);
+
+    // Pictures and captions.
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const cTabs& tab = tabItem(i);
+        const Rect& tabRect = m_tabRects[static_cast<std::size_t>(i)];
+        Rect caption;
+        mXPBrenn::SetRectEmpty(caption);
+        mXPBrenn::CopyRect(caption, tabRect);
+        mXPBrenn::MeasureText(dc, tab.TabCaption, caption);
+        float picX = 0;
+        float picY = 0;
+        GetPictureSize(tab.TabIcon().get(), picX, picY);
+        const std::int32_t dy =
+            RoundToInt32((double(tabHeight) + caption.top - caption.bottom) / 2.0);
+        mXPBrenn::OffsetRect(caption, RoundToInt32(8.0 + picX), dy);
+        painter.PaintTransparentPicture(dc, tab.TabIcon(), tabRect.left + 4, dy, RoundToInt32(picX),
+                                        RoundToInt32(picY), 0, 0, m_maskColor, nullptr);
+        const OleColor text = i == m_selectedTab ? m_foreColorActive
+                              : i == m_hotTab    ? m_foreColorHot
+                                                 : m_foreColor;
+        mXPBrenn::SetTextColor(dc, resolved(text));
+        mXPBrenn::WriteText(dc, tab.TabCaption, caption, CaptionFlags);
+    }
+
+    update(); // show the finished picture
+}
+
+} // namespace morvane
