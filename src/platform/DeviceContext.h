@@ -14,7 +14,7 @@ namespace morvane {
 inline constexpr int TRANSPARENT = 1; // text leaves the background between the letters
 inline constexpr int OPAQUE = 2;      // text cells are first filled with the background colour
 
-// A plain record, copied only by the calls below; a bitmap selected into it is drawn on.
+// A plain record of drawing state; a copy shares the selected bitmap, which is what is drawn on.
 struct DeviceContext
 {
     BitmapHandle bitmap;
