@@ -15,6 +15,7 @@ xpBrennTab::xpBrennTab(QWidget* parent, PointerService* pointer)
         pointer = m_ownPointer.get();
     }
     m_pointer = pointer;
+    m_font = QWidget::font();
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     // The whole client area comes from the retained image: nothing for Qt to fill first.
@@ -41,7 +42,7 @@ void xpBrennTab::setTabHeight(std::int32_t value)
 void xpBrennTab::setBackColor(OleColor value)
 {
     m_backColor = value;
-    setWindowBackColor(value);
+    m_windowBackColor = value;
     notify("BackColor");
     DrawTab();
 }
@@ -49,7 +50,7 @@ void xpBrennTab::setBackColor(OleColor value)
 void xpBrennTab::setForeColor(OleColor value)
 {
     m_foreColor = value;
-    setWindowForeColor(value);
+    m_windowForeColor = value;
     notify("ForeColor");
     DrawTab();
 }
@@ -78,7 +79,7 @@ void xpBrennTab::setMaskColor(OleColor value)
 
 void xpBrennTab::setFont(const QFont& value)
 {
-    QWidget::setFont(value);
+    m_font = value;
     notify("Font");
     DrawTab();
 }

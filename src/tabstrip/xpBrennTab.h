@@ -51,7 +51,8 @@ public:
     void setFrameColor(OleColor value);
     OleColor MaskColor() const { return m_maskColor; }
     void setMaskColor(OleColor value);
-    QFont Font() const { return QWidget::font(); }
+    // The strip's own font, for its captions; the host's panels inside it keep theirs.
+    QFont Font() const { return m_font; }
     void setFont(const QFont& value);
 
     // Assigning raises TabPressed with the previous assignment's value, always.
@@ -137,8 +138,6 @@ private:
         notify(name);
         DrawTab();
     }
-    void setWindowBackColor(OleColor value);
-    void setWindowForeColor(OleColor value);
     bool isTab(std::int32_t index) const { return index >= 1 && index <= m_numberOfTabs; }
 
     std::unique_ptr<PointerService> m_ownPointer; // the real service, unless one was given
@@ -163,8 +162,11 @@ private:
     std::vector<Rect> m_tabRects;     // element i is tab i's; written by drawing
     Rect m_pageRect{};
 
+    // The window's own colours and font, which the colour and font properties set: they do
+    // not pass on to the host's panels inside the strip.
     OleColor m_windowBackColor = 0; // clears the surface
-    OleColor m_windowForeColor = 0;
+    OleColor m_windowForeColor = 0; // the surface's text colour before a caption sets its own
+    QFont m_font;
     AccessKeySet m_accessKeys;
     DeviceContext m_surface; // the retained surface, with its own bitmap
 };

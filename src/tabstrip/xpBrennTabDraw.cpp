@@ -70,7 +70,8 @@ void xpBrennTab::DrawTabTop()
         m_surface = CreateSurfaceDC(surfaceSize.width(), surfaceSize.height(), 0);
     }
     DeviceContext& dc = m_surface;
-    dc.font = font();
+    dc.font = m_font;
+    SetTextColor(dc, resolved(m_windowForeColor));
     SetBkMode(dc, TRANSPARENT);
 
     // Page frame.

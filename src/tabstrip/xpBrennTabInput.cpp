@@ -195,13 +195,12 @@ void xpBrennTab::focusOutEvent(QFocusEvent* event)
 void xpBrennTab::keyPressEvent(QKeyEvent* event)
 {
     const std::int16_t vk = virtualKey(event->key());
-    if (vk >= VkLeft && vk <= VkDown) {
-        KeyDown(vk, shiftState(event->modifiers()));
-        event->accept();
-        return;
-    }
     KeyDown(vk, shiftState(event->modifiers()));
-    QWidget::keyPressEvent(event);
+    if (vk >= VkLeft && vk <= VkDown) {
+        event->accept(); // ours: not for the parent to handle as well
+    } else {
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void xpBrennTab::mousePressEvent(QMouseEvent* event)

@@ -36,35 +36,12 @@ ColorRef toColorRef(const QColor& c)
     return RGB(c.red(), c.green(), c.blue());
 }
 
-QColor toQColor(OleColor c)
-{
-    ColorRef rgb = 0;
-    OleTranslateColor(c, nullptr, rgb); // an unknown colour stays black
-    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
-
 QString tabKey(const char* prefix, std::int32_t i)
 {
     return QString::fromLatin1(prefix) + QString::number(i);
 }
 
 } // namespace
-
-void xpBrennTab::setWindowBackColor(OleColor value)
-{
-    m_windowBackColor = value;
-    QPalette p = palette();
-    p.setColor(QPalette::Window, toQColor(value));
-    setPalette(p);
-}
-
-void xpBrennTab::setWindowForeColor(OleColor value)
-{
-    m_windowForeColor = value;
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, toQColor(value));
-    setPalette(p);
-}
 
 void xpBrennTab::InitProperties()
 {
@@ -77,14 +54,14 @@ void xpBrennTab::InitProperties()
                                      ? container->palette().color(QPalette::Window)
                                      : QApplication::palette().color(QPalette::Window);
     m_backColor = toColorRef(containerBack);
-    setWindowBackColor(m_backColor);
+    m_windowBackColor = m_backColor;
     m_foreColor = SystemButtonText;
-    setWindowForeColor(m_foreColor);
+    m_windowForeColor = m_foreColor;
     m_foreColorActive = DefaultForeColorActive;
     m_foreColorHot = DefaultForeColorHot;
     m_frameColor = DefaultFrameColor;
     m_maskColor = DefaultMaskColor;
-    QWidget::setFont(container != nullptr ? container->font() : QApplication::font());
+    m_font = container != nullptr ? container->font() : QApplication::font();
 }
 
 void xpBrennTab::ReadProperties(const PropertyStore& store)
@@ -119,8 +96,8 @@ void xpBrennTab::ReadProperties(const PropertyStore& store)
     if (const auto v = store.ReadInteger(QStringLiteral("SelectedTab"), 1)) {
         setSelectedTab(*v);
     }
-    if (const auto v = store.ReadFont(QStringLiteral("Font"), QWidget::font())) {
-        QWidget::setFont(*v);
+    if (const auto v = store.ReadFont(QStringLiteral("Font"), m_font)) {
+        m_font = *v;
     }
     if (const auto v = store.ReadInteger(QStringLiteral("NumberOfTabs"), 0);
         v && *v >= 0 && *v <= MaxStoredTabs) {
@@ -154,7 +131,7 @@ void xpBrennTab::WriteProperties(PropertyStore& store) const
     store.WriteProperty(QStringLiteral("FrameColor"), stored(m_frameColor));
     store.WriteProperty(QStringLiteral("MaskColor"), stored(m_maskColor));
     store.WriteProperty(QStringLiteral("SelectedTab"), m_selectedTab);
-    store.WriteProperty(QStringLiteral("Font"), QWidget::font());
+    store.WriteProperty(QStringLiteral("Font"), m_font);
     store.WriteProperty(QStringLiteral("NumberOfTabs"), m_numberOfTabs);
     for (std::int32_t i = 1; i <= m_numberOfTabs; ++i) {
         const auto index = static_cast<std::size_t>(i);

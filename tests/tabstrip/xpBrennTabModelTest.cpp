@@ -240,6 +240,20 @@ TEST_F(TabStripModel, InitPropertiesGivesOneTabAndTheStripDefaults)
     EXPECT_EQ(placed.Font().pointSizeF(), font.pointSizeF());
 }
 
+TEST_F(TabStripModel, TheStripsFontAndColoursStayWithTheStrip)
+{
+    // A host's page inside the strip keeps the font and colours it had.
+    QWidget page(&strip);
+    const QFont pageFont = page.font();
+    const QPalette pagePalette = page.palette();
+    strip.setFont(QFont(QStringLiteral("DejaVu Serif"), 20, QFont::Bold));
+    strip.setBackColor(RGB(200, 0, 0));
+    strip.setForeColor(RGB(0, 200, 0));
+    EXPECT_EQ(strip.Font().pointSize(), 20);
+    EXPECT_EQ(page.font(), pageFont);
+    EXPECT_EQ(page.palette(), pagePalette);
+}
+
 TEST_F(TabStripModel, IndicesOutsideTheTabsNeverReachOutsideTheRecords)
 {
     strip.AddTab();
