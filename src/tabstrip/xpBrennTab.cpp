@@ -94,53 +94,60 @@ void xpBrennTab::setSelectedTab(std::int32_t value)
     DrawTab();
 }
 
-cTabs& xpBrennTab::tabItem(std::int32_t index)
+cTabs* xpBrennTab::record(std::int32_t index)
 {
-    const auto i = static_cast<std::size_t>(index < 0 ? 0 : index);
-    if (i >= m_tabItems.size()) {
-        m_tabItems.resize(i + 1);
+    if (index < 0 || static_cast<std::size_t>(index) >= m_tabItems.size()) {
+        return nullptr;
     }
-    return m_tabItems[i];
+    return &m_tabItems[static_cast<std::size_t>(index)];
 }
 
-std::int32_t xpBrennTab::TabWidth(std::int32_t index)
+const cTabs* xpBrennTab::tabItem(std::int32_t index) const
 {
-    return index < 0 ? 0 : tabItem(index).TabWidth;
+    return const_cast<xpBrennTab*>(this)->record(index);
+}
+
+std::int32_t xpBrennTab::TabWidth(std::int32_t index) const
+{
+    const cTabs* tab = tabItem(index);
+    return tab != nullptr ? tab->TabWidth : 0;
 }
 
 void xpBrennTab::setTabWidth(std::int32_t index, std::int32_t value)
 {
-    if (index >= 0) {
-        tabItem(index).TabWidth = value;
+    if (cTabs* tab = record(index)) {
+        tab->TabWidth = value;
     }
     DrawTab();
     notify("TabWidth");
 }
 
-QString xpBrennTab::TabCaption(std::int32_t index)
+QString xpBrennTab::TabCaption(std::int32_t index) const
 {
-    return index < 0 ? QString() : tabItem(index).TabCaption;
+    const cTabs* tab = tabItem(index);
+    return tab != nullptr ? tab->TabCaption : QString();
 }
 
 void xpBrennTab::setTabCaption(std::int32_t index, const QString& value)
 {
-    if (index >= 0) {
-        tabItem(index).TabCaption = value;
+    if (cTabs* tab = record(index)) {
+        tab->TabCaption = value;
     }
     SetTabAccessKeys();
     DrawTab();
     notify("TabCaption");
 }
 
-TabPictureRef xpBrennTab::TabPicture(std::int32_t index)
+TabPictureRef xpBrennTab::TabPicture(std::int32_t index) const
 {
-    return index < 0 ? TabPictureRef() : tabItem(index).TabIcon();
+    const cTabs* tab = tabItem(index);
+    return tab != nullptr ? tab->TabIcon() : TabPictureRef();
 }
 
 void xpBrennTab::setTabPicture(std::int32_t index, TabPictureRef value)
 {
-    if (index >= 0) {
-        tabItem(index).setTabIcon(std::move(value));
+    if (cTabs* tab = record(index)) {
+        tab->setTabIcon(std::move(value));
     }
     DrawTab();
     notify("TabPicture");
@@ -150,7 +157,11 @@ std::int32_t xpBrennTab::AddTab(std::int32_t iTabWidth, const QString& sTabText,
                                 TabPictureRef pTabPicture)
 {
     const std::int32_t n = ++m_numberOfTabs;
-    cTabs& tab = tabItem(n); // grows the list, keeping a record left behind by DeleteTab
+    // Grows the list, or reuses the record DeleteTab left behind.
+    if (m_tabItems.size() < static_cast<std::size_t>(n) + 1) {
+        m_tabItems.resize(static_cast<std::size_t>(n) + 1);
+    }
+    cTabs& tab = m_tabItems[static_cast<std::size_t>(n)];
     tab.TabWidth = iTabWidth;
     if (!sTabText.isEmpty()) {
         tab.TabCaption = sTabText;
@@ -177,7 +188,7 @@ void xpBrennTab::SetTabAccessKeys()
 {
     QString keys;
     for (std::int32_t i = 1; i <= m_numberOfTabs; ++i) {
-        if (const auto key = mXPBrenn::ExtractAccessKey(tabItem(i).TabCaption)) {
+        if (const auto key = mXPBrenn::ExtractAccessKey(TabCaption(i))) {
             keys.append(QChar(*key));
         }
     }
@@ -188,11 +199,7 @@ void xpBrennTab::SetTabAccessKeys()
 std::int32_t xpBrennTab::GetTabAccessKey(char16_t iKey) const
 {
     for (std::int32_t i = 1; i <= m_numberOfTabs; ++i) {
-        const auto i_ = static_cast<std::size_t>(i);
-        if (i_ >= m_tabItems.size()) {
-            break; // records are only ever missing at the end
-        }
-        const auto key = mXPBrenn::ExtractAccessKey(m_tabItems[i_].TabCaption);
+        const auto key = mXPBrenn::ExtractAccessKey(TabCaption(i));
         if (key && *key == iKey) {
             return i;
         }

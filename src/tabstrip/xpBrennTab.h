@@ -60,13 +60,14 @@ public:
     void setSelectedTab(std::int32_t value);
     std::int32_t NumberOfTabs() const { return m_numberOfTabs; }
 
-    // Per-tab properties; index is a tab number 1..NumberOfTabs. Reading or writing a number
-    // that holds no record yet creates an empty one; negative numbers are ignored.
-    std::int32_t TabWidth(std::int32_t index);
+    // Per-tab properties; index is a tab number 1..NumberOfTabs. A number without a record
+    // (negative, or past every tab ever added) reads as an empty tab, and setting it only
+    // redraws and notifies.
+    std::int32_t TabWidth(std::int32_t index) const;
     void setTabWidth(std::int32_t index, std::int32_t value);
-    QString TabCaption(std::int32_t index);
+    QString TabCaption(std::int32_t index) const;
     void setTabCaption(std::int32_t index, const QString& value);
-    TabPictureRef TabPicture(std::int32_t index);
+    TabPictureRef TabPicture(std::int32_t index) const;
     void setTabPicture(std::int32_t index, TabPictureRef value);
 
     // Methods.
@@ -106,8 +107,8 @@ public:
     const Rect& PageRect() const { return m_pageRect; }
     // The retained picture, as the last finished draw left it (null before the first draw).
     QImage surface() const { return m_surface.bitmap ? m_surface.bitmap->pixels : QImage(); }
-    // The tab record i (created empty when missing); for the drawing and persistence code.
-    cTabs& tabItem(std::int32_t index);
+    // The record of tab i, kept also past the count after DeleteTab; none where there is none.
+    const cTabs* tabItem(std::int32_t index) const;
 
 signals:
     void TabPressed(std::int16_t PreviousTab);
@@ -138,6 +139,7 @@ private:
         notify(name);
         DrawTab();
     }
+    cTabs* record(std::int32_t index);
     bool isTab(std::int32_t index) const { return index >= 1 && index <= m_numberOfTabs; }
 
     std::unique_ptr<PointerService> m_ownPointer; // the real service, unless one was given

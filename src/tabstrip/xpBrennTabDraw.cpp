@@ -29,13 +29,21 @@ ColorRef resolved(OleColor color)
     return mXPBrenn::OffsetColor(color, r, g, b, 0, nullptr);
 }
 
+// Coordinates come from stored settings and may sit at the ends of the 32-bit range: offsets
+// stop there instead of overflowing.
+std::int32_t at(std::int32_t v, std::int32_t offset)
+{
+    return SaturatingAdd(v, offset);
+}
+
 // The orange-and-yellow top of a focused or hot tab, along the top three rows of its
 // rectangle (the selected tab's enlarged one, which puts it two rows higher).
 void drawMarking(DeviceContext& dc, const Rect& r)
 {
-    mXPBrenn::DrawLine(dc, r.left + 2, r.top, r.right - 1, r.top, MarkFirst, 1);
-    mXPBrenn::DrawLine(dc, r.left + 2, r.top + 1, r.right - 1, r.top + 1, MarkSecond, 1);
-    mXPBrenn::DrawLine(dc, r.left + 1, r.top + 2, r.right, r.top + 2, MarkThird, 1);
+    mXPBrenn::DrawLine(dc, at(r.left, 2), r.top, at(r.right, -1), r.top, MarkFirst, 1);
+    mXPBrenn::DrawLine(dc, at(r.left, 2), at(r.top, 1), at(r.right, -1), at(r.top, 1), MarkSecond,
+                       1);
+    mXPBrenn::DrawLine(dc, at(r.left, 1), at(r.top, 2), r.right, at(r.top, 2), MarkThird, 1);
 }
 
 } // namespace
@@ -84,7 +92,7 @@ void xpBrennTab::DrawTabTop()
     // Tab outlines.
     std::int32_t left = TabGeometry::FirstTabLeft;
     for (std::int32_t i = 1; i <= n; ++i) {
-        cTabs& tab = tabItem(i);
+        cTabs& tab = m_tabItems[static_cast<std::size_t>(i)];
         const Rect r = TabGeometry::tabRect(left, tab.TabWidth, tabHeight);
         tab.TabLeft = r.left;
         tab.TabTop = r.top;
@@ -95,11 +103,11 @@ void xpBrennTab::DrawTabTop()
         m_tabRects[static_cast<std::size_t>(i)] = r;
 
         const ColorRef frame = m_frameColor;
-        mXPBrenn::DrawLine(dc, r.left, r.top + 2, r.left, r.bottom, frame, 1);
-        mXPBrenn::DrawLine(dc, r.left + 2, r.top, r.right - 1, r.top, frame, 1);
-        mXPBrenn::DrawLine(dc, r.right, r.top + 2, r.right, r.bottom, frame, 1);
-        mXPBrenn::DrawPixel(dc, r.left + 1, r.top + 1, frame);
-        mXPBrenn::DrawPixel(dc, r.right - 1, r.top + 1, frame);
+        mXPBrenn::DrawLine(dc, r.left, at(r.top, 2), r.left, r.bottom, frame, 1);
+        mXPBrenn::DrawLine(dc, at(r.left, 2), r.top, at(r.right, -1), r.top, frame, 1);
+        mXPBrenn::DrawLine(dc, r.right, at(r.top, 2), r.right, r.bottom, frame, 1);
+        mXPBrenn::DrawPixel(dc, at(r.left, 1), at(r.top, 1), frame);
+        mXPBrenn::DrawPixel(dc, at(r.right, -1), at(r.top, 1), frame);
         left = TabGeometry::nextTabLeft(r);
     }
     // After DeleteTab no rectangle is kept past the last tab; without tabs the list stays.
@@ -116,13 +124,13 @@ void xpBrennTab::DrawTabTop()
         Rect body;
         mXPBrenn::SetRectEmpty(body);
         mXPBrenn::CopyRect(body, m_tabRects[static_cast<std::size_t>(i)]);
-        body.left += 1;
+        body.left = at(body.left, 1);
         std::int32_t r = 0;
         std::int32_t g = 0;
         std::int32_t b = 0;
         const ColorRef light = mXPBrenn::OffsetColor(m_backColor, r, g, b, 5, nullptr);
         const ColorRef dark = mXPBrenn::OffsetColor(m_backColor, r, g, b, -15, nullptr);
-        mXPBrenn::DrawGradient(dc, light, dark, body, tabHeight - 5, 0);
+        mXPBrenn::DrawGradient(dc, light, dark, body, at(tabHeight, -5), 0);
     }
 
     if (n > 0) {
@@ -136,13 +144,13 @@ void xpBrennTab::DrawTabTop()
             const Rect s = mXPBrenn::GrowRect(stored, 2, 2);
             mXPBrenn::DrawRect(dc, s, m_backColor, -1);
             const ColorRef frame = m_frameColor;
-            mXPBrenn::DrawLine(dc, s.left, s.top + 2, s.left, s.bottom - 1, frame, 1);
-            mXPBrenn::DrawLine(dc, s.right, s.top + 2, s.right, s.bottom - 1, frame, 1);
-            mXPBrenn::DrawLine(dc, s.left + 2, s.top, s.right - 1, s.top, frame, 1);
+            mXPBrenn::DrawLine(dc, s.left, at(s.top, 2), s.left, at(s.bottom, -1), frame, 1);
+            mXPBrenn::DrawLine(dc, s.right, at(s.top, 2), s.right, at(s.bottom, -1), frame, 1);
+            mXPBrenn::DrawLine(dc, at(s.left, 2), s.top, at(s.right, -1), s.top, frame, 1);
             // The fill of a first tab covers the page frame's left column: restore it.
-            mXPBrenn::DrawPixel(dc, 0, tabHeight + 1, frame);
-            mXPBrenn::DrawPixel(dc, s.left + 1, s.top + 1, frame);
-            mXPBrenn::DrawPixel(dc, s.right - 1, s.top + 1, frame);
+            mXPBrenn::DrawPixel(dc, 0, at(tabHeight, 1), frame);
+            mXPBrenn::DrawPixel(dc, at(s.left, 1), at(s.top, 1), frame);
+            mXPBrenn::DrawPixel(dc, at(s.right, -1), at(s.top, 1), frame);
             if (m_hasFocus) {
                 drawMarking(dc, s);
             }
@@ -156,7 +164,7 @@ void xpBrennTab::DrawTabTop()
 
     // Pictures and captions.
     for (std::int32_t i = 1; i <= n; ++i) {
-        const cTabs& tab = tabItem(i);
+        const cTabs& tab = m_tabItems[static_cast<std::size_t>(i)];
         const Rect& tabRect = m_tabRects[static_cast<std::size_t>(i)];
         Rect caption;
         mXPBrenn::SetRectEmpty(caption);
@@ -168,8 +176,9 @@ void xpBrennTab::DrawTabTop()
         const std::int32_t dy =
             RoundToInt32((double(tabHeight) + caption.top - caption.bottom) / 2.0);
         mXPBrenn::OffsetRect(caption, RoundToInt32(8.0 + picX), dy);
-        painter.PaintTransparentPicture(dc, tab.TabIcon(), tabRect.left + 4, dy, RoundToInt32(picX),
-                                        RoundToInt32(picY), 0, 0, m_maskColor, nullptr);
+        painter.PaintTransparentPicture(dc, tab.TabIcon(), at(tabRect.left, 4), dy,
+                                        RoundToInt32(picX), RoundToInt32(picY), 0, 0, m_maskColor,
+                                        nullptr);
         const OleColor text = i == m_selectedTab ? m_foreColorActive
                               : i == m_hotTab    ? m_foreColorHot
                                                  : m_foreColor;

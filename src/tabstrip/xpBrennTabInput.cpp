@@ -101,11 +101,12 @@ void xpBrennTab::KeyDown(std::int16_t keyCode, std::int16_t /*shift*/)
     switch (keyCode) {
     case VkLeft:
     case VkUp:
-        setSelectedTab(m_selectedTab == 1 ? 1 : m_selectedTab - 1);
+        setSelectedTab(m_selectedTab == 1 ? 1 : SaturatingAdd(m_selectedTab, -1));
         break;
     case VkRight:
     case VkDown:
-        setSelectedTab(m_selectedTab == m_numberOfTabs ? m_numberOfTabs : m_selectedTab + 1);
+        setSelectedTab(m_selectedTab == m_numberOfTabs ? m_numberOfTabs
+                                                       : SaturatingAdd(m_selectedTab, 1));
         break;
     default:
         break;

@@ -134,9 +134,7 @@ void xpBrennTab::WriteProperties(PropertyStore& store) const
     store.WriteProperty(QStringLiteral("Font"), m_font);
     store.WriteProperty(QStringLiteral("NumberOfTabs"), m_numberOfTabs);
     for (std::int32_t i = 1; i <= m_numberOfTabs; ++i) {
-        const auto index = static_cast<std::size_t>(i);
-        const cTabs empty;
-        const cTabs& tab = index < m_tabItems.size() ? m_tabItems[index] : empty;
+        const cTabs& tab = m_tabItems[static_cast<std::size_t>(i)];
         store.WriteProperty(tabKey("TabWidth", i), tab.TabWidth);
         store.WriteProperty(tabKey("TabText", i), tab.TabCaption);
         if (tab.TabIcon()) {

@@ -8,6 +8,7 @@
 
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 
 namespace morvane {
@@ -92,9 +93,10 @@ TEST_F(TabStripDrawing, StoresTheTabRectanglesWithTheSelectedOneEnlarged)
     EXPECT_EQ(strip.TabRect(1), (Rect{0, 0, 89, 24}));
     EXPECT_EQ(strip.TabRect(2), (Rect{89, 2, 224, 22}));
     EXPECT_EQ(strip.PageRect(), (Rect{0, 22, 465, 447}));
-    EXPECT_EQ(strip.tabItem(2).TabLeft, 89);
-    EXPECT_EQ(strip.tabItem(2).TabTop, 2);
-    EXPECT_EQ(strip.tabItem(2).TabHeight, 22);
+    ASSERT_NE(strip.tabItem(2), nullptr);
+    EXPECT_EQ(strip.tabItem(2)->TabLeft, 89);
+    EXPECT_EQ(strip.tabItem(2)->TabTop, 2);
+    EXPECT_EQ(strip.tabItem(2)->TabHeight, 22);
 
     strip.setSelectedTab(2);
     EXPECT_EQ(strip.TabRect(1), (Rect{2, 2, 87, 22}));
@@ -341,6 +343,26 @@ TEST_F(TabStripDrawing, LowTabRowsStillDraw)
     for (const std::int32_t height : {4, 0, -3, 600}) {
         strip.setTabHeight(height);
         EXPECT_EQ(strip.PageRect().top, height);
+    }
+}
+
+TEST_F(TabStripDrawing, SettingsAtTheEndsOfTheirRangeDrawWithoutOverflowing)
+{
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+    for (const std::int32_t v : {Max, Min}) {
+        strip.setTabWidth(1, v);
+        strip.setTabWidth(2, v);
+        strip.setTabHeight(v);
+        strip.setSelectedTab(2);
+        hover(300, 10);
+        strip.GotFocus();
+        strip.setSelectedTab(v);
+        strip.KeyDown(37, 0);
+        strip.KeyDown(39, 0);
+        strip.LostFocus();
+        EXPECT_EQ(strip.PageRect().top, v);
+        EXPECT_EQ(strip.TabRect(2).right, v); // the second tab's edges stop at the range's end
     }
 }
 

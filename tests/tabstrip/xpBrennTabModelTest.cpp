@@ -258,8 +258,11 @@ TEST_F(TabStripModel, IndicesOutsideTheTabsNeverReachOutsideTheRecords)
 {
     strip.AddTab();
     EXPECT_EQ(strip.TabWidth(-1), 0);
-    strip.setTabWidth(-5, 10);                  // ignored, but still redraws and notifies
-    EXPECT_EQ(strip.TabCaption(40), QString()); // an empty record appears
+    strip.setTabWidth(-5, 10); // ignored, but still redraws and notifies
+    strip.setTabCaption(2'000'000'000, QStringLiteral("&far")); // no record, nothing grows
+    EXPECT_EQ(strip.TabCaption(2'000'000'000), QString());
+    EXPECT_EQ(strip.tabItem(2), nullptr);
+    EXPECT_EQ(strip.AccessKeyList(), QString());
     EXPECT_EQ(strip.NumberOfTabs(), 1);
     EXPECT_EQ(strip.TabRect(7), Rect{});
     EXPECT_EQ(strip.GetTabAccessKey(u'a'), 0);
