@@ -1,0 +1,136 @@
+// The designer window: opening, editing and saving layouts, and unsaved changes at close.
+#include "DesignerWindow.h"
+
+#include "DesignerTestSupport.h"
+#include "TabStripPropertySheet.h"
+#include "Tabs.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace morvane {
+namespace {
+
+using testing_support::RecordedServices;
+
+class Designer : public testing::Test
+{
+protected:
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir;
+    RecordedServices answers;
+    DesignerWindow window{answers.services()};
+};
+
+TEST_F(Designer, TheMainWindowLayoutEditedAndSavedLoadsWithTheChange)
+{
+    ASSERT_TRUE(window.openLayout(StoredLayouts::frmMainTabs()));
+    TabStripPropertySheet& sheet = window.showProperties();
+    sheet.tabsPage().txt(0).setText(QStringLiteral("BASE STATS"));
+    sheet.tabsPage().txt(1).setText(QStringLiteral("99"));
+    sheet.accept();
+    EXPECT_TRUE(window.modified());
+
+    // The compiled-in layout cannot be written: saving asks where to.
+    answers.layoutToSave = path("frmMain.xpTabs");
+    ASSERT_TRUE(window.save());
+    ASSERT_EQ(answers.saveSuggestions.size(), 1u);
+    EXPECT_EQ(answers.saveSuggestions[0].toStdString(), "frmMain.xpTabs");
+    EXPECT_FALSE(window.modified());
+    EXPECT_EQ(window.layoutPath(), answers.layoutToSave);
+
+    // Read back the way the main window reads its layout, next to the original.
+    xpBrennTab original;
+    testing_support::loadMainWindowLayout(original);
+    xpBrennTab edited;
+    edited.resize(465, 447);
+    edited.ReadProperties(*PropertyStore::loadFromFile(answers.layoutToSave));
+    edited.Resize();
+
+    EXPECT_EQ(edited.TabCaption(1).toStdString(), "BASE STATS");
+    EXPECT_EQ(edited.TabWidth(1), 99);
+    EXPECT_EQ(edited.TabCaption(2).toStdString(), "LEARNABLE TMs/HMs");
+    EXPECT_EQ(edited.TabWidth(2), 135);
+    // Visible: the wider first tab pushes the second one 14 pixels to the right.
+    EXPECT_EQ(edited.TabRect(2).left - original.TabRect(2).left, 99 - 85);
+    EXPECT_NE(edited.surface(), original.surface());
+}
+
+TEST_F(Designer, SavingAgainWritesToTheSameFileWithoutAsking)
+{
+    const QString file = path("strip.xpTabs");
+    ASSERT_TRUE(window.saveAs(file));
+    window.strip().AddTab(50, QStringLiteral("More"));
+    EXPECT_TRUE(window.modified());
+
+    ASSERT_TRUE(window.save());
+
+    EXPECT_TRUE(answers.saveSuggestions.empty());
+    xpBrennTab reread;
+    ASSERT_TRUE(LayoutFile::load(reread, file));
+    EXPECT_EQ(reread.NumberOfTabs(), 2);
+    EXPECT_EQ(reread.TabCaption(2).toStdString(), "More");
+}
+
+TEST_F(Designer, ANewLayoutIsAStripJustPlaced)
+{
+    EXPECT_TRUE(window.layoutPath().isEmpty());
+    EXPECT_EQ(window.strip().NumberOfTabs(), 1);
+    EXPECT_EQ(window.strip().TabCaption(1).toStdString(), "Tab1");
+    EXPECT_EQ(window.strip().TabWidth(1), 60);
+    EXPECT_FALSE(window.modified());
+
+    answers.layoutToSave.clear(); // the user cancels the file question
+    EXPECT_FALSE(window.save());
+    EXPECT_TRUE(answers.messages.empty());
+}
+
+TEST_F(Designer, ALayoutThatCannotBeReadIsReportedAndTheStripStays)
+{
+    const QString bad = path("bad.xpTabs");
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("this is no layout\n");
+    }
+    ASSERT_TRUE(window.openLayout(StoredLayouts::frmMainTabs()));
+    xpBrennTab* before = &window.strip();
+
+    EXPECT_FALSE(window.openLayout(bad));
+    EXPECT_FALSE(window.openLayout(path("missing.xpTabs")));
+
+    EXPECT_EQ(answers.messages.size(), 2u);
+    EXPECT_EQ(&window.strip(), before);
+    EXPECT_EQ(window.strip().NumberOfTabs(), 2);
+    EXPECT_EQ(window.layoutPath(), StoredLayouts::frmMainTabs());
+}
+
+TEST_F(Designer, AFailedWriteIsReported)
+{
+    EXPECT_FALSE(window.saveAs(path("no-such-folder/strip.xpTabs")));
+    EXPECT_EQ(answers.messages.size(), 1u);
+    EXPECT_TRUE(window.layoutPath().isEmpty());
+}
+
+TEST_F(Designer, ClosingWithUnsavedChangesAsksFirst)
+{
+    window.show();
+    window.strip().setTabCaption(1, QStringLiteral("Changed"));
+
+    answers.unsavedAnswer = UnsavedAnswer::Cancel;
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(answers.unsavedQuestions, 1);
+
+    answers.unsavedAnswer = UnsavedAnswer::Save;
+    answers.layoutToSave = path("kept.xpTabs");
+    EXPECT_TRUE(window.close());
+    xpBrennTab reread;
+    ASSERT_TRUE(LayoutFile::load(reread, answers.layoutToSave));
+    EXPECT_EQ(reread.TabCaption(1).toStdString(), "Changed");
+}
+
+} // namespace
+} // namespace morvane

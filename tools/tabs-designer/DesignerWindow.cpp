@@ -1,0 +1,185 @@
+#include "DesignerWindow.h"
+
+#include "LayoutFile.h"
+#include "TabStripPropertySheet.h"
+#include "tabstrip/xpBrennTab.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMenuBar>
+
+namespace morvane {
+
+namespace {
+
+// The size of the main window's strip, a good size to design any strip at.
+constexpr QSize kStripSize(465, 447);
+
+bool isCompiledIn(const QString& path)
+{
+    return path.startsWith(QLatin1Char(':'));
+}
+
+} // namespace
+
+DesignerWindow::DesignerWindow(DesignerServices services, QWidget* parent)
+    : QMainWindow(parent), m_services(std::move(services))
+{
+    buildMenus();
+    newLayout();
+}
+
+DesignerWindow::~DesignerWindow()
+{
+    delete m_sheet.data(); // it refers to the strip, which goes with the window
+}
+
+void DesignerWindow::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&New"), QKeySequence::New, this, [this] {
+        if (confirmDiscard()) {
+            newLayout();
+        }
+    });
+    file->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, [this] {
+        if (!confirmDiscard()) {
+            return;
+        }
+        const QString path = m_services.chooseLayoutToOpen();
+        if (!path.isEmpty()) {
+            openLayout(path);
+        }
+    });
+    file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, [this] { save(); });
+    file->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this,
+                    [this] { saveAsChosen(); });
+    file->addSeparator();
+    file->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, [this] { close(); });
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->addAction(QStringLiteral("&Properties..."), QKeySequence(Qt::Key_F4), this,
+                    [this] { showProperties(); });
+}
+
+xpBrennTab& DesignerWindow::replaceStrip()
+{
+    delete m_sheet.data();
+    m_strip = new xpBrennTab;
+    m_strip->resize(kStripSize);
+    setCentralWidget(m_strip); // also gives it the window as its container
+    return *m_strip;
+}
+
+void DesignerWindow::newLayout()
+{
+    xpBrennTab& strip = replaceStrip();
+    strip.InitProperties();
+    strip.Resize();
+    m_path.clear();
+    startTracking();
+}
+
+bool DesignerWindow::openLayout(const QString& path)
+{
+    QString error;
+    const auto store = PropertyStore::loadFromFile(path, &error);
+    if (!store) {
+        m_services.showMessage(
+            QStringLiteral("The layout \"%1\" cannot be opened.\n%2").arg(path, error));
+        return false;
+    }
+    LayoutFile::restore(replaceStrip(), *store);
+    m_path = path;
+    startTracking();
+    return true;
+}
+
+bool DesignerWindow::save()
+{
+    if (m_path.isEmpty() || isCompiledIn(m_path)) {
+        return saveAsChosen();
+    }
+    return saveAs(m_path);
+}
+
+bool DesignerWindow::saveAsChosen()
+{
+    const QString suggestion = isCompiledIn(m_path) ? QFileInfo(m_path).fileName() : m_path;
+    const QString path = m_services.chooseLayoutToSave(suggestion);
+    return !path.isEmpty() && saveAs(path);
+}
+
+bool DesignerWindow::saveAs(const QString& path)
+{
+    QString error;
+    if (!LayoutFile::save(*m_strip, path, &error)) {
+        m_services.showMessage(
+            QStringLiteral("The layout could not be saved to \"%1\".\n%2").arg(path, error));
+        return false;
+    }
+    m_path = path;
+    m_saved = LayoutFile::settingsOf(*m_strip);
+    updateTitle();
+    return true;
+}
+
+TabStripPropertySheet& DesignerWindow::showProperties()
+{
+    if (m_sheet.isNull()) {
+        m_sheet = new TabStripPropertySheet(*m_strip, m_services, this);
+        m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_sheet, &TabStripPropertySheet::finished, this, [this] { updateTitle(); });
+    }
+    m_sheet->show();
+    m_sheet->raise();
+    m_sheet->activateWindow();
+    return *m_sheet;
+}
+
+bool DesignerWindow::modified() const
+{
+    return !(LayoutFile::settingsOf(*m_strip) == m_saved);
+}
+
+void DesignerWindow::startTracking()
+{
+    m_saved = LayoutFile::settingsOf(*m_strip);
+    connect(m_strip, &xpBrennTab::PropertyChanged, this, [this] { updateTitle(); });
+    updateTitle();
+}
+
+void DesignerWindow::updateTitle()
+{
+    const QString name =
+        m_path.isEmpty() ? QStringLiteral("(new layout)") : QFileInfo(m_path).fileName();
+    setWindowTitle(QStringLiteral("%1[*] - Tab Strip Designer").arg(name));
+    setWindowModified(modified());
+}
+
+bool DesignerWindow::confirmDiscard()
+{
+    if (!modified()) {
+        return true;
+    }
+    switch (m_services.askSaveChanges()) {
+    case UnsavedAnswer::Save:
+        return save();
+    case UnsavedAnswer::Discard:
+        return true;
+    case UnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void DesignerWindow::closeEvent(QCloseEvent* event)
+{
+    if (confirmDiscard()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+} // namespace morvane
