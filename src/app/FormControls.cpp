@@ -1,0 +1,63 @@
+#include "FormControls.h"
+
+#include "FormStyle.h"
+#include "FormTree.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace morvane {
+
+std::pair<QGroupBox*, QWidget*> makeFrame(QWidget* parent, const QString& caption, QRect rect)
+{
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setGeometry(rect);
+    auto* inner = new QWidget(frame);
+    inner->setGeometry(4, 16, rect.width() - 8, rect.height() - 20);
+    markContainer(frame);
+    markContainer(inner);
+    return {frame, inner};
+}
+
+QLineEdit* makeNumberBox(QWidget* parent, QRect rect, int maxLength, const QString& toolTip)
+{
+    auto* box = new QLineEdit(parent);
+    box->setGeometry(rect);
+    box->setAlignment(Qt::AlignCenter);
+    box->setMaxLength(maxLength);
+    box->setToolTip(toolTip);
+    box->setEnabled(false);
+    return box;
+}
+
+QComboBox* makeList(QWidget* parent, QRect rect, std::span<const std::string_view> entries,
+                    const QString& toolTip)
+{
+    auto* list = new QComboBox(parent);
+    list->setGeometry(rect);
+    list->setEditable(false);
+    list->setMaxVisibleItems(12);
+    for (std::string_view entry : entries)
+        list->addItem(fromUtf8(entry));
+    list->setCurrentIndex(-1);
+    list->setToolTip(toolTip);
+    list->setEnabled(false);
+    return list;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& text, QRect rect, double pointSize,
+                  Qt::Alignment alignment, const QString& toolTip)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(rect);
+    label->setFont(verdana(pointSize));
+    label->setAlignment(alignment);
+    label->setToolTip(toolTip);
+    label->setEnabled(false);
+    return label;
+}
+
+} // namespace morvane

@@ -1,0 +1,27 @@
+// The fonts and colours the window's forms are drawn with.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <string_view>
+
+namespace morvane {
+
+// "Verdana" at the given size; where Verdana is missing the nearest sans-serif face serves.
+QFont verdana(double pointSize);
+
+inline constexpr double kWindowFontSize = 8.25;
+inline constexpr double kSmallFontSize = 6.75;
+inline constexpr double kTinyFontSize = 6.0;
+
+// The colour of the separator lines (the desktop's active-border colour).
+QColor separatorColor();
+
+// A UTF-8 text of the data layer as a QString.
+inline QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+} // namespace morvane

@@ -1,0 +1,143 @@
+#include "MainStatsPage.h"
+
+#include "FormControls.h"
+#include "FormStyle.h"
+#include "LineShape.h"
+#include "data/ValueLists.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <tuple>
+
+namespace morvane {
+
+namespace {
+
+constexpr int kByteDigits = 3;
+constexpr int kHatchDigits = 5;
+constexpr int kEffortDigits = 1;
+constexpr Qt::Alignment kCentred = Qt::AlignCenter;
+
+} // namespace
+
+MainStatsPage::MainStatsPage(QWidget* parent) : QWidget(parent)
+{
+    markContainer(this);
+    setGeometry(5, 32, 456, 409);
+    buildLeftColumn();
+    buildMiddleColumn();
+    buildRightColumn();
+    buildBottomRow();
+}
+
+void MainStatsPage::buildLeftColumn()
+{
+    std::tie(frBaseStats, picBaseStats) =
+        makeFrame(this, QStringLiteral("BASE STATS"), {8, 0, 121, 177});
+    // On screen speed comes last, while the boxes keep the record's order as their index.
+    const char* captions[6] = {"HP", "ATK", "DEF", "SPD", "SP. ATK", "SP. DEF"};
+    constexpr int kRowOfIndex[6] = {0, 1, 2, 5, 3, 4};
+    for (int i = 0; i < 6; ++i) {
+        const int y = 4 + 24 * kRowOfIndex[i];
+        lblBASE[i] = makeLabel(picBaseStats, QString::fromLatin1(captions[i]), {4, y, 58, 20},
+                               kSmallFontSize);
+        txtBASE[i] = makeNumberBox(picBaseStats, {64, y, 45, 20}, kByteDigits);
+    }
+
+    std::tie(frTypes, picTypes) = makeFrame(this, QStringLiteral("TYPES"), {8, 184, 121, 81});
+    const auto types = ValueLists::types();
+    cboTYPE[0] = makeList(picTypes, {4, 4, 105, 22}, types, QStringLiteral("Type 1"));
+    cboTYPE[1] = makeList(picTypes, {4, 32, 105, 22}, types, QStringLiteral("Type 2"));
+}
+
+void MainStatsPage::buildMiddleColumn()
+{
+    std::tie(frAB, picAB) = makeFrame(this, QStringLiteral("ABILITIES"), {144, 0, 145, 85});
+    const auto abilities = ValueLists::abilities();
+    cboAB[0] = makeList(picAB, {4, 6, 129, 22}, abilities, QStringLiteral("Ability 1"));
+    cboAB[1] = makeList(picAB, {4, 36, 129, 22}, abilities, QStringLiteral("Ability 2"));
+
+    std::tie(frItems, picItems) = makeFrame(this, QStringLiteral("HELD ITEMS"), {144, 92, 145, 85});
+    const auto items = ValueLists::items();
+    cboITEM[0] = makeList(picItems, {4, 6, 129, 22}, items, QStringLiteral("Held item 1"));
+    cboITEM[1] = makeList(picItems, {4, 36, 129, 22}, items, QStringLiteral("Held item 2"));
+
+    std::tie(frEXP, picEXP) = makeFrame(this, QStringLiteral("EXP DATA"), {144, 184, 145, 81});
+    lblExp[0] = makeLabel(picEXP, QStringLiteral("BASE"), {4, 4, 34, 20}, kSmallFontSize);
+    txtBaseExp = makeNumberBox(picEXP, {40, 4, 93, 20}, kByteDigits);
+    lblExp[1] = makeLabel(picEXP, QStringLiteral("MAX"), {4, 33, 34, 22}, kSmallFontSize);
+    cboExpMax = makeList(picEXP, {40, 33, 93, 22}, ValueLists::growthRates(),
+                         QStringLiteral("Exp needed to reach Lv. 100"));
+}
+
+void MainStatsPage::buildRightColumn()
+{
+    std::tie(frBreeding, picBreeding) =
+        makeFrame(this, QStringLiteral("BREEDING DATA"), {304, 0, 145, 121});
+    const auto eggGroups = ValueLists::eggGroups();
+    cboEGG[0] = makeList(picBreeding, {4, 2, 129, 22}, eggGroups, QStringLiteral("Egg group 1"));
+    cboEGG[1] = makeList(picBreeding, {4, 28, 129, 22}, eggGroups, QStringLiteral("Egg group 2"));
+    lblHatch = makeLabel(picBreeding, QStringLiteral("Steps to hatch"), {4, 54, 129, 14},
+                         kSmallFontSize, kCentred);
+    txtHatch = makeNumberBox(picBreeding, {34, 70, 69, 20}, kHatchDigits,
+                             QStringLiteral("Steps needed to hatch egg."));
+
+    std::tie(frOBV, picOBV) =
+        makeFrame(this, QStringLiteral("OTHER BASE VALUES"), {304, 128, 145, 137});
+    const QString happyTip = QStringLiteral("Base happinness");
+    const QString colorTip = QStringLiteral("The color to sort Pok\u00e9mon in the Pok\u00e9Dex");
+    const QString runTip = QStringLiteral("The run-chance in Great Marsh");
+    lblHappy = makeLabel(picOBV, QStringLiteral("HAPPINNESS"), {2, 2, 80, 20}, kSmallFontSize,
+                         Qt::AlignLeft | Qt::AlignVCenter, happyTip);
+    txtHappy = makeNumberBox(picOBV, {92, 2, 41, 20}, kByteDigits, happyTip);
+    lblColor = makeLabel(picOBV, QStringLiteral("COLOR"), {2, 28, 48, 22}, kSmallFontSize,
+                         Qt::AlignLeft | Qt::AlignVCenter, colorTip);
+    cboColor = makeList(picOBV, {52, 28, 81, 22}, ValueLists::colors(), colorTip);
+    lblCR = makeLabel(picOBV, QStringLiteral("CATCH RATE"), {2, 56, 80, 20}, kSmallFontSize);
+    txtCR = makeNumberBox(picOBV, {92, 56, 41, 20}, kByteDigits);
+    lvlSGRC = makeLabel(picOBV, QStringLiteral("SAFARIGAME RUN CHANCE"), {2, 82, 80, 23},
+                        kSmallFontSize, Qt::AlignLeft | Qt::AlignVCenter, runTip);
+    lvlSGRC->setWordWrap(true);
+    txtSGRC = makeNumberBox(picOBV, {92, 84, 41, 20}, kByteDigits, runTip);
+}
+
+void MainStatsPage::buildBottomRow()
+{
+    std::tie(frGenRatio, picGenRatio) =
+        makeFrame(this, QStringLiteral("GENDER RATIO"), {8, 272, 212, 65});
+    lblGenRatio[1] =
+        makeLabel(picGenRatio, QStringLiteral("F"), {0, 9, 48, 26}, kSmallFontSize,
+                  Qt::AlignLeft | Qt::AlignTop, QStringLiteral("The chance of being female"));
+    lblGenRatio[2] =
+        makeLabel(picGenRatio, QStringLiteral("M"), {156, 9, 48, 26}, kSmallFontSize,
+                  Qt::AlignRight | Qt::AlignTop, QStringLiteral("The chance of being male"));
+    hsGenRat = new QScrollBar(Qt::Horizontal, picGenRatio);
+    hsGenRat->setGeometry(16, 8, 161, 13);
+    hsGenRat->setRange(0, 254);
+    hsGenRat->setSingleStep(31);
+    hsGenRat->setPageStep(31);
+    hsGenRat->setValue(0);
+    // The percentages follow the end of a drag, not the thumb on its way.
+    hsGenRat->setTracking(false);
+    hsGenRat->setEnabled(false);
+    lblGenRatio[0] = makeLabel(picGenRatio, QString(), {12, 1, 181, 28}, kSmallFontSize, kCentred);
+    lblGenRatio[0]->hide();
+
+    std::tie(frEVs, picEVs) = makeFrame(this, QStringLiteral("EFFORT VALUES"), {232, 272, 220, 65});
+    const char* captions[6] = {"HP", "ATK", "DEF", "SPD", "SP.ATK", "SP.DEF"};
+    for (int i = 0; i < 6; ++i) {
+        const int x = 11 + 32 * i;
+        lblEVs[i] = makeLabel(picEVs, QString::fromLatin1(captions[i]), {x - 2, 2, 34, 12},
+                              kTinyFontSize, kCentred);
+        txtEVs[i] = makeNumberBox(picEVs, {x + 3, 16, 24, 20}, kEffortDigits);
+    }
+
+    hLineMain[0] = LineShape::horizontal(this, 8, 448, 352);
+    hLineMain[1] = LineShape::horizontal(this, 8, 448, 403);
+    lblInfo = makeLabel(this, QString(), {8, 365, 439, 33}, kWindowFontSize, kCentred);
+}
+
+} // namespace morvane

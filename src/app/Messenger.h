@@ -1,0 +1,38 @@
+// The message boxes the window shows, behind an interface so that tests can answer them
+// instead of a user (a modal box would block a test).
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace morvane {
+
+class Messenger
+{
+public:
+    enum class Icon
+    {
+        None,
+        Warning,
+        Error
+    };
+
+    virtual ~Messenger() = default;
+
+    // An OK-only box; returns when it is closed.
+    virtual void inform(QWidget* owner, const QString& title, const QString& text, Icon icon) = 0;
+
+    // A warning that asks Yes or No, No being the default. True when the answer is Yes.
+    virtual bool confirm(QWidget* owner, const QString& title, const QString& text) = 0;
+};
+
+// The real boxes, QMessageBox.
+class MessageBoxMessenger : public Messenger
+{
+public:
+    void inform(QWidget* owner, const QString& title, const QString& text, Icon icon) override;
+    bool confirm(QWidget* owner, const QString& title, const QString& text) override;
+};
+
+} // namespace morvane

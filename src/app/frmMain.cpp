@@ -1,0 +1,117 @@
+#include "frmMain.h"
+
+#include "AppVersion.h"
+#include "FormStyle.h"
+#include "FormTree.h"
+#include "MainStatsPage.h"
+#include "TmHmPage.h"
+#include "data/SpeciesTable.h"
+#include "dialogs/clsCommonDialog.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenuBar>
+
+namespace morvane {
+
+QString chooseWithCommonDialog(QWidget* owner, const OpenFileRequest& request)
+{
+    // A fresh dialog object per request: it remembers no earlier folder.
+    clsCommonDialog dialog;
+    return dialog.ShowOpen(owner, request.title, request.initialDir, request.filter, request.flags);
+}
+
+frmMain::frmMain(Services services)
+    : m_services(std::move(services)), m_editor(QLocale().decimalPoint().toStdString())
+{
+    if (!m_services.messenger)
+        m_services.messenger = std::make_unique<MessageBoxMessenger>();
+    if (!m_services.chooseFile)
+        m_services.chooseFile = chooseWithCommonDialog;
+
+    setWindowTitle(QStringLiteral("Morvane"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(verdana(kWindowFontSize));
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(607, 446);
+    setCentralWidget(client);
+
+    lstPKMN = new QListWidget(client);
+    lstPKMN->setGeometry(0, 0, 145, 446);
+    lstPKMN->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstPKMN->setUniformItemSizes(true);
+    for (const SpeciesEntry& entry : speciesTable()) {
+        auto* item = new QListWidgetItem(fromUtf8(entry.name), lstPKMN);
+        item->setData(Qt::UserRole, entry.recordOffset);
+    }
+    lstPKMN->setEnabled(false);
+
+    xpTabs = new QWidget(client);
+    xpTabs->setGeometry(144, 0, 465, 447);
+    markContainer(xpTabs);
+    markWithoutEnabledState(xpTabs);
+    picMain = new MainStatsPage(xpTabs);
+    picTMHM = new TmHmPage(xpTabs);
+    picTMHM->hide();
+
+    buildMenus();
+    bindEditor();
+    // The client area stays 607 x 446 and the window cannot be resized.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    Form_Load();
+    showState();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildMenus()
+{
+    // Captions without access or shortcut keys.
+    mnuFile = menuBar()->addMenu(QStringLiteral("File"));
+    mnuOpen = mnuFile->addAction(QStringLiteral("Open NARC"));
+    mnuSave = mnuFile->addAction(QString());
+    mnuSave->setVisible(false);
+    mnuSave->setEnabled(false);
+    mnuSep = mnuFile->addSeparator();
+    mnuExit = mnuFile->addAction(QStringLiteral("Exit"));
+    mnuHelp = menuBar()->addMenu(QStringLiteral("Help"));
+    mnuAbout = mnuHelp->addAction(QStringLiteral("About"));
+
+    connect(mnuOpen, &QAction::triggered, this, [this] { mnuOpen_Click(); });
+    connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
+    connect(mnuAbout, &QAction::triggered, this, [this] { mnuAbout_Click(); });
+}
+
+void frmMain::Form_Load()
+{
+    picMain->lblInfo->setText(
+        QStringLiteral("Morvane %1 \u2013 species editor for Pok\u00e9mon Diamond and Pearl\n"
+                       "Read the included README.txt for a small 'howto'.")
+            .arg(QLatin1Char('v') + versionText()));
+}
+
+void frmMain::showPage(int tab)
+{
+    PageEnabledState* shown = nullptr;
+    if (tab == 1) {
+        picTMHM->hide();
+        picTMHM->setPageEnabled(false);
+        picMain->show();
+        shown = picMain;
+    } else if (tab == 2) {
+        picMain->hide();
+        picMain->setPageEnabled(false);
+        picTMHM->show();
+        shown = picTMHM;
+    }
+    if (shown)
+        shown->setPageEnabled(true);
+}
+
+} // namespace morvane

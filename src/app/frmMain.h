@@ -1,0 +1,127 @@
+// The main window: the species list, the pages of field controls, the menus. It is the skin of
+// the editor model: widget events go to the model's handlers, and the model's state is shown
+// in the widgets. Files are chosen through an OpenFileChooser and messages go through a
+// Messenger, so that tests can stand in for the user.
+#pragma once
+
+#include "Messenger.h"
+#include "editor/SpeciesEditor.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QKeyEvent;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+
+namespace morvane {
+
+class MainStatsPage;
+class TmHmPage;
+
+// What "Open NARC" asks the file chooser for.
+struct OpenFileRequest
+{
+    QString title;
+    QString initialDir;
+    QString filter;
+    std::uint32_t flags = 0;
+};
+
+// Returns the chosen full path, or empty when the user cancelled.
+using OpenFileChooser = std::function<QString(QWidget* owner, const OpenFileRequest& request)>;
+
+// The chooser the program uses: a fresh clsCommonDialog for every request.
+QString chooseWithCommonDialog(QWidget* owner, const OpenFileRequest& request);
+
+class frmMain : public QMainWindow
+{
+public:
+    struct Services
+    {
+        std::unique_ptr<Messenger> messenger;
+        OpenFileChooser chooseFile;
+    };
+
+    // Missing services are the real ones: message boxes and the system's file dialog.
+    explicit frmMain(Services services = {});
+    ~frmMain() override;
+
+    // The data file chosen by "Open NARC"; empty until one is chosen.
+    const QString& NarcPath() const { return m_narcPath; }
+
+    // The editor model this window shows.
+    const SpeciesEditor& editor() const { return m_editor; }
+
+    // Shows page 1 ("MAIN STATS") or 2 ("LEARNABLE TMs/HMs"): shows and enables its container,
+    // hides and disables the other. Any other number does nothing.
+    void showPage(int tab);
+
+    // Enables or disables every control of the window except the File and Help menus with
+    // "Open NARC", "Exit" and "About"; when disabling, the frames "BASE STATS", "TYPES",
+    // "HELD ITEMS" and "BREEDING DATA" are enabled again afterwards.
+    void EnableAllControls(bool enabled);
+
+    QListWidget* lstPKMN;
+    QWidget* xpTabs; // holds the pages until the tab strip takes this place
+    MainStatsPage* picMain;
+    TmHmPage* picTMHM;
+
+    QMenu* mnuFile;
+    QAction* mnuOpen;
+    QAction* mnuSave;
+    QAction* mnuSep;
+    QAction* mnuExit;
+    QMenu* mnuHelp;
+    QAction* mnuAbout;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct TextBinding
+    {
+        QLineEdit* widget;
+        TextBoxId id;
+    };
+    struct ListBinding
+    {
+        QComboBox* widget;
+        ListBoxId id;
+    };
+
+    void buildMenus();
+    void bindEditor();
+    void showState();
+    void enableWindowControls(bool enabled);
+    void lstPKMN_Click(int row);
+    void mnuSave_Click();
+    bool textKeyPress(const TextBinding& box, QKeyEvent* event);
+    void textLostFocus(const TextBinding& box);
+    void listLostFocus(const ListBinding& list);
+    const TextBinding* textBinding(const QObject* widget) const;
+    const ListBinding* listBinding(const QObject* widget) const;
+    void Form_Load();
+    void mnuOpen_Click();
+    void mnuExit_Click();
+    void mnuAbout_Click();
+    bool acceptArchive(const QString& path);
+    void showFileError(const QString& path, const QString& reason);
+
+    Services m_services;
+    SpeciesEditor m_editor;
+    QString m_narcPath;
+    QString m_previousPath;
+    std::vector<TextBinding> m_textBoxes;
+    std::vector<ListBinding> m_lists;
+    int m_rowAtPress = -1; // the list's row when the mouse went down on it
+};
+
+} // namespace morvane

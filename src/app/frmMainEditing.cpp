@@ -1,0 +1,290 @@
+// The main window as the skin of the editor model: every widget event goes to the model's
+// handler, and then the model's state is shown in the widgets with their signals blocked, so
+// that showing a value never raises another event.
+#include "FormStyle.h"
+#include "MainStatsPage.h"
+#include "TmHmPage.h"
+#include "data/HexFunctions.h"
+#include "frmMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+namespace morvane {
+
+namespace {
+
+QString labelText(const std::string& caption)
+{
+    // The model keeps line breaks as "\r\n"; a label breaks on "\n" alone.
+    return fromUtf8(caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+void showControl(QLineEdit* widget, const TextBox& box)
+{
+    const QSignalBlocker blocker(widget);
+    const QString text = fromUtf8(box.Text);
+    if (widget->text() != text)
+        widget->setText(text);
+    widget->setEnabled(box.Enabled);
+}
+
+void showControl(QComboBox* widget, const ComboBox& list)
+{
+    const QSignalBlocker blocker(widget);
+    widget->setCurrentIndex(list.ListIndex);
+    widget->setEnabled(list.Enabled);
+}
+
+void showControl(QCheckBox* widget, const CheckBox& box)
+{
+    const QSignalBlocker blocker(widget);
+    widget->setChecked(box.Value == 1);
+    widget->setEnabled(box.Enabled);
+}
+
+void showControl(QLabel* widget, const Label& label)
+{
+    const QString text = labelText(label.Caption);
+    if (widget->text() != text)
+        widget->setText(text);
+    widget->setEnabled(label.Enabled);
+    widget->setVisible(label.Visible);
+}
+
+// A focus change that is not the user moving to another control: a menu or a list's popup
+// opening, or another window becoming active. The focus comes back to the same control.
+bool isPassingFocusLoss(const QFocusEvent* event)
+{
+    switch (event->reason()) {
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+    case Qt::ActiveWindowFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Keys that edit or move rather than type a character; they never reach the key filter.
+bool isEditingKey(int key)
+{
+    return key == Qt::Key_Delete || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
+
+} // namespace
+
+void frmMain::bindEditor()
+{
+    const MainStatsPage& m = *picMain;
+    for (int i = 0; i < 6; ++i) {
+        m_textBoxes.push_back({m.txtBASE[std::size_t(i)], {TextKind::txtBASE, i}});
+        m_textBoxes.push_back({m.txtEVs[std::size_t(i)], {TextKind::txtEVs, i}});
+    }
+    m_textBoxes.push_back({m.txtCR, {TextKind::txtCR}});
+    m_textBoxes.push_back({m.txtBaseExp, {TextKind::txtBaseExp}});
+    m_textBoxes.push_back({m.txtHatch, {TextKind::txtHatch}});
+    m_textBoxes.push_back({m.txtHappy, {TextKind::txtHappy}});
+    m_textBoxes.push_back({m.txtSGRC, {TextKind::txtSGRC}});
+    for (int i = 0; i < 2; ++i) {
+        m_lists.push_back({m.cboTYPE[std::size_t(i)], {ListKind::cboTYPE, i}});
+        m_lists.push_back({m.cboITEM[std::size_t(i)], {ListKind::cboITEM, i}});
+        m_lists.push_back({m.cboEGG[std::size_t(i)], {ListKind::cboEGG, i}});
+        m_lists.push_back({m.cboAB[std::size_t(i)], {ListKind::cboAB, i}});
+    }
+    m_lists.push_back({m.cboExpMax, {ListKind::cboExpMax}});
+    m_lists.push_back({m.cboColor, {ListKind::cboColor}});
+
+    for (const TextBinding& box : m_textBoxes) {
+        box.widget->installEventFilter(this);
+        connect(box.widget, &QLineEdit::textEdited, this, [this, id = box.id](const QString& text) {
+            m_editor.Change(id, text.toStdString());
+            showState();
+        });
+    }
+    for (const ListBinding& list : m_lists) {
+        if (list.id.kind == ListKind::cboAB)
+            list.widget->installEventFilter(this);
+        connect(list.widget, &QComboBox::activated, this, [this, id = list.id](int index) {
+            m_editor.cbo_Click(id, index);
+            showState();
+        });
+    }
+    connect(m.hsGenRat, &QScrollBar::valueChanged, this, [this](int value) {
+        m_editor.hsGenRat_Change(value);
+        showState();
+    });
+    for (int flag = 0; flag < TmHmPage::kMachineCount; ++flag) {
+        connect(picTMHM->machines[std::size_t(flag)], &QCheckBox::clicked, this,
+                [this, box = SpeciesEditor::machineBox(flag)](bool checked) {
+                    m_editor.chk_Click(box.array, box.index, checked ? 1 : 0);
+                    showState();
+                });
+    }
+    connect(picTMHM->chkAll, &QCheckBox::clicked, this, [this](bool checked) {
+        m_editor.chkAll_Click(checked ? 1 : 0);
+        showState();
+    });
+
+    // A click loads the species, also the one already selected (to load it from another
+    // file); moving the selection with the keyboard loads too.
+    lstPKMN->viewport()->installEventFilter(this);
+    connect(lstPKMN, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            lstPKMN_Click(row);
+    });
+    connect(lstPKMN, &QListWidget::clicked, this, [this](const QModelIndex& index) {
+        if (index.row() == m_rowAtPress)
+            lstPKMN_Click(index.row());
+    });
+    connect(mnuSave, &QAction::triggered, this, [this] { mnuSave_Click(); });
+}
+
+void frmMain::showState()
+{
+    const EditorState& s = m_editor.state();
+    setWindowTitle(fromUtf8(s.Caption));
+    // A species name is shown as it is, never read as an access key.
+    mnuSave->setText(fromUtf8(s.mnuSave.Caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    mnuSave->setEnabled(s.mnuSave.Enabled);
+    mnuSave->setVisible(s.mnuSave.Visible);
+
+    for (const TextBinding& box : m_textBoxes)
+        showControl(box.widget, m_editor.textBox(box.id));
+    for (const ListBinding& list : m_lists)
+        showControl(list.widget, m_editor.comboBox(list.id));
+
+    QScrollBar* slider = picMain->hsGenRat;
+    {
+        const QSignalBlocker blocker(slider);
+        slider->setValue(s.hsGenRat.Value);
+        slider->setEnabled(s.hsGenRat.Enabled);
+        slider->setVisible(s.hsGenRat.Visible);
+    }
+    for (std::size_t i = 0; i < s.lblGenRatio.size(); ++i)
+        showControl(picMain->lblGenRatio[i], s.lblGenRatio[i]);
+
+    for (int flag = 0; flag < TmHmPage::kMachineCount; ++flag)
+        showControl(picTMHM->machines[std::size_t(flag)], m_editor.machine(flag));
+    showControl(picTMHM->chkAll, s.chkAll);
+}
+
+void frmMain::lstPKMN_Click(int row)
+{
+    try {
+        m_editor.lstPKMN_Click(row);
+    } catch (const FileAccessError& error) {
+        // The fields read so far stay shown; the model keeps the half-loaded species from
+        // being saved.
+        if (m_editor.state().ControlsEnabled)
+            enableWindowControls(true);
+        showState();
+        showFileError(fromUtf8(error.path()), fromUtf8(error.reason()));
+        return;
+    }
+    if (m_editor.state().ControlsEnabled)
+        enableWindowControls(true);
+    showState();
+    update();
+}
+
+void frmMain::mnuSave_Click()
+{
+    try {
+        m_editor.mnuSave_Click();
+    } catch (const FileAccessError& error) {
+        showFileError(fromUtf8(error.path()), fromUtf8(error.reason()));
+    } catch (const std::logic_error& error) {
+        // Only reachable if the command were offered without a loaded species.
+        showFileError(m_narcPath, fromUtf8(error.what()));
+    }
+    showState();
+}
+
+const frmMain::TextBinding* frmMain::textBinding(const QObject* widget) const
+{
+    for (const TextBinding& box : m_textBoxes)
+        if (box.widget == widget)
+            return &box;
+    return nullptr;
+}
+
+const frmMain::ListBinding* frmMain::listBinding(const QObject* widget) const
+{
+    for (const ListBinding& list : m_lists)
+        if (list.widget == widget)
+            return &list;
+    return nullptr;
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lstPKMN->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_rowAtPress = lstPKMN->currentRow();
+        return false;
+    }
+    if (const TextBinding* box = textBinding(watched)) {
+        if (event->type() == QEvent::KeyPress)
+            return textKeyPress(*box, static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::FocusOut &&
+            !isPassingFocusLoss(static_cast<QFocusEvent*>(event)))
+            textLostFocus(*box);
+        return false;
+    }
+    if (const ListBinding* list = listBinding(watched)) {
+        if (event->type() == QEvent::FocusOut &&
+            !isPassingFocusLoss(static_cast<QFocusEvent*>(event)))
+            listLostFocus(*list);
+        return false;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMain::textKeyPress(const TextBinding& box, QKeyEvent* event)
+{
+    // The key filter sees the character before the box does and may discard it.
+    const QString text = event->text();
+    if (text.size() != 1 || isEditingKey(event->key()))
+        return false;
+    const int code = text.front().unicode();
+    const int answer = m_editor.KeyPress(box.id, code);
+    if (answer == code)
+        return false;
+    if (answer != 0) {
+        // The filter typed another character instead; the box receives that one.
+        QKeyEvent replaced(QEvent::KeyPress, event->key(), event->modifiers(),
+                           QString(QChar(answer)));
+        box.widget->removeEventFilter(this);
+        QCoreApplication::sendEvent(box.widget, &replaced);
+        box.widget->installEventFilter(this);
+    }
+    return true;
+}
+
+void frmMain::textLostFocus(const TextBinding& box)
+{
+    m_editor.LostFocus(box.id);
+    showState();
+}
+
+void frmMain::listLostFocus(const ListBinding& list)
+{
+    if (m_editor.cboAB_LostFocus(list.id.index)) {
+        m_services.messenger->inform(this, fromUtf8(SpeciesEditor::kAbilityWarningTitle),
+                                     fromUtf8(SpeciesEditor::kAbilityWarningText),
+                                     Messenger::Icon::None);
+        m_editor.AbilityWarningClosed();
+    }
+    showState();
+}
+
+} // namespace morvane

@@ -1,0 +1,108 @@
+// The main window's shell commands: opening the data file, enabling the controls, Exit, About.
+#include "FormTree.h"
+#include "MainStatsPage.h"
+#include "data/ArchiveLayout.h"
+#include "data/HexFunctions.h"
+#include "dialogs/FileDialog.h"
+#include "frmAbout.h"
+#include "frmMain.h"
+
+#include <QGroupBox>
+#include <QListWidget>
+
+namespace morvane {
+
+void frmMain::EnableAllControls(bool enabled)
+{
+    m_editor.EnableAllControls(enabled);
+    enableWindowControls(enabled);
+    showState();
+}
+
+void frmMain::enableWindowControls(bool enabled)
+{
+    forEachControl(centralWidget(), [enabled](QWidget* control) {
+        if (!hasEnabledState(control))
+            return;
+        if (auto* page = dynamic_cast<PageEnabledState*>(control))
+            page->setPageEnabled(enabled);
+        else
+            control->setEnabled(enabled);
+    });
+    // Of the menu entries only the save command and its separator follow the controls.
+    mnuSave->setEnabled(enabled);
+    mnuSep->setEnabled(enabled);
+
+    if (!enabled) {
+        for (QGroupBox* frame :
+             {picMain->frBaseStats, picMain->frTypes, picMain->frItems, picMain->frBreeding})
+            frame->setEnabled(true);
+    }
+}
+
+void frmMain::mnuOpen_Click()
+{
+    m_previousPath = m_narcPath;
+    const OpenFileRequest request{QStringLiteral("Select the personal.narc file..."), QString(),
+                                  QStringLiteral("personal.narc|personal.narc"),
+                                  DialogFlags::kFileMustExist};
+    QString chosen = m_services.chooseFile(this, request);
+    // A file of another layout is only taken when the user says so; refusing it is a cancel.
+    if (!chosen.isEmpty() && chosen != m_previousPath && !acceptArchive(chosen))
+        chosen.clear();
+    m_narcPath = chosen;
+    m_editor.setNarcPath(m_narcPath.toStdString());
+
+    if (m_narcPath.isEmpty()) {
+        if (!m_previousPath.isEmpty()) {
+            m_narcPath = m_previousPath;
+            m_editor.setNarcPath(m_narcPath.toStdString());
+            return;
+        }
+        EnableAllControls(false);
+        return;
+    }
+    if (m_narcPath != m_previousPath) {
+        EnableAllControls(false);
+        lstPKMN->setEnabled(true);
+    }
+}
+
+bool frmMain::acceptArchive(const QString& path)
+{
+    LayoutCheck check;
+    try {
+        check = checkArchiveLayout(path.toStdString());
+    } catch (const FileAccessError& error) {
+        showFileError(path, QString::fromStdString(error.reason()));
+        return false;
+    }
+    if (check.ok)
+        return true;
+    return m_services.messenger->confirm(
+        this, QStringLiteral("Warning!"),
+        QStringLiteral("%1\n\nThis file is not the species archive of Pok\u00e9mon Diamond and "
+                       "Pearl: %2\n\nSaving a species writes into it at the fixed positions of "
+                       "that archive and can damage it. Open it anyway?")
+            .arg(path, QString::fromStdString(check.reason)));
+}
+
+void frmMain::showFileError(const QString& path, const QString& reason)
+{
+    m_services.messenger->inform(this, QStringLiteral("Morvane"),
+                                 QStringLiteral("%1\n\n%2").arg(path, reason),
+                                 Messenger::Icon::Error);
+}
+
+void frmMain::mnuExit_Click()
+{
+    // Nothing tracks unsaved edits, so there is nothing to ask.
+    close();
+}
+
+void frmMain::mnuAbout_Click()
+{
+    frmAbout::showOver(this);
+}
+
+} // namespace morvane

@@ -1,0 +1,76 @@
+// Test-only helper: renders the main window on the offscreen platform into a PNG, optionally
+// with a data file opened and a species chosen, to look at the layout.
+//   window_screenshot OUT.png [personal.narc [species position [page]]]
+// A data file that does not exist is made first, with one filled-in record for position 0.
+// Message boxes are printed instead of shown, and answered Yes.
+#include "app/AppVersion.h"
+#include "app/frmMain.h"
+#include "data/ArchiveLayout.h"
+#include "data/SpeciesTable.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QListWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+class PrintingMessenger : public morvane::Messenger
+{
+public:
+    void inform(QWidget*, const QString& title, const QString& text, Icon) override
+    {
+        std::fprintf(stderr, "[%s] %s\n", qPrintable(title), qPrintable(text));
+    }
+    bool confirm(QWidget* owner, const QString& title, const QString& text) override
+    {
+        inform(owner, title, text, Icon::Warning);
+        return true;
+    }
+};
+
+void writeDemoArchive(const QString& path)
+{
+    std::array<morvane::RecordBytes, morvane::RecordLayout::kRecordCount> records{};
+    records[std::size_t(morvane::speciesTable()[0].recordNumber)] = {
+        45,   49,   49,   45, 65, 65,   12,   3, 45,   64,   0x00, 0x01, 0,   0,
+        0,    0,    31,   20, 70, 3,    1,    7, 65,   0,    0,    3,    0,   0,
+        0x25, 0x81, 0x13, 0,  0,  0x40, 0x2A, 0, 0x10, 0x08, 0,    0x01, 0x05};
+    const auto bytes = morvane::buildArchive(records);
+    std::ofstream(path.toStdString(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationVersion(morvane::versionText());
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 2)
+        return 2;
+
+    morvane::frmMain::Services services;
+    services.messenger = std::make_unique<PrintingMessenger>();
+    const QString narc = args.value(2);
+    if (!narc.isEmpty() && !QFileInfo::exists(narc))
+        writeDemoArchive(narc);
+    services.chooseFile = [narc](QWidget*, const morvane::OpenFileRequest&) { return narc; };
+    morvane::frmMain window(std::move(services));
+    window.show();
+    if (!narc.isEmpty()) {
+        window.mnuOpen->trigger();
+        const int position = args.size() > 3 ? args[3].toInt() : 0;
+        window.lstPKMN->setCurrentRow(position);
+        window.lstPKMN->scrollToItem(window.lstPKMN->currentItem());
+    }
+    if (args.size() > 4)
+        window.showPage(args[4].toInt());
+    QApplication::processEvents();
+    return window.grab().save(args[1]) ? EXIT_SUCCESS : EXIT_FAILURE;
+}
