@@ -12,7 +12,6 @@
 
 #include <QFont>
 #include <QImage>
-#include <QPoint>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
