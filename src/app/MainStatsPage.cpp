@@ -2,6 +2,7 @@
 
 #include "FormControls.h"
 #include "FormStyle.h"
+#include "HScrollBar.h"
 #include "LineShape.h"
 #include "data/ValueLists.h"
 
@@ -114,7 +115,7 @@ void MainStatsPage::buildBottomRow()
     lblGenRatio[2] =
         makeLabel(picGenRatio, QStringLiteral("M"), {156, 9, 48, 26}, kSmallFontSize,
                   Qt::AlignRight | Qt::AlignTop, QStringLiteral("The chance of being male"));
-    hsGenRat = new QScrollBar(Qt::Horizontal, picGenRatio);
+    hsGenRat = new HScrollBar(picGenRatio);
     hsGenRat->setGeometry(16, 8, 161, 13);
     hsGenRat->setRange(0, 254);
     hsGenRat->setSingleStep(31);

@@ -1,0 +1,233 @@
+// The window as it first shows itself: layout facts that the rest of the program relies on,
+// and the start state of every control.
+#include "WindowFixture.h"
+#include "app/LineShape.h"
+#include "app/MainStatsPage.h"
+#include "app/TmHmPage.h"
+#include "data/SpeciesTable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+
+namespace morvane::test {
+namespace {
+
+using StartStateTest = WindowTest;
+
+TEST_F(StartStateTest, WindowIsFixedWithItsCaptionFontAndMenus)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane"));
+    EXPECT_EQ(window->centralWidget()->size(), QSize(607, 446));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()); // not resizable
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(window->font().family(), QStringLiteral("Verdana"));
+    EXPECT_DOUBLE_EQ(window->font().pointSizeF(), 8.25);
+
+    const QList<QAction*> top = window->menuBar()->actions();
+    ASSERT_EQ(top.size(), 2);
+    EXPECT_EQ(top[0]->text(), QStringLiteral("File"));
+    EXPECT_EQ(top[1]->text(), QStringLiteral("Help"));
+    const QList<QAction*> file = window->mnuFile->actions();
+    ASSERT_EQ(file.size(), 4);
+    EXPECT_EQ(file[0], window->mnuOpen);
+    EXPECT_EQ(file[1], window->mnuSave);
+    EXPECT_TRUE(file[2]->isSeparator());
+    EXPECT_EQ(file[3], window->mnuExit);
+    EXPECT_EQ(window->mnuOpen->text(), QStringLiteral("Open NARC"));
+    EXPECT_EQ(window->mnuExit->text(), QStringLiteral("Exit"));
+    EXPECT_EQ(window->mnuAbout->text(), QStringLiteral("About"));
+    for (QAction* entry : {window->mnuOpen, window->mnuExit, window->mnuAbout}) {
+        EXPECT_TRUE(entry->shortcut().isEmpty()) << entry->text().toStdString();
+        EXPECT_TRUE(entry->isEnabled()) << entry->text().toStdString();
+    }
+    EXPECT_FALSE(window->mnuSave->isVisible());
+    EXPECT_FALSE(window->mnuSave->isEnabled());
+}
+
+TEST_F(StartStateTest, SpeciesListCarriesEveryEntryWithItsRecordOffset)
+{
+    QListWidget* list = window->lstPKMN;
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_EQ(list->geometry(), QRect(0, 0, 145, 446));
+    ASSERT_EQ(list->count(), kSpeciesCount);
+    for (int i = 0; i < kSpeciesCount; ++i) {
+        const SpeciesEntry& entry = speciesTable()[std::size_t(i)];
+        ASSERT_EQ(list->item(i)->text().toStdString(), entry.name) << i;
+        ASSERT_EQ(list->item(i)->data(Qt::UserRole).toInt(), entry.recordOffset) << i;
+    }
+    // Deoxys (Attack) edits record 496.
+    const auto deoxys = findSpecies("Deoxys (Attack)");
+    ASSERT_TRUE(deoxys);
+    EXPECT_EQ(list->item(*deoxys)->data(Qt::UserRole).toInt(), 4060 + 44 * 496);
+}
+
+TEST_F(StartStateTest, EveryFieldControlAndLabelStartsDisabledInsideEnabledFrames)
+{
+    const MainStatsPage& m = *window->picMain;
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_TRUE(m.isPageEnabled());
+    EXPECT_FALSE(window->picTMHM->isVisible());
+    EXPECT_TRUE(window->picTMHM->isPageEnabled());
+
+    for (QGroupBox* frame : m.findChildren<QGroupBox*>())
+        EXPECT_TRUE(frame->isEnabled()) << frame->title().toStdString();
+    EXPECT_EQ(m.findChildren<QGroupBox*>().size(), 9);
+
+    for (QWidget* control : m.findChildren<QLineEdit*>())
+        EXPECT_FALSE(control->isEnabled());
+    for (QWidget* control : m.findChildren<QComboBox*>())
+        EXPECT_FALSE(control->isEnabled());
+    for (QLabel* label : m.findChildren<QLabel*>())
+        EXPECT_FALSE(label->isEnabled()) << label->text().toStdString();
+    for (QCheckBox* box : window->picTMHM->findChildren<QCheckBox*>()) {
+        EXPECT_FALSE(box->isEnabled()) << box->text().toStdString();
+        EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
+    }
+    EXPECT_FALSE(m.hsGenRat->isEnabled());
+}
+
+TEST_F(StartStateTest, LoadTimeTexts)
+{
+    const MainStatsPage& m = *window->picMain;
+    const QStringList info = m.lblInfo->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(info.size(), 2);
+    EXPECT_TRUE(info[0].contains(QStringLiteral("Morvane")));
+    EXPECT_EQ(info[1], QStringLiteral("Read the included README.txt for a small 'howto'."));
+    EXPECT_EQ(m.lblGenRatio[0]->text(), QStringLiteral("NO GENDER\nNOT ALLOWED TO EDIT"));
+    EXPECT_TRUE(m.lblGenRatio[0]->isHidden());
+    EXPECT_EQ(m.lblGenRatio[1]->text(), QStringLiteral("F"));
+    EXPECT_EQ(m.lblGenRatio[2]->text(), QStringLiteral("M"));
+}
+
+TEST_F(StartStateTest, FieldControlsHaveTheirLimitsListsAndToolTips)
+{
+    const MainStatsPage& m = *window->picMain;
+    struct Box
+    {
+        QLineEdit* box;
+        int maxLength;
+        const char* toolTip;
+    };
+    const Box boxes[] = {
+        {m.txtBASE[0], 3, ""},
+        {m.txtBASE[3], 3, ""},
+        {m.txtEVs[5], 1, ""},
+        {m.txtBaseExp, 3, ""},
+        {m.txtCR, 3, ""},
+        {m.txtHatch, 5, "Steps needed to hatch egg."},
+        {m.txtHappy, 3, "Base happinness"},
+        {m.txtSGRC, 3, "The run-chance in Great Marsh"},
+    };
+    for (const Box& b : boxes) {
+        EXPECT_EQ(b.box->maxLength(), b.maxLength) << b.toolTip;
+        EXPECT_EQ(b.box->alignment(), Qt::AlignCenter) << b.toolTip;
+        EXPECT_EQ(b.box->toolTip(), QString::fromUtf8(b.toolTip));
+    }
+
+    struct List
+    {
+        QComboBox* list;
+        int count;
+        const char* toolTip;
+    };
+    const List lists[] = {
+        {m.cboTYPE[1], 18, "Type 2"},
+        {m.cboAB[0], 124, "Ability 1"},
+        {m.cboITEM[1], 465, "Held item 2"},
+        {m.cboEGG[0], 15, "Egg group 1"},
+        {m.cboExpMax, 6, "Exp needed to reach Lv. 100"},
+        {m.cboColor, 11, "The color to sort Pokémon in the PokéDex"},
+    };
+    for (const List& l : lists) {
+        EXPECT_EQ(l.list->count(), l.count) << l.toolTip;
+        EXPECT_FALSE(l.list->isEditable()) << l.toolTip;
+        EXPECT_EQ(l.list->toolTip(), QString::fromUtf8(l.toolTip));
+    }
+    EXPECT_EQ(m.cboITEM[0]->itemText(221), QStringLiteral("King\u2019s Rock"));
+    EXPECT_EQ(m.cboITEM[0]->itemText(452), QStringLiteral("Oak\u2019s Letter"));
+    EXPECT_EQ(m.cboTYPE[0]->itemText(9), QStringLiteral("???"));
+
+    EXPECT_EQ(m.hsGenRat->minimum(), 0);
+    EXPECT_EQ(m.hsGenRat->maximum(), 254);
+    EXPECT_EQ(m.hsGenRat->singleStep(), 31);
+    EXPECT_EQ(m.hsGenRat->pageStep(), 31);
+    EXPECT_EQ(m.hsGenRat->geometry(), QRect(16, 8, 161, 13));
+}
+
+TEST_F(StartStateTest, BaseStatBoxesShowSpeedLastWhileKeepingTheRecordOrder)
+{
+    const MainStatsPage& m = *window->picMain;
+    // Screen order top to bottom: HP, ATK, DEF, SP. ATK, SP. DEF, SPD = indices 0 1 2 4 5 3.
+    const int screenOrder[6] = {0, 1, 2, 4, 5, 3};
+    for (int row = 1; row < 6; ++row)
+        EXPECT_EQ(m.txtBASE[std::size_t(screenOrder[row])]->y() -
+                      m.txtBASE[std::size_t(screenOrder[row - 1])]->y(),
+                  24)
+            << row;
+    EXPECT_EQ(m.lblBASE[3]->text(), QStringLiteral("SPD"));
+    EXPECT_EQ(m.lblBASE[3]->y(), m.txtBASE[3]->y());
+}
+
+TEST_F(StartStateTest, MachineBoxesFollowTheGridWithMoveNamesAsToolTips)
+{
+    const TmHmPage& t = *window->picTMHM;
+    struct Machine
+    {
+        int flag;
+        const char* caption;
+        const char* move;
+        QPoint at;
+    };
+    const Machine machines[] = {
+        {0, "TM01", "Focus Punch", {0, 24}},    {7, "TM08", "Bulk Up", {0, 192}},
+        {8, "TM09", "Bullet Seed", {0, 224}},   {16, "TM17", "Protect", {65, 24}},
+        {31, "TM32", "Double Team", {65, 392}}, {32, "TM33", "Reflect", {128, 24}},
+        {88, "TM89", "U-Turn", {320, 224}},     {91, "TM92", "Trick Room", {320, 296}},
+        {92, "HM01", "Cut", {384, 24}},         {99, "HM08", "Rock Climb", {384, 192}},
+    };
+    for (const Machine& c : machines) {
+        const QCheckBox* box = t.machines[std::size_t(c.flag)];
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(box->toolTip(), QString::fromUtf8(c.move)) << c.caption;
+        EXPECT_EQ(box->geometry(), QRect(c.at, QSize(49, 17))) << c.caption;
+        EXPECT_DOUBLE_EQ(box->font().pointSizeF(), c.flag < 8 ? 6.75 : 8.25) << c.caption;
+    }
+    EXPECT_EQ(t.chkTM8992().size(), 4u);
+    EXPECT_EQ(t.chkHM0104()[0]->text(), QStringLiteral("HM01"));
+    EXPECT_EQ(t.chkTM916()[7]->text(), QStringLiteral("TM16"));
+    EXPECT_EQ(t.lblTMHMInfo->text(), QStringLiteral("HINT: Hover the TMs/HMs to see its name."));
+    EXPECT_EQ(t.chkAll->text(), QStringLiteral("(Un)Check All"));
+    EXPECT_EQ(t.chkAll->geometry(), QRect(336, -2, 97, 17));
+    EXPECT_EQ(t.vLineTMHM[10]->geometry(), QRect(376, 24, 2, 384));
+}
+
+TEST_F(StartStateTest, ShowPageSwitchesContainersAndIgnoresOtherTabs)
+{
+    window->showPage(2);
+    EXPECT_TRUE(window->picTMHM->isVisible());
+    EXPECT_TRUE(window->picTMHM->isPageEnabled());
+    EXPECT_FALSE(window->picMain->isVisible());
+    EXPECT_FALSE(window->picMain->isPageEnabled());
+
+    window->showPage(3);
+    EXPECT_TRUE(window->picTMHM->isVisible());
+
+    window->showPage(1);
+    EXPECT_TRUE(window->picMain->isVisible());
+    EXPECT_TRUE(window->picMain->isPageEnabled());
+    EXPECT_FALSE(window->picTMHM->isVisible());
+    EXPECT_FALSE(window->picTMHM->isPageEnabled());
+    // Nothing on the page became editable.
+    EXPECT_FALSE(window->picMain->txtBASE[0]->isEnabled());
+}
+
+} // namespace
+} // namespace morvane::test

@@ -1,0 +1,80 @@
+// A main window on the offscreen platform whose file chooser and message boxes are answered
+// by the test, with a scratch folder for personal.narc files.
+#pragma once
+
+#include "NarcFixture.h"
+#include "app/frmMain.h"
+
+#include <QString>
+#include <deque>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace morvane::test {
+
+// Every message box the window asked for, answered without showing anything.
+struct MessageLog
+{
+    struct Entry
+    {
+        bool question;
+        QString title;
+        QString text;
+        Messenger::Icon icon;
+    };
+    std::vector<Entry> entries;
+    bool answerYes = false; // the answer to every question
+};
+
+class RecordingMessenger : public Messenger
+{
+public:
+    explicit RecordingMessenger(MessageLog& log) : m_log(log) {}
+    void inform(QWidget*, const QString& title, const QString& text, Icon icon) override
+    {
+        m_log.entries.push_back({false, title, text, icon});
+    }
+    bool confirm(QWidget*, const QString& title, const QString& text) override
+    {
+        m_log.entries.push_back({true, title, text, Icon::Warning});
+        return m_log.answerYes;
+    }
+
+private:
+    MessageLog& m_log;
+};
+
+class WindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Makes the window; the locale's decimal separator is read at this point.
+    void createWindow();
+
+    // The path the next "Open NARC" returns (empty: the user cancels), and the command run.
+    void openNarc(const QString& answer);
+    // Writes personal.narc (records not given are zeros) into the scratch folder.
+    QString writeArchive(const std::map<int, RecordBytes>& records = {},
+                         const char* name = "personal.narc");
+
+    // Clicks the list entry at `position` with the mouse, as the user does.
+    void clickSpecies(int position);
+
+    std::filesystem::path file(const char* name) const { return dir.path() / name; }
+
+    TempDir dir;
+    MessageLog messages;
+    std::deque<QString> answers;       // what the file chooser returns, one per request
+    std::vector<OpenFileRequest> asks; // what it was asked
+    std::unique_ptr<frmMain> window;
+};
+
+// A record whose every field is set, for a species with a gender.
+RecordBytes sampleRecord();
+
+} // namespace morvane::test
