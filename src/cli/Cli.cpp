@@ -1,0 +1,335 @@
+#include "Cli.h"
+
+#include "ArchiveLayout.h"
+#include "CliErrors.h"
+#include "CommandLine.h"
+#include "CsvTable.h"
+#include "FieldEntry.h"
+#include "HexFunctions.h"
+#include "SampleArchive.h"
+#include "SpeciesJson.h"
+#include "SpeciesTable.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace morvane::cli {
+namespace {
+
+struct SpeciesEdit
+{
+    int position;
+    std::vector<Assignment> assignments;
+};
+
+void requireOperands(const CommandLine& line, std::size_t count, const char* shape)
+{
+    if (line.operands.size() != count) {
+        throw UsageError("\"" + line.command + "\" takes " + shape);
+    }
+}
+
+std::string nameOf(int position)
+{
+    return std::string(speciesTable()[static_cast<std::size_t>(position)].name);
+}
+
+int positionOf(const std::string& species)
+{
+    if (!species.empty() && species.size() <= 3 &&
+        species.find_first_not_of("0123456789") == std::string::npos) {
+        const int position = std::stoi(species);
+        if (position < kSpeciesCount) {
+            return position;
+        }
+    }
+    if (const auto found = findSpecies(species)) {
+        return *found;
+    }
+    throw Refusal("no species \"" + species + "\" (give a list position 0-497 or a name)");
+}
+
+void requireExpectedLayout(const std::string& file, bool force)
+{
+    if (force) {
+        return;
+    }
+    const LayoutCheck check = checkArchiveLayout(file);
+    if (!check.ok) {
+        throw Refusal(check.reason + " Nothing was written (--force writes anyway).");
+    }
+}
+
+std::string readText(const std::string& path, std::istream& in)
+{
+    if (path == "-") {
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw Refusal("cannot read " + path);
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Loads the species and enters its values; with `skipShown`, values the editor already shows
+// are not entered again (so an unchanged pair of abilities does not raise the warning).
+std::vector<EntryNote> enterEdit(SpeciesEditor& editor, const SpeciesEdit& edit, bool skipShown)
+{
+    editor.lstPKMN_Click(edit.position);
+    std::vector<EntryNote> notes;
+    bool abilityEntered = false;
+    try {
+        for (const Assignment& a : edit.assignments) {
+            if (skipShown && showsAlready(editor, a)) {
+                continue;
+            }
+            if (auto note = enterValue(editor, a)) {
+                notes.push_back(std::move(*note));
+            }
+            abilityEntered = abilityEntered || isAbilityField(a);
+        }
+        // Entering an ability leaves its list; both at "None" is the window's warning.
+        if (abilityEntered && editor.cboAB_LostFocus(0)) {
+            throw Refusal(std::string(SpeciesEditor::kAbilityWarningText) +
+                          " Nothing was written.");
+        }
+    } catch (const Refusal& refusal) {
+        throw Refusal(nameOf(edit.position) + ": " + refusal.what());
+    }
+    return notes;
+}
+
+void report(std::ostream& err, const std::string& file, int position,
+            const std::vector<EntryNote>& notes)
+{
+    for (const EntryNote& n : notes) {
+        err << "morvane-cli: " << file << ": " << nameOf(position) << ": " << n.field << "="
+            << n.given << " became " << n.became << "\n";
+    }
+}
+
+int listCommand(const CommandLine& line, std::ostream& out)
+{
+    requireOperands(line, 0, "no operands");
+    out << "position\tname\trecord\toffset\n";
+    for (std::size_t p = 0; p < speciesTable().size(); ++p) {
+        const SpeciesEntry& e = speciesTable()[p];
+        out << p << '\t' << e.name << '\t' << e.recordNumber << '\t' << e.recordOffset << '\n';
+    }
+    return 0;
+}
+
+int showCommand(const CommandLine& line, std::ostream& out)
+{
+    requireOperands(line, 2, "FILE SPECIES");
+    SpeciesEditor editor;
+    editor.setNarcPath(line.operands[0]);
+    editor.lstPKMN_Click(positionOf(line.operands[1]));
+    out << (line.json ? speciesJson(editor).dump(2) + "\n" : speciesText(editor));
+    return 0;
+}
+
+int exportCommand(const CommandLine& line, std::ostream& out)
+{
+    requireOperands(line, 1, "FILE");
+    const std::string& file = line.operands[0];
+    if (line.output && std::filesystem::exists(*line.output) &&
+        std::filesystem::equivalent(*line.output, file)) {
+        throw Refusal("the output would overwrite the data file itself");
+    }
+    const bool csv = line.format.value_or("json") == "csv";
+    SpeciesEditor editor;
+    editor.setNarcPath(file);
+    // Built whole before anything is written, so a failed read leaves no half-written output.
+    std::string text = csv ? "" : "[\n";
+    for (int p = 0; p < kSpeciesCount; ++p) {
+        editor.lstPKMN_Click(p);
+        const Json species = speciesJson(editor);
+        if (csv) {
+            text += (p == 0 ? csvHeader(species) : "") + csvRow(species);
+        } else {
+            text += species.dump() + (p + 1 < kSpeciesCount ? ",\n" : "\n]\n");
+        }
+    }
+    if (!line.output) {
+        out << text;
+        return 0;
+    }
+    std::ofstream target(*line.output, std::ios::binary | std::ios::trunc);
+    target << text;
+    target.close();
+    if (!target) {
+        throw Refusal("cannot write " + *line.output);
+    }
+    return 0;
+}
+
+int setCommand(const CommandLine& line, std::ostream& err)
+{
+    if (line.operands.size() < 2) {
+        throw UsageError("\"set\" takes FILE SPECIES [FIELD=VALUE...]");
+    }
+    const std::string& file = line.operands[0];
+    SpeciesEdit edit{positionOf(line.operands[1]), {}};
+    for (std::size_t i = 2; i < line.operands.size(); ++i) {
+        edit.assignments.push_back(parseAssignment(line.operands[i]));
+    }
+    requireExpectedLayout(file, line.force);
+    SpeciesEditor editor;
+    editor.setNarcPath(file);
+    const auto notes = enterEdit(editor, edit, false);
+    editor.mnuSave_Click();
+    report(err, file, edit.position, notes);
+    return 0;
+}
+
+std::vector<SpeciesEdit> editsFrom(const std::string& path, const std::string& text)
+{
+    const auto start = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    const bool json =
+        path.ends_with(".json") || (!path.ends_with(".csv") && start != std::string::npos &&
+                                    (text[start] == '[' || text[start] == '{'));
+    std::vector<Json> species;
+    if (json) {
+        Json parsed = Json::parse(text, nullptr, false);
+        if (parsed.is_discarded()) {
+            throw Refusal(path + " is not valid JSON");
+        }
+        if (parsed.is_object()) {
+            species.push_back(std::move(parsed));
+        } else if (parsed.is_array()) {
+            species.assign(parsed.begin(), parsed.end());
+        } else {
+            throw Refusal(path + " holds neither a species object nor an array of them");
+        }
+    } else {
+        species = speciesFromCsv(text);
+    }
+    std::vector<SpeciesEdit> edits;
+    for (const Json& s : species) {
+        const Json* position = s.is_object() && s.contains("position") ? &s["position"] : nullptr;
+        const Json* name = s.is_object() && s.contains("name") ? &s["name"] : nullptr;
+        if (position == nullptr && name == nullptr) {
+            throw Refusal(path + ": an entry names no species (no \"position\" or \"name\")");
+        }
+        const auto text = [](const Json& v) {
+            return v.is_string() ? v.get<std::string>() : v.dump();
+        };
+        const int p = positionOf(text(position != nullptr ? *position : *name));
+        if (position != nullptr && name != nullptr && positionOf(text(*name)) != p) {
+            throw Refusal(path + ": position " + text(*position) + " is not " + text(*name));
+        }
+        edits.push_back({p, assignmentsFrom(s)});
+    }
+    return edits;
+}
+
+int importCommand(const CommandLine& line, std::istream& in, std::ostream& err)
+{
+    requireOperands(line, 2, "FILE IN");
+    const std::string& file = line.operands[0];
+    const std::vector<SpeciesEdit> edits =
+        editsFrom(line.operands[1], readText(line.operands[1], in));
+    requireExpectedLayout(file, line.force);
+    SpeciesEditor editor;
+    editor.setNarcPath(file);
+    // Every species is entered once without saving, so that a refused value anywhere in the
+    // input stops the import before the first write.
+    for (const SpeciesEdit& edit : edits) {
+        enterEdit(editor, edit, true);
+    }
+    for (const SpeciesEdit& edit : edits) {
+        const auto notes = enterEdit(editor, edit, true);
+        editor.mnuSave_Click();
+        report(err, file, edit.position, notes);
+    }
+    return 0;
+}
+
+int checkCommand(const CommandLine& line, std::ostream& out)
+{
+    requireOperands(line, 1, "FILE");
+    const LayoutCheck check = checkArchiveLayout(line.operands[0]);
+    if (!check.ok) {
+        throw Refusal(check.reason);
+    }
+    out << line.operands[0] << ": the expected personal.narc layout\n";
+    return 0;
+}
+
+int makeSampleCommand(const CommandLine& line)
+{
+    requireOperands(line, 1, "FILE");
+    const std::string& file = line.operands[0];
+    // "x": the open fails when the file exists, so nothing is ever overwritten.
+    std::FILE* target = std::fopen(file.c_str(), "wbx");
+    if (target == nullptr) {
+        throw Refusal(std::filesystem::exists(file) ? "the file exists; it was not overwritten"
+                                                    : "cannot create the file");
+    }
+    const std::vector<std::uint8_t> bytes = sampleArchive();
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), target) == bytes.size();
+    if (std::fclose(target) != 0 || !written) {
+        throw Refusal("cannot write the file");
+    }
+    return 0;
+}
+
+// The file a failure is about, for the message.
+std::string subjectOf(const CommandLine& line)
+{
+    return line.operands.empty() || line.command == "list" ? std::string()
+                                                           : line.operands[0] + ": ";
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+           std::ostream& err)
+{
+    CommandLine line;
+    try {
+        line = parseCommandLine(args);
+        if (line.help || line.command == "help") {
+            out << usageText();
+            return 0;
+        }
+        if (line.command == "list") {
+            return listCommand(line, out);
+        }
+        if (line.command == "show") {
+            return showCommand(line, out);
+        }
+        if (line.command == "export") {
+            return exportCommand(line, out);
+        }
+        if (line.command == "set") {
+            return setCommand(line, err);
+        }
+        if (line.command == "import") {
+            return importCommand(line, in, err);
+        }
+        if (line.command == "check") {
+            return checkCommand(line, out);
+        }
+        return makeSampleCommand(line);
+    } catch (const UsageError& usage) {
+        err << "morvane-cli: " << usage.what() << "\n" << usageText();
+        return 2;
+    } catch (const FileAccessError& failure) {
+        err << "morvane-cli: " << failure.what() << "\n";
+        return 1;
+    } catch (const std::exception& failure) {
+        err << "morvane-cli: " << subjectOf(line) << failure.what() << "\n";
+        return 1;
+    }
+}
+
+} // namespace morvane::cli

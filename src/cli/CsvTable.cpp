@@ -1,0 +1,222 @@
+#include "CsvTable.h"
+
+#include "CliErrors.h"
+
+#include <sstream>
+
+namespace morvane::cli {
+namespace {
+
+using Cell = std::pair<std::string, std::string>; // column name, value
+
+bool isMachineList(const std::string& path)
+{
+    return path == "tms" || path == "hms";
+}
+
+void flatten(const Json& node, const std::string& path, std::vector<Cell>& cells)
+{
+    const auto child = [&](const std::string& key) {
+        return path.empty() ? key : path + "." + key;
+    };
+    if (isMachineList(path)) {
+        std::string joined;
+        for (const Json& n : node) {
+            joined += (joined.empty() ? "" : " ") + n.dump();
+        }
+        cells.emplace_back(path, joined);
+    } else if (node.is_object()) {
+        for (const auto& [key, value] : node.items()) {
+            flatten(value, child(key), cells);
+        }
+    } else if (node.is_array()) {
+        for (std::size_t i = 0; i < node.size(); ++i) {
+            flatten(node[i], child(std::to_string(i)), cells);
+        }
+    } else if (node.is_string()) {
+        cells.emplace_back(path, node.get<std::string>());
+    } else if (node.is_null()) {
+        cells.emplace_back(path, "");
+    } else {
+        cells.emplace_back(path, node.dump());
+    }
+}
+
+std::string csvCell(const std::string& cell)
+{
+    if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+        return cell;
+    }
+    std::string out = "\"";
+    for (const char c : cell) {
+        out += c == '"' ? "\"\"" : std::string(1, c);
+    }
+    return out + "\"";
+}
+
+// One line of the species' column names or of its values.
+std::string joinedRow(const Json& species, std::string Cell::*part)
+{
+    std::vector<Cell> cells;
+    flatten(species, "", cells);
+    std::string line;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        line += (i == 0 ? "" : ",") + csvCell(cells[i].*part);
+    }
+    return line + "\n";
+}
+
+bool isWholeNumber(const std::string& cell)
+{
+    const std::size_t start = !cell.empty() && cell[0] == '-' ? 1 : 0;
+    return cell.size() > start && cell.size() - start <= 9 &&
+           cell.find_first_not_of("0123456789", start) == std::string::npos;
+}
+
+Json cellValue(const std::string& path, const std::string& cell)
+{
+    if (isMachineList(path)) {
+        Json numbers = Json::array();
+        std::istringstream in(cell);
+        std::string n;
+        while (in >> n) {
+            if (!isWholeNumber(n)) {
+                throw Refusal(path + ": \"" + cell + "\" is not a list of numbers");
+            }
+            numbers.push_back(std::stoi(n));
+        }
+        return numbers;
+    }
+    if (cell == "true" || cell == "false") {
+        return cell == "true";
+    }
+    if (isWholeNumber(cell)) {
+        return std::stoi(cell);
+    }
+    return cell;
+}
+
+// Puts `value` at the dotted path, numeric segments standing for array positions.
+void place(Json& root, const std::string& path, Json value)
+{
+    Json* node = &root;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t dot = path.find('.', start);
+        const std::string key = path.substr(start, dot - start);
+        const bool isIndex =
+            !key.empty() && key.find_first_not_of("0123456789") == std::string::npos;
+        Json* next = nullptr;
+        if (isIndex && (node->is_array() || node->is_null())) {
+            const auto i = static_cast<std::size_t>(std::stoul(key));
+            if (node->is_null()) {
+                *node = Json::array();
+            }
+            while (node->size() <= i) {
+                node->push_back(nullptr);
+            }
+            next = &(*node)[i];
+        } else {
+            if (!node->is_object() && !node->is_null()) {
+                throw Refusal("column \"" + path + "\" does not fit the other columns");
+            }
+            next = &(*node)[key];
+        }
+        if (dot == std::string::npos) {
+            *next = std::move(value);
+            return;
+        }
+        node = next;
+        start = dot + 1;
+    }
+}
+
+} // namespace
+
+std::string csvHeader(const Json& species)
+{
+    return joinedRow(species, &Cell::first);
+}
+
+std::string csvRow(const Json& species)
+{
+    return joinedRow(species, &Cell::second);
+}
+
+std::vector<std::vector<std::string>> parseCsv(std::string_view text)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    std::string cell;
+    bool inQuotes = false;
+    bool rowHasContent = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inQuotes) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                cell += '"';
+                ++i;
+            } else if (c == '"') {
+                inQuotes = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == '"') {
+            inQuotes = true;
+            rowHasContent = true;
+        } else if (c == ',') {
+            row.push_back(std::move(cell));
+            cell.clear();
+            rowHasContent = true;
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+            if (rowHasContent || !cell.empty()) {
+                row.push_back(std::move(cell));
+                rows.push_back(std::move(row));
+            }
+            row.clear();
+            cell.clear();
+            rowHasContent = false;
+        } else {
+            cell += c;
+            rowHasContent = true;
+        }
+    }
+    if (inQuotes) {
+        throw Refusal("the CSV text ends inside a quoted cell");
+    }
+    if (rowHasContent || !cell.empty()) {
+        row.push_back(std::move(cell));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<Json> speciesFromCsv(std::string_view text)
+{
+    const auto rows = parseCsv(text);
+    if (rows.empty()) {
+        throw Refusal("the CSV text has no header row");
+    }
+    const std::vector<std::string>& header = rows.front();
+    std::vector<Json> species;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        if (rows[r].size() != header.size()) {
+            throw Refusal("row " + std::to_string(r + 1) + " has " +
+                          std::to_string(rows[r].size()) + " cells, the header " +
+                          std::to_string(header.size()));
+        }
+        Json object = Json::object();
+        for (std::size_t c = 0; c < header.size(); ++c) {
+            if (!rows[r][c].empty() || isMachineList(header[c])) {
+                place(object, header[c], cellValue(header[c], rows[r][c]));
+            }
+        }
+        species.push_back(std::move(object));
+    }
+    return species;
+}
+
+} // namespace morvane::cli

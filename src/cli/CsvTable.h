@@ -1,0 +1,24 @@
+// The export as CSV: one row per species, one column per scalar of its JSON (nested keys
+// joined with '.', array positions as numbers: "types.0.text"), the TM and HM numbers as one
+// cell each ("6 9 10"). Cells are quoted as RFC 4180 says.
+#pragma once
+
+#include "SpeciesJson.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane::cli {
+
+std::string csvHeader(const Json& species);
+std::string csvRow(const Json& species);
+
+// The species objects of a CSV text with a header row. Empty cells are left out; "true" and
+// "false" become booleans, whole numbers numbers. Throws Refusal for malformed text.
+std::vector<Json> speciesFromCsv(std::string_view text);
+
+// One CSV record split into its cells (exposed for tests of the quoting).
+std::vector<std::vector<std::string>> parseCsv(std::string_view text);
+
+} // namespace morvane::cli

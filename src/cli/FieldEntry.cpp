@@ -1,0 +1,247 @@
+#include "FieldEntry.h"
+
+#include "CliErrors.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <variant>
+
+namespace morvane::cli {
+namespace {
+
+struct GenderField
+{};
+struct MachineField
+{
+    int flag;
+};
+using FieldTarget = std::variant<TextBoxId, ListBoxId, GenderField, MachineField>;
+
+struct NamedField
+{
+    std::string name;
+    FieldTarget target;
+};
+
+const std::vector<NamedField>& fieldTable()
+{
+    static const std::vector<NamedField> table = [] {
+        const std::array<const char*, 6> stats = {"hp",    "attack",   "defense",
+                                                  "speed", "spAttack", "spDefense"};
+        std::vector<NamedField> t;
+        for (int i = 0; i < 6; ++i) {
+            t.push_back({stats[static_cast<std::size_t>(i)], TextBoxId{TextKind::txtBASE, i}});
+        }
+        t.push_back({"type1", ListBoxId{ListKind::cboTYPE, 0}});
+        t.push_back({"type2", ListBoxId{ListKind::cboTYPE, 1}});
+        t.push_back({"catchRate", TextBoxId{TextKind::txtCR}});
+        t.push_back({"baseExp", TextBoxId{TextKind::txtBaseExp}});
+        t.push_back({"growthRate", ListBoxId{ListKind::cboExpMax}});
+        for (int i = 0; i < 6; ++i) {
+            t.push_back({std::string("ev.") + stats[static_cast<std::size_t>(i)],
+                         TextBoxId{TextKind::txtEVs, i}});
+        }
+        t.push_back({"item1", ListBoxId{ListKind::cboITEM, 0}});
+        t.push_back({"item2", ListBoxId{ListKind::cboITEM, 1}});
+        t.push_back({"gender", GenderField{}});
+        t.push_back({"hatchSteps", TextBoxId{TextKind::txtHatch}});
+        t.push_back({"happiness", TextBoxId{TextKind::txtHappy}});
+        t.push_back({"eggGroup1", ListBoxId{ListKind::cboEGG, 0}});
+        t.push_back({"eggGroup2", ListBoxId{ListKind::cboEGG, 1}});
+        t.push_back({"ability1", ListBoxId{ListKind::cboAB, 0}});
+        t.push_back({"ability2", ListBoxId{ListKind::cboAB, 1}});
+        t.push_back({"runChance", TextBoxId{TextKind::txtSGRC}});
+        t.push_back({"color", ListBoxId{ListKind::cboColor}});
+        for (int flag = 0; flag < 100; ++flag) {
+            const int number = flag < 92 ? flag + 1 : flag - 91;
+            const std::string digits = (number < 10 ? "0" : "") + std::to_string(number);
+            t.push_back({(flag < 92 ? "tm" : "hm") + digits, MachineField{flag}});
+        }
+        return t;
+    }();
+    return table;
+}
+
+std::string folded(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i, 3) == "\xE2\x80\x99") { // ’ reads as '
+            out += '\'';
+            i += 2;
+        } else {
+            const char c = text[i];
+            out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+    }
+    return out;
+}
+
+const NamedField* findField(std::string_view name)
+{
+    static const std::map<std::string, const NamedField*> byName = [] {
+        std::map<std::string, const NamedField*> m;
+        for (const NamedField& f : fieldTable()) {
+            m.emplace(folded(f.name), &f);
+        }
+        return m;
+    }();
+    const auto found = byName.find(folded(name));
+    return found == byName.end() ? nullptr : found->second;
+}
+
+// The entries of a list by their folded text, the first of equal texts winning ("???").
+const std::map<std::string, int>& entriesByText(ListKind kind)
+{
+    static const std::array<std::map<std::string, int>, 6> maps = [] {
+        std::array<std::map<std::string, int>, 6> all;
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            const auto texts = SpeciesEditor::listTexts(static_cast<ListKind>(k));
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                all[k].emplace(folded(texts[i]), static_cast<int>(i));
+            }
+        }
+        return all;
+    }();
+    return maps.at(static_cast<std::size_t>(kind));
+}
+
+const NamedField& fieldOf(const Assignment& a)
+{
+    const NamedField* f = findField(a.field);
+    if (f == nullptr) {
+        throw UsageError("unknown field \"" + a.field + "\"");
+    }
+    return *f;
+}
+
+bool digitsOnly(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+[[noreturn]] void refuse(const NamedField& f, std::string_view value, const std::string& why)
+{
+    throw Refusal(f.name + "=" + std::string(value) + ": " + why);
+}
+
+void requireDigits(const NamedField& f, std::string_view value)
+{
+    if (!digitsOnly(value)) {
+        refuse(f, value, "the field takes digits only");
+    }
+}
+
+int genderValue(const NamedField& f, const SpeciesEditor& editor, std::string_view value)
+{
+    if (!editor.state().hsGenRat.Enabled) {
+        refuse(f, value, "this species has no gender, so its ratio cannot be edited");
+    }
+    requireDigits(f, value);
+    if (value.empty()) {
+        refuse(f, value, "give the slider position, 0 to 254");
+    }
+    // Longer than the slider's range can ever need: the position is clamped to 254 anyway.
+    return value.size() > 3 ? ScrollBar::Max : std::stoi(std::string(value));
+}
+
+int machineValue(const NamedField& f, std::string_view value)
+{
+    if (value != "0" && value != "1") {
+        refuse(f, value, "give 1 to check the box or 0 to clear it");
+    }
+    return value == "1" ? 1 : 0;
+}
+
+} // namespace
+
+Assignment parseAssignment(std::string_view text)
+{
+    const auto equals = text.find('=');
+    if (equals == std::string_view::npos || equals == 0) {
+        throw UsageError("\"" + std::string(text) + "\" is not FIELD=VALUE");
+    }
+    Assignment a{std::string(text.substr(0, equals)), std::string(text.substr(equals + 1))};
+    fieldOf(a);
+    return a;
+}
+
+std::vector<std::string> fieldNames()
+{
+    std::vector<std::string> names;
+    for (const NamedField& f : fieldTable()) {
+        names.push_back(f.name);
+    }
+    return names;
+}
+
+int listEntryFor(ListKind kind, std::string_view value, std::string_view field)
+{
+    const auto size = static_cast<int>(SpeciesEditor::listTexts(kind).size());
+    // No entry's text is digits alone, so digits are always an index.
+    if (!value.empty() && value.size() <= 4 && digitsOnly(value)) {
+        const int index = std::stoi(std::string(value));
+        if (index < size) {
+            return index;
+        }
+    } else if (const auto found = entriesByText(kind).find(folded(value));
+               found != entriesByText(kind).end()) {
+        return found->second;
+    }
+    throw Refusal(std::string(field) + "=" + std::string(value) +
+                  ": the list has no such entry (give its text or an index from 0 to " +
+                  std::to_string(size - 1) + ")");
+}
+
+std::optional<EntryNote> enterValue(SpeciesEditor& editor, const Assignment& a)
+{
+    const NamedField& f = fieldOf(a);
+    if (const auto* box = std::get_if<TextBoxId>(&f.target)) {
+        requireDigits(f, a.value);
+        const std::string shown = editor.enterText(*box, a.value);
+        if (shown != a.value) {
+            return EntryNote{f.name, a.value, shown};
+        }
+    } else if (const auto* list = std::get_if<ListBoxId>(&f.target)) {
+        editor.cbo_Click(*list, listEntryFor(list->kind, a.value, f.name));
+    } else if (std::holds_alternative<GenderField>(f.target)) {
+        const int wanted = genderValue(f, editor, a.value);
+        editor.hsGenRat_Change(wanted);
+        const int shown = editor.state().hsGenRat.Value;
+        if (std::to_string(shown) != a.value) {
+            return EntryNote{f.name, a.value, std::to_string(shown)};
+        }
+    } else {
+        const MachineBox where = SpeciesEditor::machineBox(std::get<MachineField>(f.target).flag);
+        editor.chk_Click(where.array, where.index, machineValue(f, a.value));
+    }
+    return std::nullopt;
+}
+
+bool showsAlready(const SpeciesEditor& editor, const Assignment& a)
+{
+    const NamedField& f = fieldOf(a);
+    if (const auto* box = std::get_if<TextBoxId>(&f.target)) {
+        return editor.textBox(*box).Text == a.value;
+    }
+    if (const auto* list = std::get_if<ListBoxId>(&f.target)) {
+        const int shown = editor.comboBox(*list).ListIndex;
+        return shown >= 0 && shown == listEntryFor(list->kind, a.value, f.name);
+    }
+    if (std::holds_alternative<GenderField>(f.target)) {
+        return editor.state().hsGenRat.Enabled &&
+               std::to_string(editor.state().hsGenRat.Value) == a.value;
+    }
+    const int flag = std::get<MachineField>(f.target).flag;
+    return std::to_string(editor.machine(flag).Value) == a.value;
+}
+
+bool isAbilityField(const Assignment& a)
+{
+    const NamedField& f = fieldOf(a);
+    const auto* list = std::get_if<ListBoxId>(&f.target);
+    return list != nullptr && list->kind == ListKind::cboAB;
+}
+
+} // namespace morvane::cli

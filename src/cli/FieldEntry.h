@@ -1,0 +1,49 @@
+// Entering FIELD=VALUE into the editor as a user would: a text field is typed key by key
+// (filter, character limit, clamp, then leaving the box), a list entry is picked, a check box
+// set, the gender slider moved.
+#pragma once
+
+#include "SpeciesEditor.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane::cli {
+
+struct Assignment
+{
+    std::string field; // as given; names compare without regard to case
+    std::string value;
+};
+
+// "FIELD=VALUE"; throws UsageError when the '=' is missing or the field is unknown.
+Assignment parseAssignment(std::string_view text);
+
+// Every field name, in the order of the record.
+std::vector<std::string> fieldNames();
+
+// A value the editor took, but not as given (the clamp or the hatch rounding changed it).
+struct EntryNote
+{
+    std::string field;
+    std::string given;
+    std::string became;
+};
+
+// Enters the value. Throws Refusal for a value the field does not accept: a character the key
+// filter would discard, a list entry that does not exist, a flag other than 0 or 1, a gender
+// ratio for a species without gender. Nothing has been entered when it throws.
+std::optional<EntryNote> enterValue(SpeciesEditor& editor, const Assignment& assignment);
+
+// Whether the editor already shows what entering the value would show.
+bool showsAlready(const SpeciesEditor& editor, const Assignment& assignment);
+
+bool isAbilityField(const Assignment& assignment);
+
+// The list index of a list value: an entry's text (without regard to case, ' matching ’) or
+// its index. Throws Refusal when there is no such entry.
+int listEntryFor(ListKind kind, std::string_view value, std::string_view field);
+
+} // namespace morvane::cli

@@ -1,0 +1,290 @@
+#include "SpeciesJson.h"
+
+#include "CliErrors.h"
+#include "SpeciesTable.h"
+#include "ValueLists.h"
+
+#include <array>
+
+namespace morvane::cli {
+namespace {
+
+constexpr std::array<const char*, 6> kStatKeys = {"hp",    "attack",   "defense",
+                                                  "speed", "spAttack", "spDefense"};
+
+int number(const TextBox& box)
+{
+    return box.Text.empty() ? 0 : std::stoi(box.Text);
+}
+
+Json listEntry(ListKind kind, const ComboBox& list)
+{
+    Json entry = {{"index", list.ListIndex}, {"text", nullptr}};
+    if (list.ListIndex >= 0) {
+        entry["text"] =
+            std::string(SpeciesEditor::listTexts(kind)[static_cast<std::size_t>(list.ListIndex)]);
+    }
+    return entry;
+}
+
+// A percentage caption without its letter and line break: "F\r\n12.2%" gives "12.2%".
+std::string share(const std::string& caption)
+{
+    const auto lineBreak = caption.find("\r\n");
+    return lineBreak == std::string::npos ? caption : caption.substr(lineBreak + 2);
+}
+
+Json machines(const SpeciesEditor& editor, int firstFlag, int count)
+{
+    Json numbers = Json::array();
+    for (int n = 0; n < count; ++n) {
+        if (editor.machine(firstFlag + n).Value == 1) {
+            numbers.push_back(n + 1);
+        }
+    }
+    return numbers;
+}
+
+std::string valueText(const Json& value, const std::string& field)
+{
+    if (value.is_string()) {
+        return value.get<std::string>();
+    }
+    if (value.is_number_integer()) {
+        return std::to_string(value.get<long long>());
+    }
+    throw Refusal(field + ": " + value.dump() + " is neither a whole number nor a text");
+}
+
+class AssignmentCollector
+{
+public:
+    explicit AssignmentCollector(const Json& species) : m_species(species) {}
+
+    // The scalar at `path` (an object key, or an array position), when it is there.
+    const Json* at(std::initializer_list<Json::object_t::key_type> keys, int position = -1)
+    {
+        const Json* node = &m_species;
+        for (const auto& key : keys) {
+            if (!node->is_object() || !node->contains(key)) {
+                return nullptr;
+            }
+            node = &(*node)[key];
+        }
+        if (position >= 0) {
+            if (!node->is_array() || node->size() <= static_cast<std::size_t>(position)) {
+                return nullptr;
+            }
+            node = &(*node)[static_cast<std::size_t>(position)];
+        }
+        return node->is_null() ? nullptr : node;
+    }
+
+    void scalar(const std::string& field, const Json* value)
+    {
+        if (value != nullptr) {
+            m_out.push_back({field, valueText(*value, field)});
+        }
+    }
+
+    // A list entry object: its index when it has one, otherwise its text; index -1 is "leave".
+    void list(const std::string& field, const Json* entry)
+    {
+        if (entry == nullptr) {
+            return;
+        }
+        if (!entry->is_object()) {
+            scalar(field, entry);
+            return;
+        }
+        if (entry->contains("index") && (*entry)["index"].is_number_integer()) {
+            if ((*entry)["index"].get<long long>() >= 0) {
+                scalar(field, &(*entry)["index"]);
+            }
+            return;
+        }
+        if (entry->contains("text") && !(*entry)["text"].is_null()) {
+            scalar(field, &(*entry)["text"]);
+        }
+    }
+
+    void machines(const char* key, const char* prefix, int count)
+    {
+        const Json* numbers = at({key});
+        if (numbers == nullptr) {
+            return;
+        }
+        if (!numbers->is_array()) {
+            throw Refusal(std::string(key) + ": expected an array of numbers");
+        }
+        std::vector<int> flags(static_cast<std::size_t>(count), 0);
+        for (const Json& n : *numbers) {
+            if (!n.is_number_integer() || n.get<long long>() < 1 || n.get<long long>() > count) {
+                throw Refusal(std::string(key) + ": " + n.dump() + " is not a number from 1 to " +
+                              std::to_string(count));
+            }
+            flags[static_cast<std::size_t>(n.get<int>() - 1)] = 1;
+        }
+        for (int i = 0; i < count; ++i) {
+            const std::string digits = (i + 1 < 10 ? "0" : "") + std::to_string(i + 1);
+            m_out.push_back({prefix + digits, std::to_string(flags[static_cast<std::size_t>(i)])});
+        }
+    }
+
+    std::vector<Assignment> take() { return std::move(m_out); }
+
+private:
+    const Json& m_species;
+    std::vector<Assignment> m_out;
+};
+
+std::string joinedEntries(const SpeciesEditor& editor, ListKind kind,
+                          std::initializer_list<int> indices)
+{
+    std::string text;
+    for (const int i : indices) {
+        const ComboBox& list = editor.comboBox({kind, i});
+        if (!text.empty()) {
+            text += " / ";
+        }
+        text += list.ListIndex < 0 ? std::string("(no selection)")
+                                   : std::string(SpeciesEditor::listTexts(
+                                         kind)[static_cast<std::size_t>(list.ListIndex)]);
+    }
+    return text;
+}
+
+} // namespace
+
+Json speciesJson(const SpeciesEditor& editor)
+{
+    const EditorState& s = editor.state();
+    const SpeciesEntry& entry = speciesTable()[static_cast<std::size_t>(s.CurrentIndex)];
+    Json base = Json::object();
+    Json evs = Json::object();
+    for (std::size_t i = 0; i < 6; ++i) {
+        base[kStatKeys[i]] = number(s.txtBASE[i]);
+        evs[kStatKeys[i]] = number(s.txtEVs[i]);
+    }
+    Json gender = {
+        {"genderless", !s.hsGenRat.Enabled}, {"value", nullptr}, {"female", ""}, {"male", ""}};
+    if (s.hsGenRat.Enabled) {
+        gender["value"] = s.hsGenRat.Value;
+        gender["female"] = share(s.lblGenRatio[1].Caption);
+        gender["male"] = share(s.lblGenRatio[2].Caption);
+    }
+    const auto pair = [&](ListKind kind) {
+        return Json::array({listEntry(kind, editor.comboBox({kind, 0})),
+                            listEntry(kind, editor.comboBox({kind, 1}))});
+    };
+    return Json{{"position", s.CurrentIndex},
+                {"name", std::string(entry.name)},
+                {"record", entry.recordNumber},
+                {"offset", entry.recordOffset},
+                {"baseStats", base},
+                {"types", pair(ListKind::cboTYPE)},
+                {"catchRate", number(s.txtCR)},
+                {"baseExp", number(s.txtBaseExp)},
+                {"growthRate", listEntry(ListKind::cboExpMax, s.cboExpMax)},
+                {"effortValues", evs},
+                {"heldItems", pair(ListKind::cboITEM)},
+                {"gender", gender},
+                {"hatchSteps", number(s.txtHatch)},
+                {"happiness", number(s.txtHappy)},
+                {"eggGroups", pair(ListKind::cboEGG)},
+                {"abilities", pair(ListKind::cboAB)},
+                {"runChance", number(s.txtSGRC)},
+                {"color", listEntry(ListKind::cboColor, s.cboColor)},
+                {"tms", machines(editor, 0, 92)},
+                {"hms", machines(editor, 92, 8)}};
+}
+
+std::vector<Assignment> assignmentsFrom(const Json& species)
+{
+    if (!species.is_object()) {
+        throw Refusal("expected an object for each species, found " + species.dump());
+    }
+    AssignmentCollector c(species);
+    for (const char* stat : kStatKeys) {
+        c.scalar(stat, c.at({"baseStats", stat}));
+    }
+    c.list("type1", c.at({"types"}, 0));
+    c.list("type2", c.at({"types"}, 1));
+    c.scalar("catchRate", c.at({"catchRate"}));
+    c.scalar("baseExp", c.at({"baseExp"}));
+    c.list("growthRate", c.at({"growthRate"}));
+    for (const char* stat : kStatKeys) {
+        c.scalar(std::string("ev.") + stat, c.at({"effortValues", stat}));
+    }
+    c.list("item1", c.at({"heldItems"}, 0));
+    c.list("item2", c.at({"heldItems"}, 1));
+    const Json* genderless = c.at({"gender", "genderless"});
+    if (genderless == nullptr || !genderless->is_boolean() || !genderless->get<bool>()) {
+        c.scalar("gender", c.at({"gender", "value"}));
+    }
+    c.scalar("hatchSteps", c.at({"hatchSteps"}));
+    c.scalar("happiness", c.at({"happiness"}));
+    c.list("eggGroup1", c.at({"eggGroups"}, 0));
+    c.list("eggGroup2", c.at({"eggGroups"}, 1));
+    c.list("ability1", c.at({"abilities"}, 0));
+    c.list("ability2", c.at({"abilities"}, 1));
+    c.scalar("runChance", c.at({"runChance"}));
+    c.list("color", c.at({"color"}));
+    c.machines("tms", "tm", 92);
+    c.machines("hms", "hm", 8);
+    return c.take();
+}
+
+std::string speciesText(const SpeciesEditor& editor)
+{
+    const EditorState& s = editor.state();
+    const SpeciesEntry& entry = speciesTable()[static_cast<std::size_t>(s.CurrentIndex)];
+    const auto row = [](const char* label, const std::string& value) {
+        std::string line = label;
+        line.resize(15, ' ');
+        return line + value + "\n";
+    };
+    const auto stats = [](const std::array<TextBox, 6>& boxes, std::array<const char*, 6> labels) {
+        std::string text;
+        for (std::size_t i = 0; i < 6; ++i) {
+            text += (i == 0 ? "" : "  ") + std::string(labels[i]) + " " + boxes[i].Text;
+        }
+        return text;
+    };
+    const auto machineList = [&](int firstFlag, int count) {
+        std::string text;
+        for (int n = 0; n < count; ++n) {
+            if (editor.machine(firstFlag + n).Value == 1) {
+                text += (text.empty() ? "" : " ") +
+                        std::string(
+                            ValueLists::machineCaptions()[static_cast<std::size_t>(firstFlag + n)]);
+            }
+        }
+        return text.empty() ? std::string("(none)") : text;
+    };
+    std::string out = std::string(entry.name) + " (position " + std::to_string(s.CurrentIndex) +
+                      ", record " + std::to_string(entry.recordNumber) + ", offset " +
+                      std::to_string(entry.recordOffset) + ")\n";
+    out += row("Base stats", stats(s.txtBASE, {"HP", "ATK", "DEF", "SPD", "SP. ATK", "SP. DEF"}));
+    out += row("Types", joinedEntries(editor, ListKind::cboTYPE, {0, 1}));
+    out += row("Catch rate", s.txtCR.Text);
+    out += row("Base exp", s.txtBaseExp.Text);
+    out += row("Growth rate", joinedEntries(editor, ListKind::cboExpMax, {0}));
+    out += row("Effort values", stats(s.txtEVs, {"HP", "ATK", "DEF", "SPD", "SP.ATK", "SP.DEF"}));
+    out += row("Held items", joinedEntries(editor, ListKind::cboITEM, {0, 1}));
+    out += row("Gender", s.hsGenRat.Enabled ? "F " + share(s.lblGenRatio[1].Caption) + "  M " +
+                                                  share(s.lblGenRatio[2].Caption) + "  (" +
+                                                  std::to_string(s.hsGenRat.Value) + " of 254)"
+                                            : std::string("none (cannot be edited)"));
+    out += row("Hatch steps", s.txtHatch.Text);
+    out += row("Happiness", s.txtHappy.Text);
+    out += row("Egg groups", joinedEntries(editor, ListKind::cboEGG, {0, 1}));
+    out += row("Abilities", joinedEntries(editor, ListKind::cboAB, {0, 1}));
+    out += row("Run chance", s.txtSGRC.Text);
+    out += row("Colour", joinedEntries(editor, ListKind::cboColor, {0}));
+    out += row("TMs", machineList(0, 92));
+    out += row("HMs", machineList(92, 8));
+    return out;
+}
+
+} // namespace morvane::cli

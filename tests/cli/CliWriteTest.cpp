@@ -1,0 +1,287 @@
+// morvane-cli's commands that write: set, import, make-sample.
+#include "EditorTestSupport.h"
+#include "RunCli.h"
+#include "SpeciesTable.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace morvane {
+namespace {
+
+using nlohmann::json;
+using test::linesOf;
+using test::runCli;
+using test::withBytes;
+
+class CliWrite : public ::testing::Test
+{
+protected:
+    CliWrite() : file(dir.path() / "personal.narc")
+    {
+        RecordBytes genderless = test::bulbasaurRecord();
+        genderless[16] = 255;
+        test::writeNarc(file, {{1, test::bulbasaurRecord()}, {2, genderless}});
+        before = test::readAll(file);
+    }
+
+    void expectUnchanged() { EXPECT_EQ(test::readAll(file), before); }
+
+    void writeText(const std::string& name, const std::string& text)
+    {
+        std::ofstream(dir.path() / name, std::ios::binary) << text;
+    }
+
+    test::TempDir dir;
+    std::filesystem::path file;
+    std::vector<std::uint8_t> before;
+};
+
+TEST_F(CliWrite, SetEntersValuesAsTypingWouldAndSaves)
+{
+    const auto run = runCli({"set",
+                             "personal.narc",
+                             "bulbasaur",
+                             "hp=300",
+                             "spDefense=7",
+                             "ev.speed=2",
+                             "type2=FIRE",
+                             "item1=king's rock",
+                             "item2=464",
+                             "growthRate=600,000",
+                             "eggGroup1=No eggs",
+                             "ability2=Stench",
+                             "hatchSteps=5248",
+                             "color=egg",
+                             "gender=254",
+                             "tm01=0",
+                             "tm06=0",
+                             "tm08=1",
+                             "hm08=1",
+                             "catchRate=",
+                             "runChance=1000"},
+                            dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const RecordBytes expected = withBytes({{0, 255},
+                                            {5, 7},
+                                            {7, 10},
+                                            {8, 0},
+                                            {10, 0x80},
+                                            {11, 0x01},
+                                            {12, 221},
+                                            {14, 0xD0},
+                                            {15, 0x01},
+                                            {16, 254},
+                                            {17, 20},
+                                            {19, 1},
+                                            {20, 15},
+                                            {23, 1},
+                                            {24, 100},
+                                            {25, 10},
+                                            {28, 0x80},
+                                            {40, 0x0A}},
+                                           test::bulbasaurRecord());
+    EXPECT_EQ(test::readRecord(file, 1), expected);
+    const auto notes = linesOf(run.err);
+    EXPECT_EQ(notes, (std::vector<std::string>{
+                         "morvane-cli: personal.narc: Bulbasaur: hp=300 became 255",
+                         "morvane-cli: personal.narc: Bulbasaur: hatchSteps=5248 became 5120",
+                         "morvane-cli: personal.narc: Bulbasaur: catchRate= became 0",
+                         "morvane-cli: personal.narc: Bulbasaur: runChance=1000 became 100"}));
+}
+
+TEST_F(CliWrite, SetRefusesValuesTypingWouldDropAndWritesNothing)
+{
+    struct Case
+    {
+        std::string assignment;
+        std::string errPart;
+    };
+    const std::vector<Case> cases = {
+        {"hp=12a", "hp=12a: the field takes digits only"},
+        {"hp=-5", "digits only"},
+        {"hp= 5", "digits only"},
+        {"ev.hp=+1", "digits only"},
+        {"type1=Wood", "no such entry"},
+        {"type1=18", "no such entry"},
+        {"color=-1", "no such entry"},
+        {"tm05=2", "give 1 to check"},
+        {"gender=1.5", "digits only"},
+    };
+    for (const Case& c : cases) {
+        const auto run = runCli({"set", "personal.narc", "0", "hp=100", c.assignment}, dir.path());
+        EXPECT_EQ(run.status, 1) << c.assignment;
+        EXPECT_NE(run.err.find("personal.narc: Bulbasaur: "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.errPart), std::string::npos) << run.err;
+        EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
+        expectUnchanged();
+    }
+    const auto genderless = runCli({"set", "personal.narc", "Ivysaur", "gender=31"}, dir.path());
+    EXPECT_EQ(genderless.status, 1);
+    EXPECT_NE(genderless.err.find("no gender"), std::string::npos) << genderless.err;
+    expectUnchanged();
+}
+
+TEST_F(CliWrite, SetRefusesBothAbilitiesNone)
+{
+    const auto run = runCli({"set", "personal.narc", "0", "ability1=none"}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("You need to set at least one ability!"), std::string::npos) << run.err;
+    expectUnchanged();
+    // Choosing another ability at the same time is fine.
+    EXPECT_EQ(runCli({"set", "personal.narc", "0", "ability1=0", "ability2=1"}, dir.path()).status,
+              0);
+    EXPECT_EQ(test::readRecord(file, 1)[22], 0);
+    EXPECT_EQ(test::readRecord(file, 1)[23], 1);
+}
+
+TEST_F(CliWrite, SetUsageErrorsWriteNothing)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"set", "personal.narc", "0", "speed"},
+          {"set", "personal.narc", "0", "=5"},
+          {"set", "personal.narc", "0", "sped=5"},
+          {"set", "personal.narc"},
+          {"set", "personal.narc", "0", "hp=5", "--json"}}) {
+        const auto run = runCli(args, dir.path());
+        EXPECT_EQ(run.status, 2) << run.err;
+        expectUnchanged();
+    }
+}
+
+TEST_F(CliWrite, SetChecksTheLayoutUnlessForced)
+{
+    auto bytes = before;
+    bytes[0] = 'X'; // not a NARC header
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    const auto refused = runCli({"set", "personal.narc", "0", "hp=1"}, dir.path());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
+    EXPECT_EQ(test::readAll(file), bytes);
+
+    const auto forced = runCli({"set", "--force", "personal.narc", "0", "hp=1"}, dir.path());
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(test::readRecord(file, 1)[0], 1);
+}
+
+TEST_F(CliWrite, SetOfNothingKeepsEveryByteButTheUnusedBits)
+{
+    std::map<int, RecordBytes> records;
+    for (int r = 0; r < RecordLayout::kRecordCount; ++r) {
+        records[r] = test::variedRecord(r, 7);
+    }
+    test::writeNarc(file, records);
+    auto expected = test::readAll(file);
+    for (const int p : {0, 385, 386, 388, 389, 416, 417, 497}) {
+        const auto run = runCli({"set", "personal.narc", std::to_string(p)}, dir.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(run.err.empty()) << run.err;
+        const SpeciesEntry& entry = speciesTable()[static_cast<std::size_t>(p)];
+        const auto at = static_cast<std::size_t>(entry.recordOffset);
+        expected[at + 11] &= 0x0F;
+        expected[at + 40] &= 0x0F;
+        ASSERT_EQ(test::readAll(file), expected) << entry.name;
+    }
+}
+
+TEST_F(CliWrite, ImportOfAnExportChangesNothing)
+{
+    for (const std::string format : {"json", "csv"}) {
+        const std::string out = "all." + format;
+        ASSERT_EQ(
+            runCli({"export", "personal.narc", "--format", format, "-o", out}, dir.path()).status,
+            0);
+        const auto run = runCli({"import", "personal.narc", out}, dir.path());
+        EXPECT_EQ(run.status, 0) << run.err;
+        expectUnchanged();
+    }
+}
+
+TEST_F(CliWrite, ImportAppliesChangedFieldsSpeciesBySpecies)
+{
+    const auto exported = runCli({"export", "personal.narc"}, dir.path());
+    json all = json::parse(exported.out);
+    all[0]["baseStats"]["hp"] = 300;
+    all[0]["types"][1] = {{"index", nullptr}, {"text", "water"}};
+    all[0]["tms"] = json::array({1, 92});
+    all[0]["hms"] = json::array();
+    all[1]["abilities"][0]["index"] = 1;
+    all[497]["gender"]["value"] = 0;
+    writeText("edit.json", all.dump());
+    const auto run = runCli({"import", "personal.narc", "edit.json"}, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "morvane-cli: personal.narc: Bulbasaur: hp=300 became 255\n");
+    RecordBytes bulbasaur = withBytes({{0, 255}, {7, 11}, {28, 0x01}, {29, 0}, {39, 0x08}, {40, 0}},
+                                      test::bulbasaurRecord());
+    EXPECT_EQ(test::readRecord(file, 1), bulbasaur);
+    EXPECT_EQ(test::readRecord(file, 2)[22], 1);
+    EXPECT_EQ(test::readRecord(file, 493)[16], 0);
+
+    // A partial object through stdin, named by species.
+    const auto partial =
+        runCli({"import", "personal.narc", "-"}, dir.path(), R"({"name":"ARCEUS","happiness":9})");
+    ASSERT_EQ(partial.status, 0) << partial.err;
+    EXPECT_EQ(test::readRecord(file, 493)[18], 9);
+}
+
+TEST_F(CliWrite, ImportWritesNothingWhenAnyEntryIsRefused)
+{
+    const std::string header = "position,name,baseStats.hp,abilities.0.index,abilities.1.index\n";
+    struct Case
+    {
+        std::string csv;
+        std::string errPart;
+    };
+    const std::vector<Case> cases = {
+        {header + "0,Bulbasaur,99,65,0\n1,Ivysaur,abc,65,0\n", "Ivysaur: hp=abc"},
+        {header + "0,Bulbasaur,99,65,0\n1,Ivysaur,60,0,0\n", "at least one ability"},
+        {header + "0,Ivysaur,99,65,0\n", "position 0 is not Ivysaur"},
+        {header + "0,Bulbasaur,99\n", "row 2 has 3 cells"},
+        {"position,hp\n0,\"5\n", "inside a quoted cell"},
+    };
+    for (const Case& c : cases) {
+        writeText("edit.csv", c.csv);
+        const auto run = runCli({"import", "personal.narc", "edit.csv"}, dir.path());
+        EXPECT_EQ(run.status, 1) << c.csv;
+        EXPECT_NE(run.err.find(c.errPart), std::string::npos) << run.err;
+        EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
+        expectUnchanged();
+    }
+    writeText("edit.json", R"([{"position":0,"baseStats":{"hp":1}},{"position":1,"tms":[93]}])");
+    const auto run = runCli({"import", "personal.narc", "edit.json"}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    expectUnchanged();
+}
+
+TEST_F(CliWrite, MakeSampleWritesALoadableArchiveAndNeverOverwrites)
+{
+    const auto made = runCli({"make-sample", "sample.narc"}, dir.path());
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(runCli({"check", "sample.narc"}, dir.path()).status, 0);
+    const json all = json::parse(runCli({"export", "sample.narc"}, dir.path()).out);
+    ASSERT_EQ(all.size(), 498u);
+    for (const json& species : all) {
+        for (const char* pair : {"types", "heldItems", "eggGroups", "abilities"}) {
+            EXPECT_GE(species[pair][0]["index"].get<int>(), 0) << species["name"] << pair;
+            EXPECT_GE(species[pair][1]["index"].get<int>(), 0) << species["name"] << pair;
+        }
+        EXPECT_GE(species["growthRate"]["index"].get<int>(), 0);
+        EXPECT_GE(species["color"]["index"].get<int>(), 0);
+        EXPECT_NE(species["abilities"][0]["index"], 0) << species["name"];
+    }
+    EXPECT_NE(all[0], all[1]) << "values differ between species";
+
+    const auto sample = test::readAll(dir.path() / "sample.narc");
+    const auto again = runCli({"make-sample", "sample.narc"}, dir.path());
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("sample.narc: the file exists"), std::string::npos) << again.err;
+    EXPECT_EQ(test::readAll(dir.path() / "sample.narc"), sample);
+    EXPECT_EQ(runCli({"make-sample", "personal.narc"}, dir.path()).status, 1);
+    expectUnchanged();
+}
+
+} // namespace
+} // namespace morvane
