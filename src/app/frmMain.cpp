@@ -68,7 +68,11 @@ frmMain::frmMain(Services services)
     showState();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The controls are destroyed after this body; their focus changes must not reach us then.
+    disconnect(m_focusWatch);
+}
 
 void frmMain::buildMenus()
 {

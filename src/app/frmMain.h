@@ -8,6 +8,7 @@
 #include "editor/SpeciesEditor.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -106,6 +107,8 @@ private:
     bool textKeyPress(const TextBinding& box, QKeyEvent* event);
     void textLostFocus(const TextBinding& box);
     void listLostFocus(const ListBinding& list);
+    void lostFocus(QObject* control);
+    void focusMoved(QWidget* now);
     const TextBinding* textBinding(const QObject* widget) const;
     const ListBinding* listBinding(const QObject* widget) const;
     void Form_Load();
@@ -121,7 +124,9 @@ private:
     QString m_previousPath;
     std::vector<TextBinding> m_textBoxes;
     std::vector<ListBinding> m_lists;
-    int m_rowAtPress = -1; // the list's row when the mouse went down on it
+    QMetaObject::Connection m_focusWatch;
+    QPointer<QWidget> m_focusParked; // lost the focus to a menu or another window
+    int m_rowAtPress = -1;           // the list's row when the mouse went down on it
 };
 
 } // namespace morvane

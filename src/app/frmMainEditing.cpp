@@ -7,6 +7,7 @@
 #include "data/HexFunctions.h"
 #include "frmMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -146,6 +149,8 @@ void frmMain::bindEditor()
             lstPKMN_Click(index.row());
     });
     connect(mnuSave, &QAction::triggered, this, [this] { mnuSave_Click(); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget*, QWidget* now) { focusMoved(now); });
 }
 
 void frmMain::showState()
@@ -232,21 +237,41 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
             m_rowAtPress = lstPKMN->currentRow();
         return false;
     }
-    if (const TextBinding* box = textBinding(watched)) {
-        if (event->type() == QEvent::KeyPress)
+    if (event->type() == QEvent::KeyPress) {
+        if (const TextBinding* box = textBinding(watched))
             return textKeyPress(*box, static_cast<QKeyEvent*>(event));
-        if (event->type() == QEvent::FocusOut &&
-            !isPassingFocusLoss(static_cast<QFocusEvent*>(event)))
-            textLostFocus(*box);
-        return false;
     }
-    if (const ListBinding* list = listBinding(watched)) {
-        if (event->type() == QEvent::FocusOut &&
-            !isPassingFocusLoss(static_cast<QFocusEvent*>(event)))
-            listLostFocus(*list);
-        return false;
+    if (event->type() == QEvent::FocusOut) {
+        if (isPassingFocusLoss(static_cast<QFocusEvent*>(event)))
+            m_focusParked = qobject_cast<QWidget*>(watched); // decided when the focus moves on
+        else
+            lostFocus(watched);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::focusMoved(QWidget* now)
+{
+    // A control that gave the focus to a menu, the menu bar or another window has lost it
+    // only once the focus arrives at another control of this window.
+    if (!m_focusParked || !now || now == m_focusParked) {
+        if (now == m_focusParked)
+            m_focusParked = nullptr;
+        return;
+    }
+    if (qobject_cast<QMenuBar*>(now) || qobject_cast<QMenu*>(now) || now->window() != this)
+        return;
+    QWidget* parked = m_focusParked;
+    m_focusParked = nullptr;
+    lostFocus(parked);
+}
+
+void frmMain::lostFocus(QObject* control)
+{
+    if (const TextBinding* box = textBinding(control))
+        textLostFocus(*box);
+    else if (const ListBinding* list = listBinding(control))
+        listLostFocus(*list);
 }
 
 bool frmMain::textKeyPress(const TextBinding& box, QKeyEvent* event)
