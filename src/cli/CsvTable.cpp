@@ -22,7 +22,10 @@ void flatten(const Json& node, const std::string& path, std::vector<Cell>& cells
     if (isMachineList(path)) {
         std::string joined;
         for (const Json& n : node) {
-            joined += (joined.empty() ? "" : " ") + n.dump();
+            if (!joined.empty()) {
+                joined += ' ';
+            }
+            joined += n.dump();
         }
         cells.emplace_back(path, joined);
     } else if (node.is_object()) {
@@ -61,7 +64,10 @@ std::string joinedRow(const Json& species, std::string Cell::*part)
     flatten(species, "", cells);
     std::string line;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        line += (i == 0 ? "" : ",") + csvCell(cells[i].*part);
+        if (i > 0) {
+            line += ',';
+        }
+        line += csvCell(cells[i].*part);
     }
     return line + "\n";
 }

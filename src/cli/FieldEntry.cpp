@@ -54,9 +54,7 @@ const std::vector<NamedField>& fieldTable()
         t.push_back({"runChance", TextBoxId{TextKind::txtSGRC}});
         t.push_back({"color", ListBoxId{ListKind::cboColor}});
         for (int flag = 0; flag < 100; ++flag) {
-            const int number = flag < 92 ? flag + 1 : flag - 91;
-            const std::string digits = (number < 10 ? "0" : "") + std::to_string(number);
-            t.push_back({(flag < 92 ? "tm" : "hm") + digits, MachineField{flag}});
+            t.push_back({machineFieldName(flag), MachineField{flag}});
         }
         return t;
     }();
@@ -167,13 +165,14 @@ Assignment parseAssignment(std::string_view text)
     return a;
 }
 
-std::vector<std::string> fieldNames()
+std::string machineFieldName(int flag)
 {
-    std::vector<std::string> names;
-    for (const NamedField& f : fieldTable()) {
-        names.push_back(f.name);
+    const int number = flag < 92 ? flag + 1 : flag - 91;
+    std::string name = flag < 92 ? "tm" : "hm";
+    if (number < 10) {
+        name += '0';
     }
-    return names;
+    return name + std::to_string(number);
 }
 
 int listEntryFor(ListKind kind, std::string_view value, std::string_view field)

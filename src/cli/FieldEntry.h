@@ -21,8 +21,8 @@ struct Assignment
 // "FIELD=VALUE"; throws UsageError when the '=' is missing or the field is unknown.
 Assignment parseAssignment(std::string_view text);
 
-// Every field name, in the order of the record.
-std::vector<std::string> fieldNames();
+// "tm01" … "tm92" for flags 0-91, "hm01" … "hm08" for flags 92-99.
+std::string machineFieldName(int flag);
 
 // A value the editor took, but not as given (the clamp or the hatch rounding changed it).
 struct EntryNote

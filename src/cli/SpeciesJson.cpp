@@ -108,7 +108,7 @@ public:
         }
     }
 
-    void machines(const char* key, const char* prefix, int count)
+    void machines(const char* key, int firstFlag, int count)
     {
         const Json* numbers = at({key});
         if (numbers == nullptr) {
@@ -126,8 +126,8 @@ public:
             flags[static_cast<std::size_t>(n.get<int>() - 1)] = 1;
         }
         for (int i = 0; i < count; ++i) {
-            const std::string digits = (i + 1 < 10 ? "0" : "") + std::to_string(i + 1);
-            m_out.push_back({prefix + digits, std::to_string(flags[static_cast<std::size_t>(i)])});
+            m_out.push_back({machineFieldName(firstFlag + i),
+                             std::to_string(flags[static_cast<std::size_t>(i)])});
         }
     }
 
@@ -230,8 +230,8 @@ std::vector<Assignment> assignmentsFrom(const Json& species)
     c.list("ability2", c.at({"abilities"}, 1));
     c.scalar("runChance", c.at({"runChance"}));
     c.list("color", c.at({"color"}));
-    c.machines("tms", "tm", 92);
-    c.machines("hms", "hm", 8);
+    c.machines("tms", 0, 92);
+    c.machines("hms", 92, 8);
     return c.take();
 }
 
@@ -247,7 +247,10 @@ std::string speciesText(const SpeciesEditor& editor)
     const auto stats = [](const std::array<TextBox, 6>& boxes, std::array<const char*, 6> labels) {
         std::string text;
         for (std::size_t i = 0; i < 6; ++i) {
-            text += (i == 0 ? "" : "  ") + std::string(labels[i]) + " " + boxes[i].Text;
+            if (i > 0) {
+                text += "  ";
+            }
+            text += std::string(labels[i]) + " " + boxes[i].Text;
         }
         return text;
     };
@@ -255,9 +258,10 @@ std::string speciesText(const SpeciesEditor& editor)
         std::string text;
         for (int n = 0; n < count; ++n) {
             if (editor.machine(firstFlag + n).Value == 1) {
-                text += (text.empty() ? "" : " ") +
-                        std::string(
-                            ValueLists::machineCaptions()[static_cast<std::size_t>(firstFlag + n)]);
+                if (!text.empty()) {
+                    text += ' ';
+                }
+                text += ValueLists::machineCaptions()[static_cast<std::size_t>(firstFlag + n)];
             }
         }
         return text.empty() ? std::string("(none)") : text;

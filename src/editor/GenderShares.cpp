@@ -19,7 +19,8 @@ std::string formatShare(double percent, std::string_view decimalSeparator)
     const auto hundredths = static_cast<long long>(roundHalfEven(percent * 100));
     const bool negative = hundredths < 0;
     const long long magnitude = negative ? -hundredths : hundredths;
-    std::string text = (negative ? "-" : "") + std::to_string(magnitude / 100);
+    std::string text(negative ? "-" : "");
+    text += std::to_string(magnitude / 100);
     const long long fraction = magnitude % 100;
     if (fraction != 0) {
         text += decimalSeparator;

@@ -1,0 +1,178 @@
+// Loading, saving and exporting species, measured against the floor: one read of a 44-byte
+// record with a single file access. All run in one process so the ratios hold; the summary at
+// the end prints each median, its ratio to the floor and the target it should stay under.
+#include "Cli.h"
+#include "RecordLayout.h"
+#include "SampleArchive.h"
+#include "SpeciesEditor.h"
+#include "SpeciesTable.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+namespace morvane {
+namespace {
+
+// A sample personal.narc in the temporary folder, removed at the end of the run.
+class SampleFile
+{
+public:
+    SampleFile()
+        : m_path(std::filesystem::temp_directory_path() /
+                 ("morvane-bench-" + std::to_string(::getpid()) + ".narc"))
+    {
+        const auto bytes = cli::sampleArchive();
+        std::ofstream(m_path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    ~SampleFile() { std::filesystem::remove(m_path); }
+    std::string path() const { return m_path.string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+const SampleFile& sample()
+{
+    static const SampleFile file;
+    return file;
+}
+
+void BM_ReadRecordFloor(benchmark::State& state)
+{
+    const std::string path = sample().path();
+    std::array<unsigned char, RecordLayout::kRecordSize> record{};
+    int position = 0;
+    for (auto _ : state) {
+        const auto& entry = speciesTable()[static_cast<std::size_t>(position)];
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        std::fseek(file, entry.recordOffset, SEEK_SET);
+        const std::size_t got = std::fread(record.data(), 1, record.size(), file);
+        std::fclose(file);
+        benchmark::DoNotOptimize(got);
+        benchmark::DoNotOptimize(record);
+        position = (position + 1) % kSpeciesCount;
+    }
+}
+
+void BM_LoadSpecies(benchmark::State& state)
+{
+    SpeciesEditor editor;
+    editor.setNarcPath(sample().path());
+    int position = 0;
+    for (auto _ : state) {
+        editor.lstPKMN_Click(position);
+        benchmark::DoNotOptimize(editor.state());
+        position = (position + 1) % kSpeciesCount;
+    }
+}
+
+void BM_SaveSpecies(benchmark::State& state)
+{
+    SpeciesEditor editor;
+    editor.setNarcPath(sample().path());
+    editor.lstPKMN_Click(0);
+    for (auto _ : state) {
+        editor.mnuSave_Click();
+    }
+}
+
+void BM_ExportAll(benchmark::State& state)
+{
+    const std::vector<std::string> args = {"export", sample().path()};
+    std::istringstream in;
+    for (auto _ : state) {
+        std::ostringstream out;
+        std::ostringstream err;
+        if (cli::runCli(args, in, out, err) != 0) {
+            state.SkipWithError(err.str().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(out.str().size());
+    }
+}
+
+BENCHMARK(BM_ReadRecordFloor)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_LoadSpecies)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_SaveSpecies)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_ExportAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+// The console report, followed by the medians with their ratios to the floor and targets.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    // Colours only for a terminal, as the default reporter does.
+    RatioReporter() : ConsoleReporter(::isatty(1) != 0 ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.aggregate_name == "median" && !run.error_occurred) {
+                m_medianSeconds[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            }
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto floor = m_medianSeconds.find("BM_ReadRecordFloor");
+        if (floor == m_medianSeconds.end()) {
+            return;
+        }
+        const std::map<std::string, double> targets = {
+            {"BM_LoadSpecies", 1e-3}, {"BM_SaveSpecies", 2e-3}, {"BM_ExportAll", 0.5}};
+        std::printf("\n%-20s %12s %10s %10s\n", "median", "time", "x floor", "target");
+        for (const auto& [name, seconds] : m_medianSeconds) {
+            const auto target = targets.find(name);
+            const std::string limit = target == targets.end() ? "floor" : readable(target->second);
+            std::printf("%-20s %12s %10.1f %10s", name.c_str(), readable(seconds).c_str(),
+                        seconds / floor->second, limit.c_str());
+            if (target != targets.end()) {
+                std::printf("  %s", seconds <= target->second ? "within" : "OVER");
+            }
+            std::printf("\n");
+        }
+    }
+
+private:
+    static std::string readable(double seconds)
+    {
+        char text[32];
+        if (seconds >= 1e-3) {
+            std::snprintf(text, sizeof text, "%.2f ms", seconds * 1e3);
+        } else {
+            std::snprintf(text, sizeof text, "%.2f us", seconds * 1e6);
+        }
+        return text;
+    }
+
+    std::map<std::string, double> m_medianSeconds;
+};
+
+} // namespace
+} // namespace morvane
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    morvane::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
