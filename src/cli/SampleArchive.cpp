@@ -52,10 +52,11 @@ RecordBytes sampleRecord(int recordNumber)
     set(22, dice.roll(1, 123));
     set(23, dice.roll(0, 1) == 0 ? 0 : dice.roll(1, 123));
     set(25, dice.roll(0, 10));
+    // About one machine in four, as for a typical species.
     for (int b = 28; b <= 39; ++b) {
-        set(b, dice.roll(0, 255));
+        set(b, dice.roll(0, 255) & dice.roll(0, 255));
     }
-    set(40, dice.roll(0, 15));
+    set(40, dice.roll(0, 15) & dice.roll(0, 15));
     return r;
 }
 
