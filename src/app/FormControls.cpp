@@ -16,6 +16,9 @@ std::pair<QGroupBox*, QWidget*> makeFrame(QWidget* parent, const QString& captio
     frame->setGeometry(rect);
     auto* inner = new QWidget(frame);
     inner->setGeometry(4, 16, rect.width() - 8, rect.height() - 20);
+    // An opaque container: a control that repaints asks only it for its background, not the
+    // frame with its border.
+    inner->setAutoFillBackground(true);
     markContainer(frame);
     markContainer(inner);
     return {frame, inner};

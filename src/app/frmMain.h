@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -25,6 +26,7 @@ class QMenu;
 namespace morvane {
 
 class MainStatsPage;
+class PageEnabledState;
 class TmHmPage;
 
 // What "Open NARC" asks the file chooser for.
@@ -122,6 +124,9 @@ private:
     SpeciesEditor m_editor;
     QString m_narcPath;
     QString m_previousPath;
+    // Every control with an enabled state, in the window's control order; a page is switched
+    // through its own flag.
+    std::vector<std::pair<QWidget*, PageEnabledState*>> m_controlCollection;
     std::vector<TextBinding> m_textBoxes;
     std::vector<ListBinding> m_lists;
     QMetaObject::Connection m_focusWatch;

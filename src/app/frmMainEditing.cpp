@@ -197,8 +197,8 @@ void frmMain::lstPKMN_Click(int row)
     }
     if (m_editor.state().ControlsEnabled)
         enableWindowControls(true);
+    // Qt repaints what changed as soon as the handler returns; no full repaint is needed.
     showState();
-    update();
 }
 
 void frmMain::mnuSave_Click()

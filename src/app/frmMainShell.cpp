@@ -21,14 +21,19 @@ void frmMain::EnableAllControls(bool enabled)
 
 void frmMain::enableWindowControls(bool enabled)
 {
-    forEachControl(centralWidget(), [enabled](QWidget* control) {
-        if (!hasEnabledState(control))
-            return;
-        if (auto* page = dynamic_cast<PageEnabledState*>(control))
+    // The window's controls are fixed once it is built: walk them once, keep the list.
+    if (m_controlCollection.empty()) {
+        forEachControl(centralWidget(), [this](QWidget* control) {
+            if (hasEnabledState(control))
+                m_controlCollection.push_back({control, dynamic_cast<PageEnabledState*>(control)});
+        });
+    }
+    for (const auto& [control, page] : m_controlCollection) {
+        if (page)
             page->setPageEnabled(enabled);
         else
             control->setEnabled(enabled);
-    });
+    }
     // Of the menu entries only the save command and its separator follow the controls.
     mnuSave->setEnabled(enabled);
     mnuSep->setEnabled(enabled);

@@ -1,0 +1,132 @@
+// The window's speed and size on the offscreen platform: choosing a species, from the list
+// click until every control shows its value; start-up until the window is shown; peak memory.
+#include "app/AppVersion.h"
+#include "app/frmMain.h"
+#include "data/ArchiveLayout.h"
+#include "data/SpeciesTable.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+using namespace morvane;
+
+// Answers every message box without showing it; the benchmarks expect none.
+class SilentMessenger : public Messenger
+{
+public:
+    void inform(QWidget*, const QString&, const QString&, Icon) override {}
+    bool confirm(QWidget*, const QString&, const QString&) override { return true; }
+};
+
+// A personal.narc whose records all differ, so that every choice changes every control.
+QString writeSample(const QTemporaryDir& dir)
+{
+    std::array<RecordBytes, RecordLayout::kRecordCount> records{};
+    for (std::size_t n = 0; n < records.size(); ++n) {
+        RecordBytes& r = records[n];
+        for (std::size_t i = 0; i < r.size(); ++i)
+            r[i] = std::uint8_t((n * 7 + i * 13) % 200);
+        r[6] = std::uint8_t(n % 18);
+        r[7] = std::uint8_t((n + 5) % 18);
+        r[13] = r[15] = 0; // held items below 256
+        r[16] = std::uint8_t(n % 2 ? 31 : 200);
+        r[19] = std::uint8_t(n % 6);
+        r[20] = std::uint8_t(1 + n % 15);
+        r[21] = std::uint8_t(1 + (n + 3) % 15);
+        r[22] = std::uint8_t(1 + n % 123);
+        r[23] = std::uint8_t(n % 124);
+        r[25] = std::uint8_t(n % 11);
+    }
+    const QString path = dir.filePath(QStringLiteral("personal.narc"));
+    const auto bytes = buildArchive(records);
+    std::ofstream(path.toStdString(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path;
+}
+
+std::unique_ptr<frmMain> makeWindow(const QString& narc)
+{
+    frmMain::Services services;
+    services.messenger = std::make_unique<SilentMessenger>();
+    services.chooseFile = [narc](QWidget*, const OpenFileRequest&) { return narc; };
+    return std::make_unique<frmMain>(std::move(services));
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+void clickRow(QListWidget* list, int row)
+{
+    QListWidgetItem* item = list->item(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+// Creating the main window until it is shown and painted for the first time.
+void BM_StartUp(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString narc = writeSample(dir);
+    for (auto _ : state) {
+        auto window = makeWindow(narc);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            state.SkipWithError("the window was not shown");
+        QApplication::processEvents();
+        state.PauseTiming();
+        window.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = peakMegabytes();
+}
+// The first window of the process pays for loading fonts and styles: timed alone, first.
+BENCHMARK(BM_StartUp)->Name("BM_StartUp/first")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
+
+// From the click on a species until the window's controls hold all of its values.
+void BM_ChooseSpecies(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString narc = writeSample(dir);
+    auto window = makeWindow(narc);
+    window->show();
+    window->mnuOpen->trigger();
+    QApplication::processEvents();
+    int row = 0;
+    for (auto _ : state) {
+        clickRow(window->lstPKMN, row); // the rows in view, 0 to 19
+        if (window->lstPKMN->currentRow() != row)
+            state.SkipWithError("the click did not reach the list");
+        row = (row + 1) % 20;
+        if (state.range(0) == 1)
+            QApplication::processEvents(); // and painted
+    }
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_ChooseSpecies)->Arg(0)->Arg(1)->ArgName("painted")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationVersion(versionText());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
