@@ -72,5 +72,6 @@ int main(int argc, char** argv)
     if (args.size() > 4)
         window.showPage(args[4].toInt());
     QApplication::processEvents();
-    return window.grab().save(args[1]) ? EXIT_SUCCESS : EXIT_FAILURE;
+    // Quality 0 is the strongest PNG compression: the picture goes into the documentation.
+    return window.grab().save(args[1], nullptr, 0) ? EXIT_SUCCESS : EXIT_FAILURE;
 }
