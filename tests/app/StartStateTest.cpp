@@ -151,6 +151,16 @@ TEST_F(StartStateTest, FieldControlsHaveTheirLimitsListsAndToolTips)
         EXPECT_FALSE(l.list->isEditable()) << l.toolTip;
         EXPECT_EQ(l.list->toolTip(), QString::fromUtf8(l.toolTip));
     }
+    const std::pair<QLabel*, const char*> labels[] = {
+        {m.lblHappy, "Base happinness"},
+        {m.lblColor, "The color to sort Pokémon in the PokéDex"},
+        {m.lvlSGRC, "The run-chance in Great Marsh"},
+        {m.lblGenRatio[1], "The chance of being female"},
+        {m.lblGenRatio[2], "The chance of being male"},
+        {m.lblCR, ""},
+    };
+    for (const auto& [label, toolTip] : labels)
+        EXPECT_EQ(label->toolTip(), QString::fromUtf8(toolTip)) << label->text().toStdString();
     EXPECT_EQ(m.cboITEM[0]->itemText(221), QStringLiteral("King\u2019s Rock"));
     EXPECT_EQ(m.cboITEM[0]->itemText(452), QStringLiteral("Oak\u2019s Letter"));
     EXPECT_EQ(m.cboTYPE[0]->itemText(9), QStringLiteral("???"));

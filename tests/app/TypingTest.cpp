@@ -138,5 +138,16 @@ TEST_F(TypingTest, BothAbilitiesNoneWarnsOnceOnLeavingAndPicksStench)
     EXPECT_EQ(messages.entries.size(), 1u);
 }
 
+TEST_F(TypingTest, ExitWithUnsavedEditsClosesWithoutAQuestion)
+{
+    QLineEdit* box = window->picMain->txtBASE[0];
+    clear(box);
+    QTest::keyClicks(box, QStringLiteral("12"));
+    window->mnuExit->trigger();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_EQ(readRecord(file("personal.narc"), 1)[0], 45); // the edit was not saved
+}
+
 } // namespace
 } // namespace morvane::test
