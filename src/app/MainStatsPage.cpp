@@ -40,9 +40,11 @@ void MainStatsPage::buildLeftColumn()
         makeFrame(this, QStringLiteral("BASE STATS"), {8, 0, 121, 177});
     // On screen speed comes last, while the boxes keep the record's order as their index.
     const char* captions[6] = {"HP", "ATK", "DEF", "SPD", "SP. ATK", "SP. DEF"};
-    constexpr int kRowOfIndex[6] = {0, 1, 2, 5, 3, 4};
-    for (int i = 0; i < 6; ++i) {
-        const int y = 4 + 24 * kRowOfIndex[i];
+    // Made top to bottom, so that Tab follows the screen.
+    constexpr int kIndexOfRow[6] = {0, 1, 2, 4, 5, 3};
+    for (int row = 0; row < 6; ++row) {
+        const int i = kIndexOfRow[row];
+        const int y = 4 + 24 * row;
         lblBASE[i] = makeLabel(picBaseStats, QString::fromLatin1(captions[i]), {4, y, 58, 20},
                                kSmallFontSize);
         txtBASE[i] = makeNumberBox(picBaseStats, {64, y, 45, 20}, kByteDigits);

@@ -138,6 +138,16 @@ TEST_F(TypingTest, BothAbilitiesNoneWarnsOnceOnLeavingAndPicksStench)
     EXPECT_EQ(messages.entries.size(), 1u);
 }
 
+TEST_F(TypingTest, TabFollowsTheBaseStatsDownTheScreen)
+{
+    const auto& boxes = window->picMain->txtBASE;
+    boxes[0]->setFocus(Qt::MouseFocusReason);
+    for (int expected : {1, 2, 4, 5, 3}) { // SPD is shown last
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), boxes[std::size_t(expected)]) << expected;
+    }
+}
+
 TEST_F(TypingTest, ExitWithUnsavedEditsClosesWithoutAQuestion)
 {
     QLineEdit* box = window->picMain->txtBASE[0];
