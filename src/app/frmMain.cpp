@@ -7,6 +7,9 @@
 #include "TmHmPage.h"
 #include "data/SpeciesTable.h"
 #include "dialogs/clsCommonDialog.h"
+#include "platform/PropertyStore.h"
+#include "tabstrip/StoredLayouts.h"
+#include "tabstrip/xpBrennTab.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -51,13 +54,18 @@ frmMain::frmMain(Services services)
     }
     lstPKMN->setEnabled(false);
 
-    xpTabs = new QWidget(client);
+    xpTabs = new xpBrennTab(client);
     xpTabs->setGeometry(144, 0, 465, 447);
     markContainer(xpTabs);
     markWithoutEnabledState(xpTabs);
     picMain = new MainStatsPage(xpTabs);
     picTMHM = new TmHmPage(xpTabs);
     picTMHM->hide();
+    // The strip stores its selection before it raises TabPressed, so the handler reads the
+    // strip rather than the previous tab it is given.
+    connect(xpTabs, &xpBrennTab::TabPressed, this,
+            [this](std::int16_t) { showPage(xpTabs->SelectedTab()); });
+    loadTabLayout();
 
     buildMenus();
     bindEditor();
@@ -98,6 +106,17 @@ void frmMain::Form_Load()
         QStringLiteral("Morvane %1 \u2013 species editor for Pok\u00e9mon Diamond and Pearl\n"
                        "Read the included README.txt for a small 'howto'.")
             .arg(QLatin1Char('v') + versionText()));
+}
+
+void frmMain::loadTabLayout()
+{
+    // The layout is compiled in; failing to read it is a build fault, so say so loudly rather
+    // than show a window without its tabs.
+    QString error;
+    const auto store = PropertyStore::loadFromFile(StoredLayouts::frmMainTabs(), &error);
+    if (!store)
+        qFatal("The main window's tab layout cannot be read: %s", qPrintable(error));
+    xpTabs->ReadProperties(*store);
 }
 
 void frmMain::showPage(int tab)

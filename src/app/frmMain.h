@@ -28,6 +28,7 @@ namespace morvane {
 class MainStatsPage;
 class PageEnabledState;
 class TmHmPage;
+class xpBrennTab;
 
 // What "Open NARC" asks the file chooser for.
 struct OpenFileRequest
@@ -73,7 +74,7 @@ public:
     void EnableAllControls(bool enabled);
 
     QListWidget* lstPKMN;
-    QWidget* xpTabs; // holds the pages until the tab strip takes this place
+    xpBrennTab* xpTabs; // the tab strip that holds the two pages
     MainStatsPage* picMain;
     TmHmPage* picTMHM;
 
@@ -101,6 +102,7 @@ private:
     };
 
     void buildMenus();
+    void loadTabLayout();
     void bindEditor();
     void showState();
     void enableWindowControls(bool enabled);

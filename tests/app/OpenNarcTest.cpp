@@ -5,6 +5,7 @@
 #include "app/MainStatsPage.h"
 #include "app/TmHmPage.h"
 #include "data/SpeciesTable.h"
+#include "tabstrip/xpBrennTab.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -75,7 +75,8 @@ TEST_F(StartStateTest, EveryFieldControlAndLabelStartsDisabledInsideEnabledFrame
     EXPECT_TRUE(m.isVisible());
     EXPECT_TRUE(m.isPageEnabled());
     EXPECT_FALSE(window->picTMHM->isVisible());
-    EXPECT_TRUE(window->picTMHM->isPageEnabled());
+    // Restoring the stored selection (tab 1) raises TabPressed, which disables the hidden page.
+    EXPECT_FALSE(window->picTMHM->isPageEnabled());
 
     for (QGroupBox* frame : m.findChildren<QGroupBox*>())
         EXPECT_TRUE(frame->isEnabled()) << frame->title().toStdString();

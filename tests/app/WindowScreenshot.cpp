@@ -7,6 +7,7 @@
 #include "app/frmMain.h"
 #include "data/ArchiveLayout.h"
 #include "data/SpeciesTable.h"
+#include "tabstrip/xpBrennTab.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -70,7 +71,7 @@ int main(int argc, char** argv)
         window.lstPKMN->scrollToItem(window.lstPKMN->currentItem());
     }
     if (args.size() > 4)
-        window.showPage(args[4].toInt());
+        window.xpTabs->setSelectedTab(args[4].toInt()); // as a click on that tab would
     QApplication::processEvents();
     // Quality 0 is the strongest PNG compression: the picture goes into the documentation.
     return window.grab().save(args[1], nullptr, 0) ? EXIT_SUCCESS : EXIT_FAILURE;
