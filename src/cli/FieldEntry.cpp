@@ -131,6 +131,29 @@ void requireDigits(const NamedField& f, std::string_view value)
     }
 }
 
+// The digits without the zeros in front, which do not change the number ("0045" is 45, "000"
+// is 0). The empty text stays empty.
+std::string withoutLeadingZeros(std::string_view digits)
+{
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string_view::npos) {
+        return digits.empty() ? std::string() : std::string("0");
+    }
+    return std::string(digits.substr(first));
+}
+
+// What to type into the box for a digit string. A number with more digits than the box takes
+// lies above its largest value in every box (1000 > 255, 10 > 3, 100000 > 65280), so it is
+// entered as the clamp would leave it, not cut short by the character limit into another
+// number ("1000" would type as "100").
+std::string digitsToType(TextBoxId box, const std::string& digits)
+{
+    if (digits.size() > static_cast<std::size_t>(SpeciesEditor::maxLength(box))) {
+        return std::to_string(SpeciesEditor::largestValue(box));
+    }
+    return digits;
+}
+
 int genderValue(const NamedField& f, const SpeciesEditor& editor, std::string_view value)
 {
     if (!editor.state().hsGenRat.Enabled) {
@@ -140,8 +163,10 @@ int genderValue(const NamedField& f, const SpeciesEditor& editor, std::string_vi
     if (value.empty()) {
         refuse(f, value, "give the slider position, 0 to 254");
     }
-    // Longer than the slider's range can ever need: the position is clamped to 254 anyway.
-    return value.size() > 3 ? ScrollBar::Max : std::stoi(std::string(value));
+    const std::string digits = withoutLeadingZeros(value);
+    // Longer than the slider's range can ever need: any number above it does, as the slider
+    // clamps it to 254.
+    return digits.size() > 3 ? ScrollBar::Max + 1 : std::stoi(digits);
 }
 
 int machineValue(const NamedField& f, std::string_view value)
@@ -198,8 +223,9 @@ std::optional<EntryNote> enterValue(SpeciesEditor& editor, const Assignment& a)
     const NamedField& f = fieldOf(a);
     if (const auto* box = std::get_if<TextBoxId>(&f.target)) {
         requireDigits(f, a.value);
-        const std::string shown = editor.enterText(*box, a.value);
-        if (shown != a.value) {
+        const std::string digits = withoutLeadingZeros(a.value);
+        const std::string shown = editor.enterText(*box, digitsToType(*box, digits));
+        if (shown != digits) {
             return EntryNote{f.name, a.value, shown};
         }
     } else if (const auto* list = std::get_if<ListBoxId>(&f.target)) {
@@ -208,7 +234,7 @@ std::optional<EntryNote> enterValue(SpeciesEditor& editor, const Assignment& a)
         const int wanted = genderValue(f, editor, a.value);
         editor.hsGenRat_Change(wanted);
         const int shown = editor.state().hsGenRat.Value;
-        if (std::to_string(shown) != a.value) {
+        if (shown != wanted) {
             return EntryNote{f.name, a.value, std::to_string(shown)};
         }
     } else {

@@ -4,6 +4,7 @@
 #include "SpeciesTable.h"
 #include "ValueLists.h"
 
+#include <algorithm>
 #include <array>
 
 namespace morvane::cli {
@@ -138,6 +139,59 @@ private:
     std::vector<Assignment> m_out;
 };
 
+// A key that the export never writes is most likely a misspelt one ("hp" for "baseStats.hp"),
+// and a group of the wrong shape would be skipped: either way a quiet import would report
+// success for an edit that never happened.
+void requireExportShape(const Json& species)
+{
+    using Keys = std::initializer_list<std::string_view>;
+    const auto refuse = [](const std::string& path, const std::string& why) {
+        throw Refusal("\"" + path + "\" " + why);
+    };
+    // An object whose keys are all among `keys`; with `scalarToo`, a bare value is fine as well
+    // (a list entry given by its text or index alone).
+    const auto requireObject = [&](const Json& node, const std::string& path, Keys keys,
+                                   bool scalarToo) {
+        if (node.is_null() || (scalarToo && !node.is_object() && !node.is_array())) {
+            return;
+        }
+        if (!node.is_object()) {
+            refuse(path, "should be an object, as in the export");
+        }
+        for (const auto& [key, value] : node.items()) {
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+                refuse(path + "." + key, "is not a key of the export");
+            }
+        }
+    };
+    const Keys stats = {"hp", "attack", "defense", "speed", "spAttack", "spDefense"};
+    const Keys entry = {"index", "text"};
+    const Keys scalars = {"position",   "name",      "record",    "offset", "catchRate", "baseExp",
+                          "hatchSteps", "happiness", "runChance", "tms",    "hms"};
+    for (const auto& [key, value] : species.items()) {
+        if (key == "baseStats" || key == "effortValues") {
+            requireObject(value, key, stats, false);
+        } else if (key == "gender") {
+            requireObject(value, key, {"genderless", "value", "female", "male"}, false);
+        } else if (key == "growthRate" || key == "color") {
+            requireObject(value, key, entry, true);
+        } else if (key == "types" || key == "heldItems" || key == "eggGroups" ||
+                   key == "abilities") {
+            if (value.is_null()) {
+                continue;
+            }
+            if (!value.is_array() || value.size() > 2) {
+                refuse(key, "should be a list of two entries, as in the export");
+            }
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                requireObject(value[i], key + "." + std::to_string(i), entry, true);
+            }
+        } else if (std::find(scalars.begin(), scalars.end(), key) == scalars.end()) {
+            refuse(key, "is not a key of the export");
+        }
+    }
+}
+
 std::string joinedEntries(const SpeciesEditor& editor, ListKind kind,
                           std::initializer_list<int> indices)
 {
@@ -204,6 +258,7 @@ std::vector<Assignment> assignmentsFrom(const Json& species)
     if (!species.is_object()) {
         throw Refusal("expected an object for each species, found " + species.dump());
     }
+    requireExportShape(species);
     AssignmentCollector c(species);
     for (const char* stat : kStatKeys) {
         c.scalar(stat, c.at({"baseStats", stat}));

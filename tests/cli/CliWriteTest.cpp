@@ -77,7 +77,7 @@ TEST_F(CliWrite, SetEntersValuesAsTypingWouldAndSaves)
                                             {19, 1},
                                             {20, 15},
                                             {23, 1},
-                                            {24, 100},
+                                            {24, 255},
                                             {25, 10},
                                             {28, 0x80},
                                             {40, 0x0A}},
@@ -88,7 +88,40 @@ TEST_F(CliWrite, SetEntersValuesAsTypingWouldAndSaves)
                          "morvane-cli: personal.narc: Bulbasaur: hp=300 became 255",
                          "morvane-cli: personal.narc: Bulbasaur: hatchSteps=5248 became 5120",
                          "morvane-cli: personal.narc: Bulbasaur: catchRate= became 0",
-                         "morvane-cli: personal.narc: Bulbasaur: runChance=1000 became 100"}));
+                         "morvane-cli: personal.narc: Bulbasaur: runChance=1000 became 255"}));
+}
+
+TEST_F(CliWrite, SetTakesNumbersByTheirValueWhateverTheirLength)
+{
+    // Zeros in front change nothing; more digits than the box takes are above its limit, so
+    // the value is clamped rather than cut short into another number.
+    struct Case
+    {
+        std::string assignment;
+        int offset;
+        int stored;
+        std::string became; // empty: accepted as given
+    };
+    const std::vector<Case> cases = {
+        {"happiness=0045", 18, 45, ""},
+        {"runChance=000", 24, 0, ""},
+        {"hp=1000", 0, 255, "255"},
+        {"ev.hp=10", 10, 0x03, "3"},
+        {"hatchSteps=100000", 17, 255, "65280"},
+        {"gender=0000", 16, 0, ""},
+        {"gender=0100", 16, 100, ""},
+        {"gender=99999", 16, 254, "254"},
+    };
+    for (const Case& c : cases) {
+        test::writeNarc(file, {{1, test::bulbasaurRecord()}});
+        const auto run = runCli({"set", "personal.narc", "0", c.assignment}, dir.path());
+        ASSERT_EQ(run.status, 0) << c.assignment << ": " << run.err;
+        EXPECT_EQ(test::readRecord(file, 1)[static_cast<std::size_t>(c.offset)], c.stored)
+            << c.assignment;
+        EXPECT_EQ(run.err, c.became.empty() ? std::string()
+                                            : "morvane-cli: personal.narc: Bulbasaur: " +
+                                                  c.assignment + " became " + c.became + "\n");
+    }
 }
 
 TEST_F(CliWrite, SetRefusesValuesTypingWouldDropAndWritesNothing)
@@ -241,6 +274,9 @@ TEST_F(CliWrite, ImportWritesNothingWhenAnyEntryIsRefused)
         {header + "0,Ivysaur,99,65,0\n", "position 0 is not Ivysaur"},
         {header + "0,Bulbasaur,99\n", "row 2 has 3 cells"},
         {"position,hp\n0,\"5\n", "inside a quoted cell"},
+        // A column the export does not have would otherwise be skipped without a word.
+        {"position,hp\n0,99\n", "\"hp\" is not a key of the export"},
+        {"position,types.2.index\n0,1\n", "\"types\" should be a list of two entries"},
     };
     for (const Case& c : cases) {
         writeText("edit.csv", c.csv);
@@ -250,10 +286,16 @@ TEST_F(CliWrite, ImportWritesNothingWhenAnyEntryIsRefused)
         EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
         expectUnchanged();
     }
-    writeText("edit.json", R"([{"position":0,"baseStats":{"hp":1}},{"position":1,"tms":[93]}])");
-    const auto run = runCli({"import", "personal.narc", "edit.json"}, dir.path());
-    EXPECT_EQ(run.status, 1);
-    expectUnchanged();
+    for (const std::string json :
+         {R"([{"position":0,"baseStats":{"hp":1}},{"position":1,"tms":[93]}])",
+          R"([{"position":0,"baseStats":{"hp":1}},{"position":1,"baseStats":{"HP":1}}])",
+          R"({"position":0,"types":"Fire"})", R"({"position":0,"baseStats":45})"}) {
+        writeText("edit.json", json);
+        const auto run = runCli({"import", "personal.narc", "edit.json"}, dir.path());
+        EXPECT_EQ(run.status, 1) << json;
+        EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
+        expectUnchanged();
+    }
 }
 
 TEST_F(CliWrite, MakeSampleWritesALoadableArchiveAndNeverOverwrites)
