@@ -10,12 +10,14 @@
 #include "SpeciesJson.h"
 #include "SpeciesTable.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <system_error>
 
 namespace morvane::cli {
 namespace {
@@ -269,15 +271,26 @@ int makeSampleCommand(const CommandLine& line)
     requireOperands(line, 1, "FILE");
     const std::string& file = line.operands[0];
     // "x": the open fails when the file exists, so nothing is ever overwritten.
+    errno = 0;
     std::FILE* target = std::fopen(file.c_str(), "wbx");
     if (target == nullptr) {
-        throw Refusal(std::filesystem::exists(file) ? "the file exists; it was not overwritten"
-                                                    : "cannot create the file");
+        const int error = errno;
+        throw Refusal(std::filesystem::exists(file)
+                          ? "the file exists; it was not overwritten"
+                          : "cannot create the file: " + std::generic_category().message(error));
     }
     const std::vector<std::uint8_t> bytes = sampleArchive();
+    errno = 0;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), target) == bytes.size();
-    if (std::fclose(target) != 0 || !written) {
-        throw Refusal("cannot write the file");
+    const bool closed = std::fclose(target) == 0;
+    if (!written || !closed) {
+        const int error = errno;
+        // The file is ours and incomplete: a cut-off archive must not be left to be edited.
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+        throw Refusal("cannot write the file: " + (error != 0
+                                                       ? std::generic_category().message(error)
+                                                       : std::string("the write was cut short")));
     }
     return 0;
 }

@@ -323,6 +323,11 @@ TEST_F(CliWrite, MakeSampleWritesALoadableArchiveAndNeverOverwrites)
     EXPECT_EQ(test::readAll(dir.path() / "sample.narc"), sample);
     EXPECT_EQ(runCli({"make-sample", "personal.narc"}, dir.path()).status, 1);
     expectUnchanged();
+    const auto nowhere = runCli({"make-sample", "no-such-folder/sample.narc"}, dir.path());
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_NE(nowhere.err.find("cannot create the file: No such file or directory"),
+              std::string::npos)
+        << nowhere.err;
 }
 
 } // namespace
