@@ -218,6 +218,17 @@ TEST_F(CliWrite, SetOfNothingKeepsEveryByteButTheUnusedBits)
         expected[at + 40] &= 0x0F;
         ASSERT_EQ(test::readAll(file), expected) << entry.name;
     }
+    // All 498 through the same path: importing the export enters nothing and saves each entry.
+    ASSERT_EQ(runCli({"export", "personal.narc", "-o", "all.json"}, dir.path()).status, 0);
+    const auto run = runCli({"import", "personal.narc", "all.json"}, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    for (const SpeciesEntry& entry : speciesTable()) {
+        const auto at = static_cast<std::size_t>(entry.recordOffset);
+        expected[at + 11] &= 0x0F;
+        expected[at + 40] &= 0x0F;
+    }
+    EXPECT_EQ(test::readAll(file), expected);
 }
 
 TEST_F(CliWrite, ImportOfAnExportChangesNothing)
