@@ -181,15 +181,23 @@ void xpBrennTab::resizeEvent(QResizeEvent* event)
     Resize();
 }
 
+// A menu or other popup borrows the keyboard while it is open, but the focus stays with us
+// (Qt's hasFocus() says so too): its opening and closing are no focus change for the strip.
 void xpBrennTab::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    if (event->reason() == Qt::PopupFocusReason && m_hasFocus) {
+        return;
+    }
     GotFocus();
 }
 
 void xpBrennTab::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
+    if (event->reason() == Qt::PopupFocusReason && hasFocus()) {
+        return; // still ours; when a popup passes the focus on, it is no longer
+    }
     LostFocus();
 }
 

@@ -3,6 +3,7 @@
 #include "MainWindowStrip.h"
 #include "tabstrip/xpBrennTab.h"
 
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -53,6 +54,36 @@ TEST_F(TabStripWidget, TakingTheFocusMarksTheSelectedTab)
     page.setFocusPolicy(Qt::StrongFocus);
     page.setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !strip.HasFocus(); }));
+    EXPECT_EQ(ColorFromPixel(strip.surface().pixel(40, 0)), RGB(152, 160, 160));
+}
+
+TEST_F(TabStripWidget, AMenuOpenedAndClosedLeavesTheFocusWithTheStrip)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    strip.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.HasFocus(); }));
+    int redraws = 0;
+    QObject::connect(&strip, &xpBrennTab::Redrawn, [&] { ++redraws; });
+
+    QMenu menu(&window);
+    menu.addAction(QStringLiteral("Open NARC"));
+    menu.popup(window.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    EXPECT_TRUE(strip.HasFocus());
+    menu.close();
+
+    EXPECT_TRUE(strip.HasFocus());
+    EXPECT_EQ(redraws, 0);
+    EXPECT_EQ(ColorFromPixel(strip.surface().pixel(40, 0)), RGB(232, 144, 40));
+
+    // A control that takes the focus while a menu is open has it once the menu closes.
+    page.setFocusPolicy(Qt::StrongFocus);
+    menu.popup(window.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    page.setFocus();
+    menu.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.hasFocus(); }));
+    EXPECT_FALSE(strip.HasFocus());
     EXPECT_EQ(ColorFromPixel(strip.surface().pixel(40, 0)), RGB(152, 160, 160));
 }
 
