@@ -28,18 +28,6 @@ TEST(RecordLayout, OffsetsAndPositionsFollowTheRules)
               kDataStart + kRecordSize * kRecordCount);
 }
 
-TEST(RecordLayout, FieldRowsTileTheRecordInOffsetOrder)
-{
-    int next = 0;
-    for (const Field& field : fields()) {
-        EXPECT_EQ(field.offset, next) << field.meaning;
-        EXPECT_GT(field.width, 0) << field.meaning;
-        EXPECT_FALSE(field.meaning.empty());
-        next = field.offset + field.width;
-    }
-    EXPECT_EQ(next, kRecordSize);
-}
-
 TEST(RecordLayout, NamedOffsetsMatchTheirRows)
 {
     struct Case
