@@ -107,6 +107,7 @@ private:
     void showState();
     void enableWindowControls(bool enabled);
     void lstPKMN_Click(int row);
+    int selectedRow() const; // -1 when no entry is selected
     void mnuSave_Click();
     bool textKeyPress(const TextBinding& box, QKeyEvent* event);
     void textLostFocus(const TextBinding& box);
@@ -133,7 +134,7 @@ private:
     std::vector<ListBinding> m_lists;
     QMetaObject::Connection m_focusWatch;
     QPointer<QWidget> m_focusParked; // lost the focus to a menu or another window
-    int m_rowAtPress = -1;           // the list's row when the mouse went down on it
+    int m_rowAtPress = -1;           // the selected row when the mouse went down on the list
 };
 
 } // namespace morvane

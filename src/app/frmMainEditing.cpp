@@ -137,11 +137,12 @@ void frmMain::bindEditor()
         showState();
     });
 
-    // A click loads the species, also the one already selected (to load it from another
-    // file); moving the selection with the keyboard loads too.
+    // Selecting an entry loads its species, by click or by the arrow keys; so does a click on
+    // the entry already selected (to load it from another file). Arriving in the list by Tab
+    // only marks an entry as current, which selects and loads nothing.
     lstPKMN->viewport()->installEventFilter(this);
-    connect(lstPKMN, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+    connect(lstPKMN, &QListWidget::itemSelectionChanged, this, [this] {
+        if (const int row = selectedRow(); row >= 0)
             lstPKMN_Click(row);
     });
     connect(lstPKMN, &QListWidget::clicked, this, [this](const QModelIndex& index) {
@@ -214,6 +215,12 @@ void frmMain::mnuSave_Click()
     showState();
 }
 
+int frmMain::selectedRow() const
+{
+    const QList<QListWidgetItem*> selected = lstPKMN->selectedItems();
+    return selected.isEmpty() ? -1 : lstPKMN->row(selected.front());
+}
+
 const frmMain::TextBinding* frmMain::textBinding(const QObject* widget) const
 {
     for (const TextBinding& box : m_textBoxes)
@@ -234,7 +241,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lstPKMN->viewport()) {
         if (event->type() == QEvent::MouseButtonPress)
-            m_rowAtPress = lstPKMN->currentRow();
+            m_rowAtPress = selectedRow();
         return false;
     }
     if (event->type() == QEvent::KeyPress) {

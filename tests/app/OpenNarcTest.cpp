@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <filesystem>
 
 namespace morvane::test {
@@ -120,6 +121,23 @@ TEST_F(OpenNarcTest, ThroughTheStateTable)
     clickSpecies(3);
     expectEditable(*window, true);
     EXPECT_TRUE(messages.entries.empty());
+}
+
+TEST_F(OpenNarcTest, ReachingTheListByKeyboardChoosesNoSpecies)
+{
+    openNarc(writeArchive({{1, sampleRecord()}}));
+    // Arriving in the list marks its first entry as current without selecting it.
+    window->lstPKMN->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(window->editor().CurrentIndex(), -1);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane"));
+    EXPECT_FALSE(window->picMain->txtBASE[0]->isEnabled());
+
+    // Moving with the arrow keys chooses, as a click does.
+    QTest::keyClick(window->lstPKMN, Qt::Key_Down);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane - Ivysaur"));
+    QTest::keyClick(window->lstPKMN, Qt::Key_Up);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane - Bulbasaur"));
+    EXPECT_EQ(window->picMain->txtBASE[0]->text(), QStringLiteral("45"));
 }
 
 TEST_F(OpenNarcTest, FileOfAnotherLayoutIsOpenedOnlyWhenTheUserSaysSo)
