@@ -2,6 +2,9 @@
 
 #include "platform/Color.h"
 
+#include <QPalette>
+#include <QWidget>
+
 namespace morvane {
 
 QFont verdana(double pointSize)
@@ -12,11 +15,23 @@ QFont verdana(double pointSize)
     return font;
 }
 
-QColor separatorColor()
+QColor systemColor(int index)
 {
     ColorRef rgb = 0;
-    OleTranslateColor(0x80000000u | COLOR_ACTIVEBORDER, nullptr, rgb);
+    OleTranslateColor(0x80000000u | OleColor(index), nullptr, rgb);
     return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+QColor separatorColor()
+{
+    return systemColor(COLOR_ACTIVEBORDER);
+}
+
+void useFormBackground(QWidget* form)
+{
+    QPalette palette = form->palette();
+    palette.setColor(QPalette::Window, systemColor(COLOR_BTNFACE));
+    form->setPalette(palette);
 }
 
 } // namespace morvane

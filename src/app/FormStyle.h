@@ -6,6 +6,8 @@
 #include <QString>
 #include <string_view>
 
+class QWidget;
+
 namespace morvane {
 
 // "Verdana" at the given size; where Verdana is missing the nearest sans-serif face serves.
@@ -15,8 +17,15 @@ inline constexpr double kWindowFontSize = 8.25;
 inline constexpr double kSmallFontSize = 6.75;
 inline constexpr double kTinyFontSize = 6.0;
 
+// System colour `index` (COLOR_BTNFACE, …) of the desktop scheme the forms are drawn in.
+QColor systemColor(int index);
+
 // The colour of the separator lines (the desktop's active-border colour).
 QColor separatorColor();
+
+// Gives a form and every control on it the button-face background of that scheme, the colour
+// the tab strip is stored with, so that the pages inside the strip show no seam.
+void useFormBackground(QWidget* form);
 
 // A UTF-8 text of the data layer as a QString.
 inline QString fromUtf8(std::string_view text)

@@ -27,6 +27,8 @@ constexpr Qt::Alignment kCentred = Qt::AlignCenter;
 MainStatsPage::MainStatsPage(QWidget* parent) : QWidget(parent)
 {
     markContainer(this);
+    // An opaque picture container in the form's colour, as the frames' containers are.
+    setAutoFillBackground(true);
     setGeometry(5, 32, 456, 409);
     buildLeftColumn();
     buildMiddleColumn();

@@ -45,6 +45,8 @@ QPoint TmHmPage::machinePosition(int index)
 TmHmPage::TmHmPage(QWidget* parent) : QWidget(parent)
 {
     markContainer(this);
+    // An opaque picture container in the form's colour, as the frames' containers are.
+    setAutoFillBackground(true);
     setGeometry(16, 32, 441, 409);
 
     lblTMHMInfo = makeLabel(this, QStringLiteral("HINT: Hover the TMs/HMs to see its name."),

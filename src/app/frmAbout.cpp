@@ -33,6 +33,7 @@ frmAbout::frmAbout(QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About"));
     setFont(verdana(kWindowFontSize));
+    useFormBackground(this);
     setFixedSize(289, 81);
 
     lblTitle = new QLabel(QStringLiteral("Morvane"), this);
@@ -45,11 +46,8 @@ frmAbout::frmAbout(QWidget* owner)
     lblDescription = new QLabel(this);
     lblDescription->setTextFormat(Qt::PlainText);
     lblDescription->move(16, 24);
-    ColorRef shadow = 0;
-    OleTranslateColor(0x80000000u | COLOR_3DDKSHADOW, nullptr, shadow);
     QPalette dark = lblDescription->palette();
-    dark.setColor(QPalette::WindowText,
-                  QColor(GetRValue(shadow), GetGValue(shadow), GetBValue(shadow)));
+    dark.setColor(QPalette::WindowText, systemColor(COLOR_3DDKSHADOW));
     lblDescription->setPalette(dark);
 
     lblVersion = new QLabel(this);

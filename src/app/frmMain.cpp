@@ -39,6 +39,7 @@ frmMain::frmMain(Services services)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(verdana(kWindowFontSize));
+    useFormBackground(this);
 
     auto* client = new QWidget(this);
     client->setFixedSize(607, 446);

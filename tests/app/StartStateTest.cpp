@@ -5,10 +5,12 @@
 #include "app/MainStatsPage.h"
 #include "app/TmHmPage.h"
 #include "data/SpeciesTable.h"
+#include "tabstrip/xpBrennTab.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -218,6 +220,34 @@ TEST_F(StartStateTest, MachineBoxesFollowTheGridWithMoveNamesAsToolTips)
     EXPECT_EQ(t.chkAll->text(), QStringLiteral("(Un)Check All"));
     EXPECT_EQ(t.chkAll->geometry(), QRect(336, -2, 97, 17));
     EXPECT_EQ(t.vLineTMHM[10]->geometry(), QRect(376, 24, 2, 384));
+}
+
+// The pages and the frames' inner containers are drawn in the colour of the strip around
+// them: no lighter or darker panel shows inside a frame or along a page's edge.
+TEST_F(StartStateTest, PagesAndFramesShowTheStripsBackgroundWithoutSeams)
+{
+    const MainStatsPage& m = *window->picMain;
+    const QImage shot = window->grab().toImage();
+    const QColor strip = shot.pixelColor(window->xpTabs->mapTo(window.get(), QPoint(400, 10)));
+    struct Spot
+    {
+        const char* where;
+        const QWidget* widget;
+        QPoint at;
+    };
+    const Spot spots[] = {
+        {"page, left of the frames", &m, {2, 200}},
+        {"BASE STATS, below SPD", m.picBaseStats, {2, 150}},
+        {"GENDER RATIO, below the slider", m.picGenRatio, {100, 40}},
+        {"OTHER BASE VALUES, below the run chance", m.picOBV, {2, 112}},
+        {"TM/HM page, beside the HM boxes", window->picTMHM, {430, 300}},
+    };
+    window->showPage(2);
+    const QImage tmhm = window->grab().toImage();
+    for (const Spot& spot : spots) {
+        const QImage& image = spot.widget == window->picTMHM ? tmhm : shot;
+        EXPECT_EQ(image.pixelColor(spot.widget->mapTo(window.get(), spot.at)), strip) << spot.where;
+    }
 }
 
 TEST_F(StartStateTest, ShowPageSwitchesContainersAndIgnoresOtherTabs)
