@@ -99,10 +99,16 @@ TEST_F(TypingTest, OpeningAMenuIsNotAFocusLoss)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->mnuFile->isVisible(); }));
     EXPECT_EQ(box->text(), QString());
 
-    // Saving from the menu finds the box still empty; it is stored as 0.
-    window->mnuSave->trigger();
-    EXPECT_EQ(box->text(), QString());
+    // Choosing "Save" in the menu finds the box still empty; it is stored as 0.
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(window->mnuFile->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->mnuFile->isVisible(); }));
+    QTest::mouseClick(window->mnuFile, Qt::LeftButton, {},
+                      window->mnuFile->actionGeometry(window->mnuSave).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->mnuFile->isVisible(); }));
     EXPECT_EQ(readRecord(file("personal.narc"), 1)[18], 0);
+    EXPECT_EQ(box->text(), QString());
+    EXPECT_TRUE(box->hasFocus());
 
     // Moving to another control is a focus loss.
     window->picMain->txtCR->setFocus(Qt::MouseFocusReason);
