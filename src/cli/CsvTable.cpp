@@ -202,6 +202,10 @@ std::vector<std::vector<std::string>> parseCsv(std::string_view text)
 
 std::vector<Json> speciesFromCsv(std::string_view text)
 {
+    // Spreadsheets often save UTF-8 with a byte order mark, which is no part of the first name.
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
     const auto rows = parseCsv(text);
     if (rows.empty()) {
         throw Refusal("the CSV text has no header row");

@@ -264,6 +264,12 @@ TEST_F(CliWrite, ImportAppliesChangedFieldsSpeciesBySpecies)
     EXPECT_EQ(test::readRecord(file, 2)[22], 1);
     EXPECT_EQ(test::readRecord(file, 493)[16], 0);
 
+    // As a spreadsheet saves it: with a byte order mark and CRLF line ends.
+    writeText("edit.csv", "\xEF\xBB\xBFposition,name,happiness\r\n1,Ivysaur,12\r\n");
+    const auto csv = runCli({"import", "personal.narc", "edit.csv"}, dir.path());
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(test::readRecord(file, 2)[18], 12);
+
     // A partial object through stdin, named by species.
     const auto partial =
         runCli({"import", "personal.narc", "-"}, dir.path(), R"({"name":"ARCEUS","happiness":9})");
