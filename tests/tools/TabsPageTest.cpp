@@ -210,6 +210,23 @@ TEST_F(TabsPage, DeleteTakesTheLastTabWhicheverIsShown)
     EXPECT_EQ(str(page.txt(1).text()), "85");
 }
 
+TEST_F(TabsPage, DeletingTheShownTabDropsItsEditsWithoutComplaint)
+{
+    strip.AddTab(70, QStringLiteral("THIRD"));
+    page.SelectionChanged(strip);
+    page.hsb().setValue(3);
+    page.txt(1).setText(QStringLiteral("wide")); // edits of the tab about to go
+
+    page.cmdDelete().click();
+
+    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_EQ(strip.NumberOfTabs(), 2);
+    EXPECT_EQ(page.CurrentTab(), 2);
+    EXPECT_EQ(str(page.txt(0).text()), "LEARNABLE TMs/HMs");
+    EXPECT_EQ(str(page.txt(1).text()), "135");
+    EXPECT_TRUE(page.ApplyChanges());
+}
+
 TEST(TabsPageOnOneTab, DeleteRemovesNothingButMarksThePageChanged)
 {
     RecordedServices answers;

@@ -53,16 +53,15 @@ void Tabs::hsb_Change()
     if (m_editedStrip == nullptr) {
         return;
     }
-    if (v != m_currentTab && Changed() && !ApplyChanges()) {
-        // The edits of the tab being left could not be applied: stay on that tab with them, so
-        // the user can correct the box. A tab that Delete has just removed cannot be stayed on;
-        // its edits have nowhere to go.
-        if (m_currentTab >= 1 && m_currentTab <= m_editedStrip->NumberOfTabs()) {
-            const QSignalBlocker quiet(m_hsb);
-            m_hsb->setValue(m_currentTab);
-            m_txtIndex->setText(QString::number(m_currentTab));
-            return;
-        }
+    // The edits of a tab that Delete has just removed have nowhere to go: they are dropped,
+    // rather than written into the record the strip keeps behind its last tab.
+    const bool leftTabExists = m_currentTab >= 1 && m_currentTab <= m_editedStrip->NumberOfTabs();
+    if (v != m_currentTab && Changed() && leftTabExists && !ApplyChanges()) {
+        // They could not be applied: stay on that tab with them, so the user can correct them.
+        const QSignalBlocker quiet(m_hsb);
+        m_hsb->setValue(m_currentTab);
+        m_txtIndex->setText(QString::number(m_currentTab));
+        return;
     }
     m_currentTab = v;
     setBoxText(0, m_editedStrip->TabCaption(v));
