@@ -302,6 +302,33 @@ std::string subjectOf(const CommandLine& line)
                                                            : line.operands[0] + ": ";
 }
 
+int runCommand(const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    if (line.help || line.command == "help") {
+        out << usageText();
+        return 0;
+    }
+    if (line.command == "list") {
+        return listCommand(line, out);
+    }
+    if (line.command == "show") {
+        return showCommand(line, out);
+    }
+    if (line.command == "export") {
+        return exportCommand(line, out);
+    }
+    if (line.command == "set") {
+        return setCommand(line, err);
+    }
+    if (line.command == "import") {
+        return importCommand(line, in, err);
+    }
+    if (line.command == "check") {
+        return checkCommand(line, out);
+    }
+    return makeSampleCommand(line);
+}
+
 } // namespace
 
 int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -310,29 +337,13 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     CommandLine line;
     try {
         line = parseCommandLine(args);
-        if (line.help || line.command == "help") {
-            out << usageText();
-            return 0;
+        const int status = runCommand(line, in, out, err);
+        // Output that never arrived (a full disk, say) must not pass for success.
+        out.flush();
+        if (!out) {
+            throw Refusal("cannot write to standard output");
         }
-        if (line.command == "list") {
-            return listCommand(line, out);
-        }
-        if (line.command == "show") {
-            return showCommand(line, out);
-        }
-        if (line.command == "export") {
-            return exportCommand(line, out);
-        }
-        if (line.command == "set") {
-            return setCommand(line, err);
-        }
-        if (line.command == "import") {
-            return importCommand(line, in, err);
-        }
-        if (line.command == "check") {
-            return checkCommand(line, out);
-        }
-        return makeSampleCommand(line);
+        return status;
     } catch (const UsageError& usage) {
         err << "morvane-cli: " << usage.what() << "\n" << usageText();
         return 2;

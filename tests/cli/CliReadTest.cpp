@@ -157,6 +157,21 @@ TEST_F(CliRead, FailuresAndUsageErrors)
     }
 }
 
+TEST_F(CliRead, OutputThatCannotBeWrittenIsAFailure)
+{
+    // /dev/full takes the output and refuses every byte of it.
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full on this system";
+    }
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"list"},
+                                                 {"show", "personal.narc", "0", "--json"},
+                                                 {"export", "personal.narc"}}) {
+        const auto run = runCli(args, dir.path(), {}, "/dev/full");
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_NE(run.err.find("cannot write to standard output"), std::string::npos) << run.err;
+    }
+}
+
 TEST_F(CliRead, CheckTellsTheExpectedArchiveFromOtherFiles)
 {
     const auto good = runCli({"check", "personal.narc"}, dir.path());

@@ -20,10 +20,10 @@ std::string textOf(const std::filesystem::path& file)
 }
 
 CliRun runCli(const std::vector<std::string>& args, const std::filesystem::path& workDir,
-              const std::string& input)
+              const std::string& input, const std::filesystem::path& stdoutTo)
 {
     const auto inFile = workDir / ".cli-stdin";
-    const auto outFile = workDir / ".cli-stdout";
+    const auto outFile = stdoutTo.empty() ? workDir / ".cli-stdout" : stdoutTo;
     const auto errFile = workDir / ".cli-stderr";
     std::ofstream(inFile, std::ios::binary) << input;
 
@@ -58,11 +58,13 @@ CliRun runCli(const std::vector<std::string>& args, const std::filesystem::path&
     }
     CliRun run;
     run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
-    run.out = textOf(outFile);
     run.err = textOf(errFile);
     std::filesystem::remove(inFile);
-    std::filesystem::remove(outFile);
     std::filesystem::remove(errFile);
+    if (stdoutTo.empty()) {
+        run.out = textOf(outFile);
+        std::filesystem::remove(outFile);
+    }
     return run;
 }
 

@@ -15,8 +15,9 @@ struct CliRun
 };
 
 // Runs morvane-cli with these arguments in `workDir`, feeding `input` on its standard input.
+// With `stdoutTo`, standard output goes to that file instead of being captured.
 CliRun runCli(const std::vector<std::string>& args, const std::filesystem::path& workDir,
-              const std::string& input = {});
+              const std::string& input = {}, const std::filesystem::path& stdoutTo = {});
 
 // A whole file as text (empty when it cannot be read).
 std::string textOf(const std::filesystem::path& file);
