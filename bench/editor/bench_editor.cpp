@@ -14,6 +14,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace morvane {
@@ -28,9 +29,13 @@ public:
                  ("morvane-bench-" + std::to_string(::getpid()) + ".narc"))
     {
         const auto bytes = cli::sampleArchive();
-        std::ofstream(m_path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        std::ofstream out(m_path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            throw std::runtime_error("cannot write the sample file " + m_path.string());
+        }
     }
     ~SampleFile() { std::filesystem::remove(m_path); }
     std::string path() const { return m_path.string(); }
@@ -53,6 +58,10 @@ void BM_ReadRecordFloor(benchmark::State& state)
     for (auto _ : state) {
         const auto& entry = speciesTable()[static_cast<std::size_t>(position)];
         std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr) {
+            state.SkipWithError("cannot open the sample file");
+            return;
+        }
         std::fseek(file, entry.recordOffset, SEEK_SET);
         const std::size_t got = std::fread(record.data(), 1, record.size(), file);
         std::fclose(file);
