@@ -1,8 +1,14 @@
 #include "EditorTestSupport.h"
 #include "HexFunctions.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace morvane {
 namespace {
@@ -256,6 +262,58 @@ TEST(Save, WriteErrorReachesTheCaller)
         EXPECT_EQ(error.position(), kBulbasaur + 1) << "stopped at the first field";
     }
 }
+
+#ifndef _WIN32
+// A write error half-way: the record is the last thing in a file that may not grow, so the
+// first write past its end fails. The save writes the growth rate (offset 19) right after the
+// base experience (offset 9), so the fields before it are on disk and those after it are not.
+TEST(Save, AWriteErrorStopsTheSaveAtThatField)
+{
+    constexpr std::int32_t kArceus = 25752;
+    EditorFile file({{493, test::bulbasaurRecord()}});
+    SpeciesEditor& editor = file.load(497);
+    for (int i = 0; i < 6; ++i) {
+        editor.enterText({TextKind::txtBASE, i}, "200");
+    }
+    editor.cbo_Click({ListKind::cboTYPE, 0}, 1);
+    editor.cbo_Click({ListKind::cboTYPE, 1}, 2);
+    editor.enterText({TextKind::txtCR}, "1");
+    editor.enterText({TextKind::txtBaseExp}, "2");
+    editor.cbo_Click({ListKind::cboExpMax}, 0);
+    editor.enterText({TextKind::txtEVs, 0}, "3");
+    editor.cbo_Click({ListKind::cboITEM, 0}, 5);
+    editor.hsGenRat_Change(100);
+    editor.enterText({TextKind::txtHatch}, "256");
+    editor.enterText({TextKind::txtHappy}, "3");
+    std::filesystem::resize_file(file.file(), kArceus + 19);
+
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const rlimit capped{static_cast<rlim_t>(kArceus + 19), previous.rlim_max};
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &capped), 0);
+    std::optional<FileAccessError> error;
+    try {
+        editor.mnuSave_Click();
+    } catch (const FileAccessError& e) {
+        error = e;
+    }
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_TRUE(error) << "the save past the limit succeeded";
+    EXPECT_EQ(error->position(), kArceus + 19 + 1);
+    EXPECT_NE(error->reason().find("File too large"), std::string::npos) << error->reason();
+    const auto bytes = test::readAll(file.file());
+    ASSERT_EQ(bytes.size(), static_cast<std::size_t>(kArceus + 19)) << "the file did not grow";
+    const RecordBytes before = test::bulbasaurRecord();
+    const std::vector<std::uint8_t> written = {200, 200, 200, 200, 200, 200, 1, 2, 1, 2};
+    for (std::size_t i = 0; i < 19; ++i) {
+        EXPECT_EQ(bytes[kArceus + i], i < written.size() ? written[i] : before[i])
+            << "offset " << i;
+    }
+}
+#endif
 
 TEST(Save, RefusedBeforeAnyLoadAndAfterAnotherFileWasChosen)
 {
