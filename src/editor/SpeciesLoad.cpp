@@ -105,6 +105,8 @@ void SpeciesEditor::loadFields()
     showList({ListKind::cboColor}, readByte(L::kColor));
 
     // One byte per check box array; byte 39 carries TM89-TM92 and HM01-HM04, byte 40 HM05-HM08.
+    // Each byte is read once: its padding and its digits taken from two reads could mix two
+    // states of a file that another program changes in between.
     int flag = 0;
     for (int b = 0; b < L::kTmHmBytes; ++b) {
         const std::string bits = paddedBits(readByte(L::kTmHmFlags + b), 8);
