@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -26,6 +27,9 @@ struct SpeciesEdit
 {
     int position;
     std::vector<Assignment> assignments;
+    // Whether the input says the species has no gender, when it says so. The editor can
+    // neither give a species a gender nor take it away, so a differing answer is refused.
+    std::optional<bool> genderless;
 };
 
 void requireOperands(const CommandLine& line, std::size_t count, const char* shape)
@@ -88,6 +92,13 @@ std::vector<EntryNote> enterEdit(SpeciesEditor& editor, const SpeciesEdit& edit,
     std::vector<EntryNote> notes;
     bool abilityEntered = false;
     try {
+        if (edit.genderless && *edit.genderless != !editor.state().hsGenRat.Enabled) {
+            throw Refusal(*edit.genderless
+                              ? "gender.genderless=true: this species has a gender, which the "
+                                "editor cannot take away. Nothing was written."
+                              : "gender.genderless=false: this species has no gender, which the "
+                                "editor cannot give it. Nothing was written.");
+        }
         for (const Assignment& a : edit.assignments) {
             if (skipShown && showsAlready(editor, a)) {
                 continue;
@@ -179,7 +190,7 @@ int setCommand(const CommandLine& line, std::ostream& err)
         throw UsageError("\"set\" takes FILE SPECIES [FIELD=VALUE...]");
     }
     const std::string& file = line.operands[0];
-    SpeciesEdit edit{positionOf(line.operands[1]), {}};
+    SpeciesEdit edit{positionOf(line.operands[1]), {}, std::nullopt};
     for (std::size_t i = 2; i < line.operands.size(); ++i) {
         edit.assignments.push_back(parseAssignment(line.operands[i]));
     }
@@ -228,7 +239,13 @@ std::vector<SpeciesEdit> editsFrom(const std::string& path, const std::string& t
         if (position != nullptr && name != nullptr && positionOf(text(*name)) != p) {
             throw Refusal(path + ": position " + text(*position) + " is not " + text(*name));
         }
-        edits.push_back({p, assignmentsFrom(s)});
+        SpeciesEdit edit{p, assignmentsFrom(s), std::nullopt};
+        if (const Json* gender = s.contains("gender") ? &s["gender"] : nullptr;
+            gender != nullptr && gender->is_object() && gender->contains("genderless") &&
+            (*gender)["genderless"].is_boolean()) {
+            edit.genderless = (*gender)["genderless"].get<bool>();
+        }
+        edits.push_back(std::move(edit));
     }
     return edits;
 }

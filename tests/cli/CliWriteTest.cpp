@@ -306,7 +306,10 @@ TEST_F(CliWrite, ImportWritesNothingWhenAnyEntryIsRefused)
     for (const std::string json :
          {R"([{"position":0,"baseStats":{"hp":1}},{"position":1,"tms":[93]}])",
           R"([{"position":0,"baseStats":{"hp":1}},{"position":1,"baseStats":{"HP":1}}])",
-          R"({"position":0,"types":"Fire"})", R"({"position":0,"baseStats":45})"}) {
+          R"({"position":0,"types":"Fire"})", R"({"position":0,"baseStats":45})",
+          // Bulbasaur has a gender and Ivysaur none here; the editor can change neither.
+          R"({"position":0,"gender":{"genderless":true}})",
+          R"({"position":1,"gender":{"genderless":false,"value":31}})"}) {
         writeText("edit.json", json);
         const auto run = runCli({"import", "personal.narc", "edit.json"}, dir.path());
         EXPECT_EQ(run.status, 1) << json;
