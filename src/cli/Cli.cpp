@@ -99,7 +99,8 @@ std::vector<EntryNote> enterEdit(SpeciesEditor& editor, const SpeciesEdit& edit,
                               : "gender.genderless=false: this species has no gender, which the "
                                 "editor cannot give it. Nothing was written.");
         }
-        for (const Assignment& a : edit.assignments) {
+        for (const Assignment& given : edit.assignments) {
+            const Assignment a = resolvedEntry(editor, given);
             if (skipShown && showsAlready(editor, a)) {
                 continue;
             }
@@ -239,7 +240,12 @@ std::vector<SpeciesEdit> editsFrom(const std::string& path, const std::string& t
         if (position != nullptr && name != nullptr && positionOf(text(*name)) != p) {
             throw Refusal(path + ": position " + text(*position) + " is not " + text(*name));
         }
-        SpeciesEdit edit{p, assignmentsFrom(s), std::nullopt};
+        SpeciesEdit edit{p, {}, std::nullopt};
+        try {
+            edit.assignments = assignmentsFrom(s);
+        } catch (const Refusal& refusal) {
+            throw Refusal(nameOf(p) + ": " + refusal.what());
+        }
         if (const Json* gender = s.contains("gender") ? &s["gender"] : nullptr;
             gender != nullptr && gender->is_object() && gender->contains("genderless") &&
             (*gender)["genderless"].is_boolean()) {

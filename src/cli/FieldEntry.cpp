@@ -244,6 +244,33 @@ std::optional<EntryNote> enterValue(SpeciesEditor& editor, const Assignment& a)
     return std::nullopt;
 }
 
+Assignment resolvedEntry(const SpeciesEditor& editor, const Assignment& a)
+{
+    const NamedField& f = fieldOf(a);
+    const auto* list = std::get_if<ListBoxId>(&f.target);
+    if (list == nullptr || a.text.empty()) {
+        return a;
+    }
+    const auto texts = SpeciesEditor::listTexts(list->kind);
+    // Compared by text: the unused item slots share "???", and any of them is the same entry.
+    const auto entryText = [&](int index) { return texts[static_cast<std::size_t>(index)]; };
+    const int byIndex = listEntryFor(list->kind, a.value, f.name);
+    const int byText = listEntryFor(list->kind, a.text, f.name);
+    if (entryText(byIndex) == entryText(byText)) {
+        return {a.field, a.value};
+    }
+    const int shown = editor.comboBox(*list).ListIndex;
+    if (shown >= 0 && entryText(byIndex) == entryText(shown)) {
+        return {a.field, a.text};
+    }
+    if (shown >= 0 && entryText(byText) == entryText(shown)) {
+        return {a.field, a.value};
+    }
+    refuse(f, a.value,
+           "index " + a.value + " is \"" + std::string(entryText(byIndex)) +
+               "\" but the text is \"" + a.text + "\"; give one of the two");
+}
+
 bool showsAlready(const SpeciesEditor& editor, const Assignment& a)
 {
     const NamedField& f = fieldOf(a);

@@ -16,6 +16,9 @@ struct Assignment
 {
     std::string field; // as given; names compare without regard to case
     std::string value;
+    // A list entry named twice, by its index (`value`) and by its text (this), as the export
+    // gives it; empty when the entry is named once. See resolvedEntry.
+    std::string text = {};
 };
 
 // "FIELD=VALUE"; throws UsageError when the '=' is missing or the field is unknown.
@@ -36,6 +39,12 @@ struct EntryNote
 // filter would discard, a list entry that does not exist, a flag other than 0 or 1, a gender
 // ratio for a species without gender. Nothing has been entered when it throws.
 std::optional<EntryNote> enterValue(SpeciesEditor& editor, const Assignment& assignment);
+
+// An assignment whose index and text name different entries, resolved against what the
+// editor shows: the one that differs from it is the edit (a script changed the index, or a
+// spreadsheet the text). Throws Refusal when both differ. Any other assignment comes back as
+// it is.
+Assignment resolvedEntry(const SpeciesEditor& editor, const Assignment& assignment);
 
 // Whether the editor already shows what entering the value would show.
 bool showsAlready(const SpeciesEditor& editor, const Assignment& assignment);

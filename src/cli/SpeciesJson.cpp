@@ -88,7 +88,9 @@ public:
         }
     }
 
-    // A list entry object: its index when it has one, otherwise its text; index -1 is "leave".
+    // A list entry object: its index, with its text beside it when it has both (which one
+    // counts is settled against the loaded species, see resolvedEntry); its text alone when
+    // the index is missing or -1 (no selection); nothing, "leave", when it has neither.
     void list(const std::string& field, const Json* entry)
     {
         if (entry == nullptr) {
@@ -98,14 +100,18 @@ public:
             scalar(field, entry);
             return;
         }
-        if (entry->contains("index") && (*entry)["index"].is_number_integer()) {
-            if ((*entry)["index"].get<long long>() >= 0) {
-                scalar(field, &(*entry)["index"]);
+        const Json* text =
+            entry->contains("text") && !(*entry)["text"].is_null() ? &(*entry)["text"] : nullptr;
+        const Json* index = entry->contains("index") && (*entry)["index"].is_number_integer()
+                                ? &(*entry)["index"]
+                                : nullptr;
+        if (index != nullptr && index->get<long long>() >= 0) {
+            scalar(field, index);
+            if (text != nullptr) {
+                m_out.back().text = valueText(*text, field);
             }
-            return;
-        }
-        if (entry->contains("text") && !(*entry)["text"].is_null()) {
-            scalar(field, &(*entry)["text"]);
+        } else if (text != nullptr) {
+            scalar(field, text);
         }
     }
 

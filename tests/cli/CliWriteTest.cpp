@@ -250,6 +250,7 @@ TEST_F(CliWrite, ImportAppliesChangedFieldsSpeciesBySpecies)
     json all = json::parse(exported.out);
     all[0]["baseStats"]["hp"] = 300;
     all[0]["types"][1] = {{"index", nullptr}, {"text", "water"}};
+    all[0]["types"][0]["text"] = "fire"; // a spreadsheet edit: the text changed, the index not
     all[0]["tms"] = json::array({1, 92});
     all[0]["hms"] = json::array();
     all[1]["abilities"][0]["index"] = 1;
@@ -258,8 +259,9 @@ TEST_F(CliWrite, ImportAppliesChangedFieldsSpeciesBySpecies)
     const auto run = runCli({"import", "personal.narc", "edit.json"}, dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "morvane-cli: personal.narc: Bulbasaur: hp=300 became 255\n");
-    RecordBytes bulbasaur = withBytes({{0, 255}, {7, 11}, {28, 0x01}, {29, 0}, {39, 0x08}, {40, 0}},
-                                      test::bulbasaurRecord());
+    RecordBytes bulbasaur =
+        withBytes({{0, 255}, {6, 10}, {7, 11}, {28, 0x01}, {29, 0}, {39, 0x08}, {40, 0}},
+                  test::bulbasaurRecord());
     EXPECT_EQ(test::readRecord(file, 1), bulbasaur);
     EXPECT_EQ(test::readRecord(file, 2)[22], 1);
     EXPECT_EQ(test::readRecord(file, 493)[16], 0);
@@ -309,7 +311,10 @@ TEST_F(CliWrite, ImportWritesNothingWhenAnyEntryIsRefused)
           R"({"position":0,"types":"Fire"})", R"({"position":0,"baseStats":45})",
           // Bulbasaur has a gender and Ivysaur none here; the editor can change neither.
           R"({"position":0,"gender":{"genderless":true}})",
-          R"({"position":1,"gender":{"genderless":false,"value":31}})"}) {
+          R"({"position":1,"gender":{"genderless":false,"value":31}})",
+          // An index and a text that disagree with each other and with what is shown: which
+          // one was meant is unknown.
+          R"({"position":0,"types":[{"index":1,"text":"Fire"}]})"}) {
         writeText("edit.json", json);
         const auto run = runCli({"import", "personal.narc", "edit.json"}, dir.path());
         EXPECT_EQ(run.status, 1) << json;
