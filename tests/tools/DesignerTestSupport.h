@@ -57,13 +57,24 @@ struct RecordedServices
     }
 };
 
+// Reads the layout file (or Qt resource) into the strip the way the designer opens one. False,
+// with the reason in `error`, when the file is no layout; the strip is then untouched.
+inline bool loadLayout(xpBrennTab& strip, const QString& path, QString* error = nullptr)
+{
+    const auto store = PropertyStore::loadFromFile(path, error);
+    if (!store) {
+        return false;
+    }
+    LayoutFile::restore(strip, *store);
+    return true;
+}
+
 // The main window's strip, read from its compiled-in layout the way the designer opens files.
 inline void loadMainWindowLayout(xpBrennTab& strip)
 {
     strip.resize(465, 447);
     QString error;
-    ASSERT_TRUE(LayoutFile::load(strip, StoredLayouts::frmMainTabs(), &error))
-        << error.toStdString();
+    ASSERT_TRUE(loadLayout(strip, StoredLayouts::frmMainTabs(), &error)) << error.toStdString();
 }
 
 // A BMP file of one colour, for the picture dialog to answer with.

@@ -70,7 +70,7 @@ TEST_F(Designer, SavingAgainWritesToTheSameFileWithoutAsking)
 
     EXPECT_TRUE(answers.saveSuggestions.empty());
     xpBrennTab reread;
-    ASSERT_TRUE(LayoutFile::load(reread, file));
+    ASSERT_TRUE(testing_support::loadLayout(reread, file));
     EXPECT_EQ(reread.NumberOfTabs(), 2);
     EXPECT_EQ(reread.TabCaption(2).toStdString(), "More");
 }
@@ -128,7 +128,7 @@ TEST_F(Designer, ClosingWithUnsavedChangesAsksFirst)
     answers.layoutToSave = path("kept.xpTabs");
     EXPECT_TRUE(window.close());
     xpBrennTab reread;
-    ASSERT_TRUE(LayoutFile::load(reread, answers.layoutToSave));
+    ASSERT_TRUE(testing_support::loadLayout(reread, answers.layoutToSave));
     EXPECT_EQ(reread.TabCaption(1).toStdString(), "Changed");
 }
 

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <utility>
 
 namespace morvane {
 
@@ -112,14 +113,15 @@ bool DesignerWindow::saveAsChosen()
 
 bool DesignerWindow::saveAs(const QString& path)
 {
+    PropertyStore settings = LayoutFile::settingsOf(*m_strip);
     QString error;
-    if (!LayoutFile::save(*m_strip, path, &error)) {
+    if (!settings.saveToFile(path, &error)) {
         m_services.showMessage(
             QStringLiteral("The layout could not be saved to \"%1\".\n%2").arg(path, error));
         return false;
     }
     m_path = path;
-    m_saved = LayoutFile::settingsOf(*m_strip);
+    m_saved = std::move(settings);
     updateTitle();
     return true;
 }

@@ -12,26 +12,11 @@ PropertyStore settingsOf(const xpBrennTab& strip)
     return store;
 }
 
-bool load(xpBrennTab& strip, const QString& path, QString* error)
-{
-    const auto store = PropertyStore::loadFromFile(path, error);
-    if (!store) {
-        return false;
-    }
-    restore(strip, *store);
-    return true;
-}
-
 void restore(xpBrennTab& strip, const PropertyStore& settings)
 {
     strip.ReadProperties(settings);
     // Loading leaves the tabs for the next redraw, which a resize brings.
     strip.Resize();
-}
-
-bool save(const xpBrennTab& strip, const QString& path, QString* error)
-{
-    return settingsOf(strip).saveToFile(path, error);
 }
 
 } // namespace morvane::LayoutFile
