@@ -1,6 +1,6 @@
 // The Tabs page's controls: placed in pixels on a 320 x 240 page, each wired to its handler.
+#include "OleColorText.h"
 #include "Tabs.h"
-#include "platform/Color.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -15,7 +15,7 @@ namespace morvane {
 
 namespace {
 
-constexpr int kSystemScrollBarColour = 0; // system colour 0x80000000
+constexpr OleColor kScrollBarColour = 0x80000000u; // the system colour of scroll bars
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& where)
 {
@@ -59,11 +59,9 @@ void Tabs::buildControls()
     m_txtIndex->setObjectName(QStringLiteral("txtIndex"));
     m_txtIndex->setGeometry(98, 16, 49, 19);
     m_txtIndex->setReadOnly(true);
-    if (const auto rgb = GetSysColor(kSystemScrollBarColour)) {
-        QPalette p = m_txtIndex->palette();
-        p.setColor(QPalette::Base, QColor(GetRValue(*rgb), GetGValue(*rgb), GetBValue(*rgb)));
-        m_txtIndex->setPalette(p);
-    }
+    QPalette p = m_txtIndex->palette();
+    p.setColor(QPalette::Base, ScreenColor(kScrollBarColour));
+    m_txtIndex->setPalette(p);
 
     m_hsb = new QScrollBar(Qt::Horizontal, this);
     m_hsb->setObjectName(QStringLiteral("hsb"));
