@@ -59,7 +59,7 @@ public:
     ~frmMain() override;
 
     // The data file chosen by "Open NARC"; empty until one is chosen.
-    const QString& NarcPath() const { return m_narcPath; }
+    QString NarcPath() const { return QString::fromStdString(m_editor.NarcPath()); }
 
     // The editor model this window shows.
     const SpeciesEditor& editor() const { return m_editor; }
@@ -125,8 +125,6 @@ private:
 
     Services m_services;
     SpeciesEditor m_editor;
-    QString m_narcPath;
-    QString m_previousPath;
     // Every control with an enabled state, in the window's control order; a page is switched
     // through its own flag.
     std::vector<std::pair<QWidget*, PageEnabledState*>> m_controlCollection;

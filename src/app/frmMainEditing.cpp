@@ -210,7 +210,7 @@ void frmMain::mnuSave_Click()
         showFileError(fromUtf8(error.path()), fromUtf8(error.reason()));
     } catch (const std::logic_error& error) {
         // Only reachable if the command were offered without a loaded species.
-        showFileError(m_narcPath, fromUtf8(error.what()));
+        showFileError(NarcPath(), fromUtf8(error.what()));
     }
     showState();
 }

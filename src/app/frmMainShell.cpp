@@ -47,27 +47,23 @@ void frmMain::enableWindowControls(bool enabled)
 
 void frmMain::mnuOpen_Click()
 {
-    m_previousPath = m_narcPath;
+    const QString previous = NarcPath();
     const OpenFileRequest request{QStringLiteral("Select the personal.narc file..."), QString(),
                                   QStringLiteral("personal.narc|personal.narc"),
                                   DialogFlags::kFileMustExist};
     QString chosen = m_services.chooseFile(this, request);
     // A file of another layout is only taken when the user says so; refusing it is a cancel.
-    if (!chosen.isEmpty() && chosen != m_previousPath && !acceptArchive(chosen))
+    if (!chosen.isEmpty() && chosen != previous && !acceptArchive(chosen))
         chosen.clear();
-    m_narcPath = chosen;
-    m_editor.setNarcPath(m_narcPath.toStdString());
 
-    if (m_narcPath.isEmpty()) {
-        if (!m_previousPath.isEmpty()) {
-            m_narcPath = m_previousPath;
-            m_editor.setNarcPath(m_narcPath.toStdString());
-            return;
-        }
-        EnableAllControls(false);
+    if (chosen.isEmpty()) {
+        // A cancel keeps the file in force; with no file at all, everything is disabled.
+        if (previous.isEmpty())
+            EnableAllControls(false);
         return;
     }
-    if (m_narcPath != m_previousPath) {
+    m_editor.setNarcPath(chosen.toStdString());
+    if (chosen != previous) {
         EnableAllControls(false);
         lstPKMN->setEnabled(true);
     }
