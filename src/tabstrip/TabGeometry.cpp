@@ -2,26 +2,16 @@
 
 namespace morvane::TabGeometry {
 
-Rect tabRect(std::int32_t left, std::int32_t width, std::int32_t tabHeight)
-{
-    return Rect{left, TabTop, SaturatingAdd(left, width), tabHeight};
-}
-
 std::vector<Rect> tabRects(std::span<const std::int32_t> widths, std::int32_t tabHeight)
 {
     std::vector<Rect> rects;
     rects.reserve(widths.size());
     std::int32_t left = FirstTabLeft;
     for (const std::int32_t width : widths) {
-        rects.push_back(tabRect(left, width, tabHeight));
-        left = nextTabLeft(rects.back());
+        rects.push_back(Rect{left, TabTop, SaturatingAdd(left, width), tabHeight});
+        left = SaturatingAdd(rects.back().right, TabGap);
     }
     return rects;
-}
-
-std::int32_t nextTabLeft(const Rect& tab)
-{
-    return SaturatingAdd(tab.right, TabGap);
 }
 
 Rect selectedRect(const Rect& tab)

@@ -18,15 +18,10 @@ inline constexpr std::int32_t TabGap = 2;
 // The selected tab is drawn, and hit-tested, this much larger on every side.
 inline constexpr std::int32_t SelectedGrowth = 2;
 
-// The outline rectangle (left, 2, left + width, tabHeight) of a tab whose left edge is `left`.
-Rect tabRect(std::int32_t left, std::int32_t width, std::int32_t tabHeight);
-
-// The outline rectangles of tabs 1..n (element 0 is tab 1), none of them enlarged. Sums that
-// would leave the 32-bit range stay at its edge instead of wrapping.
+// The outline rectangles (left, 2, left + width, tabHeight) of tabs 1..n (element 0 is tab 1),
+// none of them enlarged. Sums that would leave the 32-bit range stay at its edge instead of
+// wrapping.
 std::vector<Rect> tabRects(std::span<const std::int32_t> widths, std::int32_t tabHeight);
-
-// The left edge of the tab that follows a tab with this rectangle.
-std::int32_t nextTabLeft(const Rect& tab);
 
 // The rectangle of a selected tab: its outline grown by 2 on every side.
 Rect selectedRect(const Rect& tab);

@@ -8,6 +8,7 @@
 #include "xpBrennTab.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace morvane {
 
@@ -83,17 +84,20 @@ void xpBrennTab::DrawTabTop()
     SetBkMode(dc, TRANSPARENT);
 
     // Page frame.
-    Rect page = mXPBrenn::GetClientArea(this);
-    page.top = tabHeight;
+    m_pageRect = TabGeometry::pageRect(mXPBrenn::GetClientArea(this), tabHeight);
     FillRect(dc, Rect{0, 0, surfaceSize.width(), surfaceSize.height()},
              CreateSolidBrush(resolved(m_windowBackColor)));
-    mXPBrenn::DrawRect(dc, page, m_frameColor, 0);
+    mXPBrenn::DrawRect(dc, m_pageRect, m_frameColor, 0);
 
     // Tab outlines.
-    std::int32_t left = TabGeometry::FirstTabLeft;
+    std::vector<std::int32_t> widths;
+    for (std::int32_t i = 1; i <= n; ++i) {
+        widths.push_back(m_tabItems[static_cast<std::size_t>(i)].TabWidth);
+    }
+    const std::vector<Rect> row = TabGeometry::tabRects(widths, tabHeight);
     for (std::int32_t i = 1; i <= n; ++i) {
         cTabs& tab = m_tabItems[static_cast<std::size_t>(i)];
-        const Rect r = TabGeometry::tabRect(left, tab.TabWidth, tabHeight);
+        const Rect& r = row[static_cast<std::size_t>(i) - 1];
         tab.TabLeft = r.left;
         tab.TabTop = r.top;
         tab.TabHeight = tabHeight;
@@ -108,7 +112,6 @@ void xpBrennTab::DrawTabTop()
         mXPBrenn::DrawLine(dc, r.right, at(r.top, 2), r.right, r.bottom, frame, 1);
         mXPBrenn::DrawPixel(dc, at(r.left, 1), at(r.top, 1), frame);
         mXPBrenn::DrawPixel(dc, at(r.right, -1), at(r.top, 1), frame);
-        left = TabGeometry::nextTabLeft(r);
     }
     // After DeleteTab no rectangle is kept past the last tab; without tabs the list stays.
     if (n > 0 && m_tabRects.size() > static_cast<std::size_t>(n) + 1) {
@@ -140,8 +143,10 @@ void xpBrennTab::DrawTabTop()
         // A selection past the last tab (or below the first) shows no tab as selected.
         const bool selectedIsTab = isTab(m_selectedTab);
         if (selectedIsTab) {
+            // Stored enlarged: input hit-tests the selected tab as drawn.
             Rect& stored = m_tabRects[static_cast<std::size_t>(m_selectedTab)];
-            const Rect s = mXPBrenn::GrowRect(stored, 2, 2);
+            stored = TabGeometry::selectedRect(stored);
+            const Rect s = stored;
             mXPBrenn::DrawRect(dc, s, m_backColor, -1);
             const ColorRef frame = m_frameColor;
             mXPBrenn::DrawLine(dc, s.left, at(s.top, 2), s.left, at(s.bottom, -1), frame, 1);
@@ -159,8 +164,6 @@ void xpBrennTab::DrawTabTop()
             drawMarking(dc, m_tabRects[static_cast<std::size_t>(m_hotTab)]);
         }
     }
-
-    m_pageRect = TabGeometry::pageRect(mXPBrenn::GetClientArea(this), tabHeight);
 
     // Pictures and captions.
     for (std::int32_t i = 1; i <= n; ++i) {
