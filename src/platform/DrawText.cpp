@@ -160,15 +160,11 @@ std::int32_t DrawText(DeviceContext& dc, const QString& text, Rect& rc, std::uin
         top = std::int64_t{rc.bottom} - lineHeight;
     }
     const bool fromTop = !(singleLine && (format & (DT_VCENTER | DT_BOTTOM)));
-    const auto result = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        fromTop ? textHeight : top + textHeight - rc.top, std::numeric_limits<std::int32_t>::min(),
-        std::numeric_limits<std::int32_t>::max()));
+    const std::int32_t result = ClampToInt32(fromTop ? textHeight : top + textHeight - rc.top);
 
     if (format & DT_CALCRECT) {
         rc.right = SaturatingAdd(rc.left, widest);
-        rc.bottom = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-            std::int64_t{rc.top} + textHeight, std::numeric_limits<std::int32_t>::min(),
-            std::numeric_limits<std::int32_t>::max()));
+        rc.bottom = ClampToInt32(std::int64_t{rc.top} + textHeight);
         return result;
     }
     const bool clipped = !(format & DT_NOCLIP);

@@ -5,11 +5,15 @@
 
 namespace morvane {
 
+std::int32_t ClampToInt32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
 std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b)
 {
-    const std::int64_t sum = std::int64_t{a} + b;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return ClampToInt32(std::int64_t{a} + b);
 }
 
 void SetRectEmpty(Rect& rc)
@@ -33,13 +37,8 @@ void OffsetRect(Rect& rc, std::int32_t dx, std::int32_t dy)
 void InflateRect(Rect& rc, std::int32_t dx, std::int32_t dy)
 {
     // Negating INT32_MIN overflows; the widened value does not.
-    rc.left =
-        SaturatingAdd(rc.left, static_cast<std::int32_t>(std::clamp<std::int64_t>(
-                                   -std::int64_t{dx}, std::numeric_limits<std::int32_t>::min(),
-                                   std::numeric_limits<std::int32_t>::max())));
-    rc.top = SaturatingAdd(rc.top, static_cast<std::int32_t>(std::clamp<std::int64_t>(
-                                       -std::int64_t{dy}, std::numeric_limits<std::int32_t>::min(),
-                                       std::numeric_limits<std::int32_t>::max())));
+    rc.left = SaturatingAdd(rc.left, ClampToInt32(-std::int64_t{dx}));
+    rc.top = SaturatingAdd(rc.top, ClampToInt32(-std::int64_t{dy}));
     rc.right = SaturatingAdd(rc.right, dx);
     rc.bottom = SaturatingAdd(rc.bottom, dy);
 }

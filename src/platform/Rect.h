@@ -31,6 +31,8 @@ void InflateRect(Rect& rc, std::int32_t dx, std::int32_t dy);
 // True when (x, y) lies in the area: the right and bottom edges are outside.
 bool PtInRect(const Rect& rc, std::int32_t x, std::int32_t y);
 
+// A value computed in 64 bits, held inside the 32-bit range: the ends stand for anything beyond.
+std::int32_t ClampToInt32(std::int64_t value);
 // a + b held inside the 32-bit range instead of overflowing.
 std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b);
 
