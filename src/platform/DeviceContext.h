@@ -72,7 +72,7 @@ QRgb DeviceColor(const DeviceContext& dc, ColorRef color);
 // A stored pixel back as a colour.
 inline ColorRef ColorFromPixel(QRgb pixel)
 {
-    return ColorRef(qRed(pixel)) | (ColorRef(qGreen(pixel)) << 8) | (ColorRef(qBlue(pixel)) << 16);
+    return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
 } // namespace morvane

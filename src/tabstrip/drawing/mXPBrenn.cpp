@@ -84,8 +84,7 @@ void DrawGradient(DeviceContext& dc, OleColor EndColor, OleColor StartColor, Rec
         } else {
             rc.left = SaturatingAdd(rc.right, -step);
         }
-        BrushHandle brush = CreateSolidBrush(ColorRef(cur[2]) * 65536u + ColorRef(cur[1]) * 256u +
-                                             ColorRef(cur[0]));
+        BrushHandle brush = CreateSolidBrush(RGB(cur[0], cur[1], cur[2]));
         FillRect(dc, rc, brush);
         morvane::DeleteObject(brush);
         if (Horizontal == 0) {
