@@ -122,20 +122,18 @@ void frmMain::loadTabLayout()
 
 void frmMain::showPage(int tab)
 {
-    PageEnabledState* shown = nullptr;
+    // The page going away is hidden first, so that the two are never shown together.
+    const auto setShown = [](auto* page, bool shown) {
+        page->setVisible(shown);
+        page->setPageEnabled(shown);
+    };
     if (tab == 1) {
-        picTMHM->hide();
-        picTMHM->setPageEnabled(false);
-        picMain->show();
-        shown = picMain;
+        setShown(picTMHM, false);
+        setShown(picMain, true);
     } else if (tab == 2) {
-        picMain->hide();
-        picMain->setPageEnabled(false);
-        picTMHM->show();
-        shown = picTMHM;
+        setShown(picMain, false);
+        setShown(picTMHM, true);
     }
-    if (shown)
-        shown->setPageEnabled(true);
 }
 
 } // namespace morvane

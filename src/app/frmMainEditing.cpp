@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <optional>
 
 namespace morvane {
 
@@ -185,21 +186,20 @@ void frmMain::showState()
 
 void frmMain::lstPKMN_Click(int row)
 {
+    std::optional<FileAccessError> failure;
     try {
         m_editor.lstPKMN_Click(row);
     } catch (const FileAccessError& error) {
-        // The fields read so far stay shown; the model keeps the half-loaded species from
+        // The fields read so far are shown; the model keeps the half-loaded species from
         // being saved.
-        if (m_editor.state().ControlsEnabled)
-            enableWindowControls(true);
-        showState();
-        showFileError(fromUtf8(error.path()), fromUtf8(error.reason()));
-        return;
+        failure = error;
     }
     if (m_editor.state().ControlsEnabled)
         enableWindowControls(true);
     // Qt repaints what changed as soon as the handler returns; no full repaint is needed.
     showState();
+    if (failure)
+        showFileError(fromUtf8(failure->path()), fromUtf8(failure->reason()));
 }
 
 void frmMain::mnuSave_Click()
@@ -261,12 +261,13 @@ void frmMain::focusMoved(QWidget* now)
 {
     // A control that gave the focus to a menu, the menu bar or another window has lost it
     // only once the focus arrives at another control of this window.
-    if (!m_focusParked || !now || now == m_focusParked) {
-        if (now == m_focusParked)
-            m_focusParked = nullptr;
+    if (!m_focusParked)
+        return;
+    if (now == m_focusParked) {
+        m_focusParked = nullptr;
         return;
     }
-    if (qobject_cast<QMenuBar*>(now) || qobject_cast<QMenu*>(now) || now->window() != this)
+    if (!now || qobject_cast<QMenuBar*>(now) || qobject_cast<QMenu*>(now) || now->window() != this)
         return;
     QWidget* parked = m_focusParked;
     m_focusParked = nullptr;
