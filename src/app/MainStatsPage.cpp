@@ -4,7 +4,7 @@
 #include "FormStyle.h"
 #include "HScrollBar.h"
 #include "LineShape.h"
-#include "data/ValueLists.h"
+#include "editor/SpeciesEditor.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -17,9 +17,6 @@ namespace morvane {
 
 namespace {
 
-constexpr int kByteDigits = 3;
-constexpr int kHatchDigits = 5;
-constexpr int kEffortDigits = 1;
 constexpr Qt::Alignment kCentred = Qt::AlignCenter;
 
 } // namespace
@@ -36,6 +33,22 @@ MainStatsPage::MainStatsPage(QWidget* parent) : QWidget(parent)
     buildBottomRow();
 }
 
+QLineEdit* MainStatsPage::addNumberBox(QWidget* container, QRect rect, TextBoxId id,
+                                       const QString& toolTip)
+{
+    QLineEdit* box = makeNumberBox(container, rect, SpeciesEditor::maxLength(id), toolTip);
+    textBoxes.push_back({box, id});
+    return box;
+}
+
+QComboBox* MainStatsPage::addList(QWidget* container, QRect rect, ListBoxId id,
+                                  const QString& toolTip)
+{
+    QComboBox* list = makeList(container, rect, SpeciesEditor::listTexts(id.kind), toolTip);
+    lists.push_back({list, id});
+    return list;
+}
+
 void MainStatsPage::buildLeftColumn()
 {
     std::tie(frBaseStats, picBaseStats) =
@@ -49,46 +62,48 @@ void MainStatsPage::buildLeftColumn()
         const int y = 4 + 24 * row;
         lblBASE[i] = makeLabel(picBaseStats, QString::fromLatin1(captions[i]), {4, y, 58, 20},
                                kSmallFontSize);
-        txtBASE[i] = makeNumberBox(picBaseStats, {64, y, 45, 20}, kByteDigits);
+        txtBASE[i] = addNumberBox(picBaseStats, {64, y, 45, 20}, {TextKind::txtBASE, i});
     }
 
     std::tie(frTypes, picTypes) = makeFrame(this, QStringLiteral("TYPES"), {8, 184, 121, 81});
-    const auto types = ValueLists::types();
-    cboTYPE[0] = makeList(picTypes, {4, 4, 105, 22}, types, QStringLiteral("Type 1"));
-    cboTYPE[1] = makeList(picTypes, {4, 32, 105, 22}, types, QStringLiteral("Type 2"));
+    cboTYPE[0] =
+        addList(picTypes, {4, 4, 105, 22}, {ListKind::cboTYPE, 0}, QStringLiteral("Type 1"));
+    cboTYPE[1] =
+        addList(picTypes, {4, 32, 105, 22}, {ListKind::cboTYPE, 1}, QStringLiteral("Type 2"));
 }
 
 void MainStatsPage::buildMiddleColumn()
 {
     std::tie(frAB, picAB) = makeFrame(this, QStringLiteral("ABILITIES"), {144, 0, 145, 85});
-    const auto abilities = ValueLists::abilities();
-    cboAB[0] = makeList(picAB, {4, 6, 129, 22}, abilities, QStringLiteral("Ability 1"));
-    cboAB[1] = makeList(picAB, {4, 36, 129, 22}, abilities, QStringLiteral("Ability 2"));
+    cboAB[0] = addList(picAB, {4, 6, 129, 22}, {ListKind::cboAB, 0}, QStringLiteral("Ability 1"));
+    cboAB[1] = addList(picAB, {4, 36, 129, 22}, {ListKind::cboAB, 1}, QStringLiteral("Ability 2"));
 
     std::tie(frItems, picItems) = makeFrame(this, QStringLiteral("HELD ITEMS"), {144, 92, 145, 85});
-    const auto items = ValueLists::items();
-    cboITEM[0] = makeList(picItems, {4, 6, 129, 22}, items, QStringLiteral("Held item 1"));
-    cboITEM[1] = makeList(picItems, {4, 36, 129, 22}, items, QStringLiteral("Held item 2"));
+    cboITEM[0] =
+        addList(picItems, {4, 6, 129, 22}, {ListKind::cboITEM, 0}, QStringLiteral("Held item 1"));
+    cboITEM[1] =
+        addList(picItems, {4, 36, 129, 22}, {ListKind::cboITEM, 1}, QStringLiteral("Held item 2"));
 
     std::tie(frEXP, picEXP) = makeFrame(this, QStringLiteral("EXP DATA"), {144, 184, 145, 81});
     lblExp[0] = makeLabel(picEXP, QStringLiteral("BASE"), {4, 4, 34, 20}, kSmallFontSize);
-    txtBaseExp = makeNumberBox(picEXP, {40, 4, 93, 20}, kByteDigits);
+    txtBaseExp = addNumberBox(picEXP, {40, 4, 93, 20}, {TextKind::txtBaseExp});
     lblExp[1] = makeLabel(picEXP, QStringLiteral("MAX"), {4, 33, 34, 22}, kSmallFontSize);
-    cboExpMax = makeList(picEXP, {40, 33, 93, 22}, ValueLists::growthRates(),
-                         QStringLiteral("Exp needed to reach Lv. 100"));
+    cboExpMax = addList(picEXP, {40, 33, 93, 22}, {ListKind::cboExpMax},
+                        QStringLiteral("Exp needed to reach Lv. 100"));
 }
 
 void MainStatsPage::buildRightColumn()
 {
     std::tie(frBreeding, picBreeding) =
         makeFrame(this, QStringLiteral("BREEDING DATA"), {304, 0, 145, 121});
-    const auto eggGroups = ValueLists::eggGroups();
-    cboEGG[0] = makeList(picBreeding, {4, 2, 129, 22}, eggGroups, QStringLiteral("Egg group 1"));
-    cboEGG[1] = makeList(picBreeding, {4, 28, 129, 22}, eggGroups, QStringLiteral("Egg group 2"));
+    cboEGG[0] =
+        addList(picBreeding, {4, 2, 129, 22}, {ListKind::cboEGG, 0}, QStringLiteral("Egg group 1"));
+    cboEGG[1] = addList(picBreeding, {4, 28, 129, 22}, {ListKind::cboEGG, 1},
+                        QStringLiteral("Egg group 2"));
     lblHatch = makeLabel(picBreeding, QStringLiteral("Steps to hatch"), {4, 54, 129, 14},
                          kSmallFontSize, kCentred);
-    txtHatch = makeNumberBox(picBreeding, {34, 70, 69, 20}, kHatchDigits,
-                             QStringLiteral("Steps needed to hatch egg."));
+    txtHatch = addNumberBox(picBreeding, {34, 70, 69, 20}, {TextKind::txtHatch},
+                            QStringLiteral("Steps needed to hatch egg."));
 
     std::tie(frOBV, picOBV) =
         makeFrame(this, QStringLiteral("OTHER BASE VALUES"), {304, 128, 145, 137});
@@ -97,16 +112,16 @@ void MainStatsPage::buildRightColumn()
     const QString runTip = QStringLiteral("The run-chance in Great Marsh");
     lblHappy = makeLabel(picOBV, QStringLiteral("HAPPINNESS"), {2, 2, 80, 20}, kSmallFontSize,
                          Qt::AlignLeft | Qt::AlignVCenter, happyTip);
-    txtHappy = makeNumberBox(picOBV, {92, 2, 41, 20}, kByteDigits, happyTip);
+    txtHappy = addNumberBox(picOBV, {92, 2, 41, 20}, {TextKind::txtHappy}, happyTip);
     lblColor = makeLabel(picOBV, QStringLiteral("COLOR"), {2, 28, 48, 22}, kSmallFontSize,
                          Qt::AlignLeft | Qt::AlignVCenter, colorTip);
-    cboColor = makeList(picOBV, {52, 28, 81, 22}, ValueLists::colors(), colorTip);
+    cboColor = addList(picOBV, {52, 28, 81, 22}, {ListKind::cboColor}, colorTip);
     lblCR = makeLabel(picOBV, QStringLiteral("CATCH RATE"), {2, 56, 80, 20}, kSmallFontSize);
-    txtCR = makeNumberBox(picOBV, {92, 56, 41, 20}, kByteDigits);
+    txtCR = addNumberBox(picOBV, {92, 56, 41, 20}, {TextKind::txtCR});
     lvlSGRC = makeLabel(picOBV, QStringLiteral("SAFARIGAME RUN CHANCE"), {2, 82, 80, 23},
                         kSmallFontSize, Qt::AlignLeft | Qt::AlignVCenter, runTip);
     lvlSGRC->setWordWrap(true);
-    txtSGRC = makeNumberBox(picOBV, {92, 84, 41, 20}, kByteDigits, runTip);
+    txtSGRC = addNumberBox(picOBV, {92, 84, 41, 20}, {TextKind::txtSGRC}, runTip);
 }
 
 void MainStatsPage::buildBottomRow()
@@ -121,9 +136,9 @@ void MainStatsPage::buildBottomRow()
                   Qt::AlignRight | Qt::AlignTop, QStringLiteral("The chance of being male"));
     hsGenRat = new HScrollBar(picGenRatio);
     hsGenRat->setGeometry(16, 8, 161, 13);
-    hsGenRat->setRange(0, 254);
-    hsGenRat->setSingleStep(31);
-    hsGenRat->setPageStep(31);
+    hsGenRat->setRange(ScrollBar::Min, ScrollBar::Max);
+    hsGenRat->setSingleStep(ScrollBar::SmallChange);
+    hsGenRat->setPageStep(ScrollBar::LargeChange);
     hsGenRat->setValue(0);
     // The percentages follow the end of a drag, not the thumb on its way.
     hsGenRat->setTracking(false);
@@ -137,7 +152,7 @@ void MainStatsPage::buildBottomRow()
         const int x = 11 + 32 * i;
         lblEVs[i] = makeLabel(picEVs, QString::fromLatin1(captions[i]), {x - 2, 2, 34, 12},
                               kTinyFontSize, kCentred);
-        txtEVs[i] = makeNumberBox(picEVs, {x + 3, 16, 24, 20}, kEffortDigits);
+        txtEVs[i] = addNumberBox(picEVs, {x + 3, 16, 24, 20}, {TextKind::txtEVs, i});
     }
 
     hLineMain[0] = LineShape::horizontal(this, 8, 448, 352);

@@ -1,11 +1,14 @@
 // The page "MAIN STATS" (picMain): nine frames of field controls, the separator lines and the
-// information label. It only holds and lays out its controls; frmMain wires them.
+// information label. It holds and lays out its controls and names the editor control each
+// field shows; frmMain wires them.
 #pragma once
 
 #include "FormTree.h"
+#include "editor/EditorState.h"
 
 #include <QWidget>
 #include <array>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -16,6 +19,18 @@ class QScrollBar;
 namespace morvane {
 
 class LineShape;
+
+// A field control of the page with the editor control it shows.
+struct TextBinding
+{
+    QLineEdit* widget;
+    TextBoxId id;
+};
+struct ListBinding
+{
+    QComboBox* widget;
+    ListBoxId id;
+};
 
 class MainStatsPage : public QWidget, public PageEnabledState
 {
@@ -70,7 +85,16 @@ public:
     std::array<LineShape*, 2> hLineMain;
     QLabel* lblInfo;
 
+    // Every numeric box and every list, in the order they were made.
+    std::vector<TextBinding> textBoxes;
+    std::vector<ListBinding> lists;
+
 private:
+    // A box that takes as many digits as the editor's rules for `id` allow, and a list with
+    // the entries of `id`'s kind; both recorded with their id.
+    QLineEdit* addNumberBox(QWidget* container, QRect rect, TextBoxId id,
+                            const QString& toolTip = {});
+    QComboBox* addList(QWidget* container, QRect rect, ListBoxId id, const QString& toolTip = {});
     void buildLeftColumn();
     void buildMiddleColumn();
     void buildRightColumn();

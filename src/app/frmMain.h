@@ -17,9 +17,7 @@
 #include <vector>
 
 class QAction;
-class QComboBox;
 class QKeyEvent;
-class QLineEdit;
 class QListWidget;
 class QMenu;
 
@@ -29,6 +27,8 @@ class MainStatsPage;
 class PageEnabledState;
 class TmHmPage;
 class xpBrennTab;
+struct ListBinding;
+struct TextBinding;
 
 // What "Open NARC" asks the file chooser for.
 struct OpenFileRequest
@@ -90,17 +90,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct TextBinding
-    {
-        QLineEdit* widget;
-        TextBoxId id;
-    };
-    struct ListBinding
-    {
-        QComboBox* widget;
-        ListBoxId id;
-    };
-
     void buildMenus();
     void loadTabLayout();
     void bindEditor();
@@ -128,8 +117,6 @@ private:
     // Every control with an enabled state, in the window's control order; a page is switched
     // through its own flag.
     std::vector<std::pair<QWidget*, PageEnabledState*>> m_controlCollection;
-    std::vector<TextBinding> m_textBoxes;
-    std::vector<ListBinding> m_lists;
     QMetaObject::Connection m_focusWatch;
     QPointer<QWidget> m_focusParked; // lost the focus to a menu or another window
     int m_rowAtPress = -1;           // the selected row when the mouse went down on the list

@@ -88,33 +88,14 @@ bool isEditingKey(int key)
 
 void frmMain::bindEditor()
 {
-    const MainStatsPage& m = *picMain;
-    for (int i = 0; i < 6; ++i) {
-        m_textBoxes.push_back({m.txtBASE[std::size_t(i)], {TextKind::txtBASE, i}});
-        m_textBoxes.push_back({m.txtEVs[std::size_t(i)], {TextKind::txtEVs, i}});
-    }
-    m_textBoxes.push_back({m.txtCR, {TextKind::txtCR}});
-    m_textBoxes.push_back({m.txtBaseExp, {TextKind::txtBaseExp}});
-    m_textBoxes.push_back({m.txtHatch, {TextKind::txtHatch}});
-    m_textBoxes.push_back({m.txtHappy, {TextKind::txtHappy}});
-    m_textBoxes.push_back({m.txtSGRC, {TextKind::txtSGRC}});
-    for (int i = 0; i < 2; ++i) {
-        m_lists.push_back({m.cboTYPE[std::size_t(i)], {ListKind::cboTYPE, i}});
-        m_lists.push_back({m.cboITEM[std::size_t(i)], {ListKind::cboITEM, i}});
-        m_lists.push_back({m.cboEGG[std::size_t(i)], {ListKind::cboEGG, i}});
-        m_lists.push_back({m.cboAB[std::size_t(i)], {ListKind::cboAB, i}});
-    }
-    m_lists.push_back({m.cboExpMax, {ListKind::cboExpMax}});
-    m_lists.push_back({m.cboColor, {ListKind::cboColor}});
-
-    for (const TextBinding& box : m_textBoxes) {
+    for (const TextBinding& box : picMain->textBoxes) {
         box.widget->installEventFilter(this);
         connect(box.widget, &QLineEdit::textEdited, this, [this, id = box.id](const QString& text) {
             m_editor.Change(id, text.toStdString());
             showState();
         });
     }
-    for (const ListBinding& list : m_lists) {
+    for (const ListBinding& list : picMain->lists) {
         if (list.id.kind == ListKind::cboAB)
             list.widget->installEventFilter(this);
         connect(list.widget, &QComboBox::activated, this, [this, id = list.id](int index) {
@@ -122,7 +103,7 @@ void frmMain::bindEditor()
             showState();
         });
     }
-    connect(m.hsGenRat, &QScrollBar::valueChanged, this, [this](int value) {
+    connect(picMain->hsGenRat, &QScrollBar::valueChanged, this, [this](int value) {
         m_editor.hsGenRat_Change(value);
         showState();
     });
@@ -164,9 +145,9 @@ void frmMain::showState()
     mnuSave->setEnabled(s.mnuSave.Enabled);
     mnuSave->setVisible(s.mnuSave.Visible);
 
-    for (const TextBinding& box : m_textBoxes)
+    for (const TextBinding& box : picMain->textBoxes)
         showControl(box.widget, m_editor.textBox(box.id));
-    for (const ListBinding& list : m_lists)
+    for (const ListBinding& list : picMain->lists)
         showControl(list.widget, m_editor.comboBox(list.id));
 
     QScrollBar* slider = picMain->hsGenRat;
@@ -221,17 +202,17 @@ int frmMain::selectedRow() const
     return selected.isEmpty() ? -1 : lstPKMN->row(selected.front());
 }
 
-const frmMain::TextBinding* frmMain::textBinding(const QObject* widget) const
+const TextBinding* frmMain::textBinding(const QObject* widget) const
 {
-    for (const TextBinding& box : m_textBoxes)
+    for (const TextBinding& box : picMain->textBoxes)
         if (box.widget == widget)
             return &box;
     return nullptr;
 }
 
-const frmMain::ListBinding* frmMain::listBinding(const QObject* widget) const
+const ListBinding* frmMain::listBinding(const QObject* widget) const
 {
-    for (const ListBinding& list : m_lists)
+    for (const ListBinding& list : picMain->lists)
         if (list.widget == widget)
             return &list;
     return nullptr;
