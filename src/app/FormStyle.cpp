@@ -17,8 +17,7 @@ QFont verdana(double pointSize)
 
 QColor systemColor(int index)
 {
-    ColorRef rgb = 0;
-    OleTranslateColor(0x80000000u | OleColor(index), nullptr, rgb);
+    const ColorRef rgb = GetSysColor(index).value_or(0); // black for an index that does not exist
     return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
