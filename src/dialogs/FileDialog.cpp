@@ -15,12 +15,10 @@ void configure(QFileDialog& dialog, const DialogSetup& setup)
 {
     dialog.setAcceptMode(setup.mode);
     dialog.setWindowTitle(setup.title);
-    if (setup.mode == QFileDialog::AcceptSave)
-        dialog.setFileMode(QFileDialog::AnyFile);
-    else if (setup.flags & DialogFlags::kFileMustExist)
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    else
-        dialog.setFileMode(QFileDialog::AnyFile);
+    // Only an open dialog insists on an existing file.
+    const bool mustExist =
+        setup.mode == QFileDialog::AcceptOpen && (setup.flags & DialogFlags::kFileMustExist);
+    dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     // Without the overwrite flag the system dialog replaces a file without asking.
     if (setup.mode == QFileDialog::AcceptSave && !(setup.flags & DialogFlags::kOverwritePrompt))
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
