@@ -41,8 +41,7 @@ void Tabs::SelectionChanged(xpBrennTab& strip)
         m_hsb->setMaximum(strip.NumberOfTabs());
         m_hsb->setValue(1);
     }
-    m_txtIndex->setText(QStringLiteral("1"));
-    m_currentTab = 1;
+    m_currentTab = 1; // so that the change below applies nothing
     hsb_Change();
 }
 
@@ -75,11 +74,11 @@ void Tabs::txt_Change(int /*Index*/)
     setChanged(true);
 }
 
-std::optional<std::int32_t> Tabs::widthToApply(bool tell)
+std::optional<std::int32_t> Tabs::widthToApply()
 {
     const QString text = m_txt[1]->text().isEmpty() ? kDefaultWidthText : m_txt[1]->text();
     const auto width = ReadTabWidthText(text);
-    if (!width && tell) {
+    if (!width) {
         m_services.showMessage(
             QStringLiteral("The tab width \"%1\" is not a number of pixels.\n"
                            "Tab %2 was left unchanged; correct the width and apply again.")
@@ -91,7 +90,7 @@ std::optional<std::int32_t> Tabs::widthToApply(bool tell)
 
 bool Tabs::CanApply()
 {
-    return m_editedStrip == nullptr || widthToApply(true).has_value();
+    return m_editedStrip == nullptr || widthToApply().has_value();
 }
 
 bool Tabs::ApplyChanges()
@@ -101,7 +100,7 @@ bool Tabs::ApplyChanges()
     }
     // Checked before anything is written: a tab must not end up with the new caption and the
     // old width.
-    const auto width = widthToApply(true);
+    const auto width = widthToApply();
     if (!width) {
         return false;
     }

@@ -61,8 +61,9 @@ private:
     // Assigning a box from code raises its change handling, as a user's edit does.
     void setBoxText(int index, const QString& text);
     void setPicture(TabPictureRef picture);
-    // The width the apply would write; reports a box that is not a number when `tell` is set.
-    std::optional<std::int32_t> widthToApply(bool tell);
+    // The width the apply would write; none, after telling the user, for a box that is not a
+    // number.
+    std::optional<std::int32_t> widthToApply();
 
     DesignerServices m_services;
     xpBrennTab* m_editedStrip = nullptr;
