@@ -23,7 +23,12 @@ QWidget* owner()
 DesignerServices interactiveServices(mCommonDialog::DialogRecord& pictureDialog)
 {
     DesignerServices s;
-    s.showMessage = [](const QString& text) { QMessageBox::warning(owner(), kCaption, text); };
+    s.showMessage = [](const QString& text) {
+        QMessageBox box(QMessageBox::Warning, kCaption, text, QMessageBox::Ok, owner());
+        // The messages quote paths and typed values, which must show as typed, not as markup.
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    };
     s.showOpenDialog = [&pictureDialog](const QString& title, const QString& filter,
                                         const QString& defaultExtension) {
         return mCommonDialog::ShowOpenDialog(pictureDialog, title, filter, defaultExtension);
