@@ -1,41 +1,16 @@
 // The rules that keep typed values inside what the record can hold: the key filter, the upper
 // clamp, empty-to-zero and the hatch rounding on focus loss, the gender captions, the ability
 // warning. Assigning a text from a rule runs the change rule again, nested, as a widget would.
+#include "BoxNumbers.h"
 #include "GenderShares.h"
-#include "HalfEven.h"
 #include "SpeciesEditor.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <stdexcept>
 
 namespace morvane {
 namespace {
 
 constexpr int kBackspace = 8;
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool allDigits(const std::string& text)
-{
-    return std::all_of(text.begin(), text.end(), isDigit);
-}
-
-std::string digitsOf(const std::string& text)
-{
-    std::string digits;
-    std::copy_if(text.begin(), text.end(), std::back_inserter(digits), isDigit);
-    return digits;
-}
-
-// The number a digit string stands for; any length, so "000300" and "99999999999" both work.
-double numberOf(const std::string& digits)
-{
-    return std::strtod(digits.c_str(), nullptr);
-}
 
 } // namespace
 
@@ -78,8 +53,7 @@ void SpeciesEditor::LostFocus(TextBoxId box)
         setText(box, "0");
     }
     if (box.kind == TextKind::txtHatch) {
-        const double units = roundHalfEven(numberOf(textBox(box).Text) / 256);
-        setText(box, std::to_string(static_cast<long long>(units) * 256));
+        setText(box, std::to_string(hatchUnits(textBox(box)) * 256));
     }
 }
 

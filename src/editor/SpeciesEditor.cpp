@@ -2,6 +2,8 @@
 // facts about the controls. The load, the save and the input rules live in their own files.
 #include "SpeciesEditor.h"
 
+#include "RecordLayout.h"
+#include "SpeciesTable.h"
 #include "ValueLists.h"
 
 #include <stdexcept>
@@ -85,6 +87,15 @@ void SpeciesEditor::EnableAllControls(bool enabled)
         }
     }
     s.chkAll.Enabled = enabled;
+}
+
+std::int32_t SpeciesEditor::fieldPosition(int fieldOffset)
+{
+    // Fetched from the species list for every field, so the list stays the one source of it.
+    const std::int32_t recordOffset =
+        speciesTable()[static_cast<std::size_t>(m_state.CurrentIndex)].recordOffset;
+    m_state.CurrentOffset = recordOffset + fieldOffset;
+    return RecordLayout::filePosition(recordOffset, fieldOffset);
 }
 
 TextBox& SpeciesEditor::textBoxRef(TextBoxId box)

@@ -94,6 +94,9 @@ private:
     void setText(TextBoxId box, std::string text);
     void setListIndex(ListBoxId list, int listIndex);
     void loadFields();
+    // Sets CurrentOffset to the loaded record's offset + `fieldOffset` and returns the file
+    // position of that field.
+    std::int32_t fieldPosition(int fieldOffset);
     void showGender(int stored);
 
     // What a list held when it was loaded, written back unchanged unless the user picks an

@@ -20,12 +20,6 @@ std::string paddedBits(int value, std::size_t width)
     return std::string(width - bits.size(), '0') + bits;
 }
 
-// The record a list entry edits; looked up for every field, so the list stays the one source.
-std::int32_t recordOffsetOf(int listIndex)
-{
-    return speciesTable()[static_cast<std::size_t>(listIndex)].recordOffset;
-}
-
 } // namespace
 
 void SpeciesEditor::lstPKMN_Click(int listIndex)
@@ -52,15 +46,11 @@ void SpeciesEditor::lstPKMN_Click(int listIndex)
 
 void SpeciesEditor::loadFields()
 {
-    const auto at = [this](int fieldOffset) {
-        m_state.CurrentOffset = recordOffsetOf(m_state.CurrentIndex) + fieldOffset;
-        return m_state.CurrentOffset + 1;
+    const auto readByte = [this](int fieldOffset) {
+        return HexFunctions::ReadByte(m_state.NarcPath, fieldPosition(fieldOffset));
     };
-    const auto readByte = [&](int fieldOffset) {
-        return HexFunctions::ReadByte(m_state.NarcPath, at(fieldOffset));
-    };
-    const auto readWord = [&](int fieldOffset) {
-        return HexFunctions::ReadWord(m_state.NarcPath, at(fieldOffset));
+    const auto readWord = [this](int fieldOffset) {
+        return HexFunctions::ReadWord(m_state.NarcPath, fieldPosition(fieldOffset));
     };
     const auto showNumber = [this](TextBoxId box, int value) {
         setText(box, std::to_string(value));

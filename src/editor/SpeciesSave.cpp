@@ -1,14 +1,12 @@
 // Saving a species: every field written back in the record's fixed order, one access per
 // field. All values are taken from the controls before the first write, so nothing about a
 // value can stop the save half-way and leave the record partly written.
-#include "HalfEven.h"
+#include "BoxNumbers.h"
 #include "HexFunctions.h"
 #include "ListValues.h"
 #include "RecordLayout.h"
 #include "SpeciesEditor.h"
-#include "SpeciesTable.h"
 
-#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -21,19 +19,8 @@ struct PendingWrite
 {
     int fieldOffset;
     bool word;
-    std::string value; // decimal text, as the write routines take it
+    long long value;
 };
-
-// A box that still has the focus can be empty; it counts as the "0" that leaving it would give.
-std::string numberText(const TextBox& box)
-{
-    return box.Text.empty() ? "0" : box.Text;
-}
-
-long long numberOf(const TextBox& box)
-{
-    return std::strtoll(numberText(box).c_str(), nullptr, 10);
-}
 
 } // namespace
 
@@ -59,40 +46,38 @@ void SpeciesEditor::mnuSave_Click()
 
     std::vector<PendingWrite> writes;
     writes.reserve(30);
-    const auto byte = [&](int offset, std::string value) {
-        writes.push_back({offset, false, std::move(value)});
+    const auto byte = [&](int offset, long long value) {
+        writes.push_back({offset, false, value});
     };
     const auto list = [&](int offset, ListBoxId id, bool word = false) {
-        writes.push_back({offset, word, std::to_string(valueToSave(id))});
+        writes.push_back({offset, word, valueToSave(id)});
     };
 
     for (int i = 0; i < 6; ++i) {
-        byte(L::kBaseStats + i, numberText(s.txtBASE[static_cast<std::size_t>(i)]));
+        byte(L::kBaseStats + i, boxValue(s.txtBASE[static_cast<std::size_t>(i)]));
     }
     for (int j = 0; j < 2; ++j) {
         list(L::kTypes + j, {ListKind::cboTYPE, j});
     }
-    byte(L::kCatchRate, numberText(s.txtCR));
-    byte(L::kBaseExp, numberText(s.txtBaseExp));
+    byte(L::kCatchRate, boxValue(s.txtCR));
+    byte(L::kBaseExp, boxValue(s.txtBaseExp));
     list(L::kGrowthRate, {ListKind::cboExpMax});
 
     std::string evBits;
     for (std::size_t st = 0; st < 6; ++st) {
-        const long long yield = numberOf(s.txtEVs[st]);
-        m_state.EVBits[2 * st] = static_cast<int>(yield & 1);
-        m_state.EVBits[2 * st + 1] = static_cast<int>((yield >> 1) & 1);
+        const int yield = boxValue(s.txtEVs[st]);
+        m_state.EVBits[2 * st] = yield & 1;
+        m_state.EVBits[2 * st + 1] = (yield >> 1) & 1;
         evBits.insert(0, std::to_string(s.EVBits[2 * st]));
         evBits.insert(0, std::to_string(s.EVBits[2 * st + 1]));
     }
-    writes.push_back(
-        {L::kEffortValues, true, std::to_string(HexFunctions::FromBinaryString(evBits))});
+    writes.push_back({L::kEffortValues, true, HexFunctions::FromBinaryString(evBits)});
 
     if (s.hsGenRat.Enabled) { // a species without gender keeps its stored 255
-        byte(L::kGender, std::to_string(s.hsGenRat.Value));
+        byte(L::kGender, s.hsGenRat.Value);
     }
-    const double hatchUnits = roundHalfEven(static_cast<double>(numberOf(s.txtHatch)) / 256);
-    byte(L::kHatchSteps, std::to_string(static_cast<long long>(hatchUnits)));
-    byte(L::kHappiness, numberText(s.txtHappy));
+    byte(L::kHatchSteps, hatchUnits(s.txtHatch));
+    byte(L::kHappiness, boxValue(s.txtHappy));
     for (int m = 0; m < 2; ++m) {
         list(L::kHeldItems + 2 * m, {ListKind::cboITEM, m}, true);
     }
@@ -102,7 +87,7 @@ void SpeciesEditor::mnuSave_Click()
     for (int m = 0; m < 2; ++m) {
         list(L::kAbilities + m, {ListKind::cboAB, m});
     }
-    byte(L::kRunChance, numberText(s.txtSGRC));
+    byte(L::kRunChance, boxValue(s.txtSGRC));
     list(L::kColor, {ListKind::cboColor});
 
     // Element i of a group becomes bit i: each digit goes in front of those before it.
@@ -113,17 +98,17 @@ void SpeciesEditor::mnuSave_Click()
         for (int i = 0; i < shown; ++i, ++flag) {
             bits.insert(bits.begin(), machine(flag).Value == 1 ? '1' : '0');
         }
-        byte(L::kTmHmFlags + b, std::to_string(HexFunctions::FromBinaryString(bits)));
+        byte(L::kTmHmFlags + b, HexFunctions::FromBinaryString(bits));
     }
 
     for (const PendingWrite& w : writes) {
-        m_state.CurrentOffset =
-            speciesTable()[static_cast<std::size_t>(s.CurrentIndex)].recordOffset + w.fieldOffset;
-        const std::int32_t position = m_state.CurrentOffset + 1;
+        // The write routines take the value as the decimal text a box would hold.
+        const std::int32_t position = fieldPosition(w.fieldOffset);
+        const std::string text = std::to_string(w.value);
         if (w.word) {
-            HexFunctions::WriteWord(s.NarcPath, position, w.value);
+            HexFunctions::WriteWord(s.NarcPath, position, text);
         } else {
-            HexFunctions::WriteByte(s.NarcPath, position, w.value);
+            HexFunctions::WriteByte(s.NarcPath, position, text);
         }
     }
 }
