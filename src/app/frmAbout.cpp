@@ -75,10 +75,7 @@ void frmAbout::Form_Load()
 
 void frmAbout::cmdOK_Click()
 {
-    if (m_owner)
-        m_owner->setEnabled(true);
-    m_closedByOk = true;
-    close();
+    close(); // closeEvent gives the owner back
 }
 
 void frmAbout::keyPressEvent(QKeyEvent* event)
@@ -97,8 +94,9 @@ void frmAbout::keyPressEvent(QKeyEvent* event)
 
 void frmAbout::closeEvent(QCloseEvent* event)
 {
-    // Closed from the title bar or with Alt+F4: the owner comes back here. Never refused.
-    if (!m_closedByOk && m_owner)
+    // However the box is closed (OK, the title bar, Alt+F4), the owner comes back before the
+    // box goes. Never refused.
+    if (m_owner)
         m_owner->setEnabled(true);
     event->accept();
 }

@@ -35,7 +35,6 @@ private:
     void cmdOK_Click();
 
     QPointer<QWidget> m_owner;
-    bool m_closedByOk = false;
 };
 
 } // namespace morvane
