@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include "ArchiveLayout.h"
+#include "BoxNumbers.h"
 #include "CliErrors.h"
 #include "CommandLine.h"
 #include "CsvTable.h"
@@ -46,8 +47,7 @@ std::string nameOf(int position)
 
 int positionOf(const std::string& species)
 {
-    if (!species.empty() && species.size() <= 3 &&
-        species.find_first_not_of("0123456789") == std::string::npos) {
+    if (!species.empty() && species.size() <= 3 && allDigits(species)) {
         const int position = std::stoi(species);
         if (position < kSpeciesCount) {
             return position;

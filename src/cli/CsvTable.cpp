@@ -1,5 +1,6 @@
 #include "CsvTable.h"
 
+#include "BoxNumbers.h"
 #include "CliErrors.h"
 
 #include <sstream>
@@ -8,11 +9,6 @@ namespace morvane::cli {
 namespace {
 
 using Cell = std::pair<std::string, std::string>; // column name, value
-
-bool isMachineList(const std::string& path)
-{
-    return path == "tms" || path == "hms";
-}
 
 void flatten(const Json& node, const std::string& path, std::vector<Cell>& cells)
 {
@@ -76,7 +72,7 @@ bool isWholeNumber(const std::string& cell)
 {
     const std::size_t start = !cell.empty() && cell[0] == '-' ? 1 : 0;
     return cell.size() > start && cell.size() - start <= 9 &&
-           cell.find_first_not_of("0123456789", start) == std::string::npos;
+           allDigits(std::string_view(cell).substr(start));
 }
 
 Json cellValue(const std::string& path, const std::string& cell)
@@ -110,8 +106,7 @@ void place(Json& root, const std::string& path, Json value)
     while (true) {
         const std::size_t dot = path.find('.', start);
         const std::string key = path.substr(start, dot - start);
-        const bool isIndex =
-            !key.empty() && key.find_first_not_of("0123456789") == std::string::npos;
+        const bool isIndex = !key.empty() && allDigits(key);
         Json* next = nullptr;
         if (isIndex && (node->is_array() || node->is_null())) {
             const auto i = static_cast<std::size_t>(std::stoul(key));

@@ -1,8 +1,9 @@
 #include "FieldEntry.h"
 
+#include "BoxNumbers.h"
 #include "CliErrors.h"
+#include "ValueLists.h"
 
-#include <algorithm>
 #include <array>
 #include <map>
 #include <variant>
@@ -27,11 +28,10 @@ struct NamedField
 const std::vector<NamedField>& fieldTable()
 {
     static const std::vector<NamedField> table = [] {
-        const std::array<const char*, 6> stats = {"hp",    "attack",   "defense",
-                                                  "speed", "spAttack", "spDefense"};
         std::vector<NamedField> t;
         for (int i = 0; i < 6; ++i) {
-            t.push_back({stats[static_cast<std::size_t>(i)], TextBoxId{TextKind::txtBASE, i}});
+            t.push_back({std::string(kStatKeys[static_cast<std::size_t>(i)]),
+                         TextBoxId{TextKind::txtBASE, i}});
         }
         t.push_back({"type1", ListBoxId{ListKind::cboTYPE, 0}});
         t.push_back({"type2", ListBoxId{ListKind::cboTYPE, 1}});
@@ -39,7 +39,7 @@ const std::vector<NamedField>& fieldTable()
         t.push_back({"baseExp", TextBoxId{TextKind::txtBaseExp}});
         t.push_back({"growthRate", ListBoxId{ListKind::cboExpMax}});
         for (int i = 0; i < 6; ++i) {
-            t.push_back({std::string("ev.") + stats[static_cast<std::size_t>(i)],
+            t.push_back({"ev." + std::string(kStatKeys[static_cast<std::size_t>(i)]),
                          TextBoxId{TextKind::txtEVs, i}});
         }
         t.push_back({"item1", ListBoxId{ListKind::cboITEM, 0}});
@@ -114,11 +114,6 @@ const NamedField& fieldOf(const Assignment& a)
     return *f;
 }
 
-bool digitsOnly(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 [[noreturn]] void refuse(const NamedField& f, std::string_view value, const std::string& why)
 {
     throw Refusal(f.name + "=" + std::string(value) + ": " + why);
@@ -126,7 +121,7 @@ bool digitsOnly(std::string_view text)
 
 void requireDigits(const NamedField& f, std::string_view value)
 {
-    if (!digitsOnly(value)) {
+    if (!allDigits(value)) {
         refuse(f, value, "the field takes digits only");
     }
 }
@@ -192,19 +187,14 @@ Assignment parseAssignment(std::string_view text)
 
 std::string machineFieldName(int flag)
 {
-    const int number = flag < 92 ? flag + 1 : flag - 91;
-    std::string name = flag < 92 ? "tm" : "hm";
-    if (number < 10) {
-        name += '0';
-    }
-    return name + std::to_string(number);
+    return folded(ValueLists::machineCaptions()[static_cast<std::size_t>(flag)]);
 }
 
 int listEntryFor(ListKind kind, std::string_view value, std::string_view field)
 {
     const auto size = static_cast<int>(SpeciesEditor::listTexts(kind).size());
     // No entry's text is digits alone, so digits are always an index.
-    if (!value.empty() && value.size() <= 4 && digitsOnly(value)) {
+    if (!value.empty() && value.size() <= 4 && allDigits(value)) {
         const int index = std::stoi(std::string(value));
         if (index < size) {
             return index;

@@ -5,12 +5,18 @@
 
 #include "SpeciesEditor.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace morvane::cli {
+
+// The six stats in record order, by the names that the field names ("hp", "ev.hp") and the
+// export's keys use.
+inline constexpr std::array<std::string_view, 6> kStatKeys = {"hp",    "attack",   "defense",
+                                                              "speed", "spAttack", "spDefense"};
 
 struct Assignment
 {

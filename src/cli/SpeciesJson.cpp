@@ -1,22 +1,16 @@
 #include "SpeciesJson.h"
 
+#include "BoxNumbers.h"
 #include "CliErrors.h"
 #include "SpeciesTable.h"
 #include "ValueLists.h"
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace morvane::cli {
 namespace {
-
-constexpr std::array<const char*, 6> kStatKeys = {"hp",    "attack",   "defense",
-                                                  "speed", "spAttack", "spDefense"};
-
-int number(const TextBox& box)
-{
-    return box.Text.empty() ? 0 : std::stoi(box.Text);
-}
 
 Json listEntry(ListKind kind, const ComboBox& list)
 {
@@ -35,13 +29,23 @@ std::string share(const std::string& caption)
     return lineBreak == std::string::npos ? caption : caption.substr(lineBreak + 2);
 }
 
-Json machines(const SpeciesEditor& editor, int firstFlag, int count)
+// The positions (0-based) within the group of the machines whose boxes are checked.
+std::vector<int> checkedMachines(const SpeciesEditor& editor, const MachineGroup& group)
+{
+    std::vector<int> checked;
+    for (int n = 0; n < group.count; ++n) {
+        if (editor.machine(group.firstFlag + n).Value == 1) {
+            checked.push_back(n);
+        }
+    }
+    return checked;
+}
+
+Json machines(const SpeciesEditor& editor, const MachineGroup& group)
 {
     Json numbers = Json::array();
-    for (int n = 0; n < count; ++n) {
-        if (editor.machine(firstFlag + n).Value == 1) {
-            numbers.push_back(n + 1);
-        }
+    for (const int n : checkedMachines(editor, group)) {
+        numbers.push_back(n + 1);
     }
     return numbers;
 }
@@ -115,25 +119,27 @@ public:
         }
     }
 
-    void machines(const char* key, int firstFlag, int count)
+    void machines(const MachineGroup& group)
     {
+        const std::string key(group.key);
+        const int count = group.count;
         const Json* numbers = at({key});
         if (numbers == nullptr) {
             return;
         }
         if (!numbers->is_array()) {
-            throw Refusal(std::string(key) + ": expected an array of numbers");
+            throw Refusal(key + ": expected an array of numbers");
         }
         std::vector<int> flags(static_cast<std::size_t>(count), 0);
         for (const Json& n : *numbers) {
             if (!n.is_number_integer() || n.get<long long>() < 1 || n.get<long long>() > count) {
-                throw Refusal(std::string(key) + ": " + n.dump() + " is not a number from 1 to " +
+                throw Refusal(key + ": " + n.dump() + " is not a number from 1 to " +
                               std::to_string(count));
             }
             flags[static_cast<std::size_t>(n.get<int>() - 1)] = 1;
         }
         for (int i = 0; i < count; ++i) {
-            m_out.push_back({machineFieldName(firstFlag + i),
+            m_out.push_back({machineFieldName(group.firstFlag + i),
                              std::to_string(flags[static_cast<std::size_t>(i)])});
         }
     }
@@ -150,7 +156,7 @@ private:
 // success for an edit that never happened.
 void requireExportShape(const Json& species)
 {
-    using Keys = std::initializer_list<std::string_view>;
+    using Keys = std::span<const std::string_view>;
     const auto refuse = [](const std::string& path, const std::string& why) {
         throw Refusal("\"" + path + "\" " + why);
     };
@@ -170,15 +176,17 @@ void requireExportShape(const Json& species)
             }
         }
     };
-    const Keys stats = {"hp", "attack", "defense", "speed", "spAttack", "spDefense"};
-    const Keys entry = {"index", "text"};
-    const Keys scalars = {"position",   "name",      "record",    "offset", "catchRate", "baseExp",
-                          "hatchSteps", "happiness", "runChance", "tms",    "hms"};
+    static constexpr std::array<std::string_view, 2> entry = {"index", "text"};
+    static constexpr std::array<std::string_view, 4> gender = {"genderless", "value", "female",
+                                                               "male"};
+    static constexpr std::array<std::string_view, 9> scalars = {
+        "position", "name",       "record",    "offset",   "catchRate",
+        "baseExp",  "hatchSteps", "happiness", "runChance"};
     for (const auto& [key, value] : species.items()) {
         if (key == "baseStats" || key == "effortValues") {
-            requireObject(value, key, stats, false);
+            requireObject(value, key, kStatKeys, false);
         } else if (key == "gender") {
-            requireObject(value, key, {"genderless", "value", "female", "male"}, false);
+            requireObject(value, key, gender, false);
         } else if (key == "growthRate" || key == "color") {
             requireObject(value, key, entry, true);
         } else if (key == "types" || key == "heldItems" || key == "eggGroups" ||
@@ -192,7 +200,8 @@ void requireExportShape(const Json& species)
             for (std::size_t i = 0; i < value.size(); ++i) {
                 requireObject(value[i], key + "." + std::to_string(i), entry, true);
             }
-        } else if (std::find(scalars.begin(), scalars.end(), key) == scalars.end()) {
+        } else if (!isMachineList(key) &&
+                   std::find(scalars.begin(), scalars.end(), key) == scalars.end()) {
             refuse(key, "is not a key of the export");
         }
     }
@@ -216,6 +225,12 @@ std::string joinedEntries(const SpeciesEditor& editor, ListKind kind,
 
 } // namespace
 
+bool isMachineList(std::string_view key)
+{
+    return std::any_of(kMachineGroups.begin(), kMachineGroups.end(),
+                       [&](const MachineGroup& group) { return group.key == key; });
+}
+
 Json speciesJson(const SpeciesEditor& editor)
 {
     const EditorState& s = editor.state();
@@ -223,8 +238,8 @@ Json speciesJson(const SpeciesEditor& editor)
     Json base = Json::object();
     Json evs = Json::object();
     for (std::size_t i = 0; i < 6; ++i) {
-        base[kStatKeys[i]] = number(s.txtBASE[i]);
-        evs[kStatKeys[i]] = number(s.txtEVs[i]);
+        base[std::string(kStatKeys[i])] = boxValue(s.txtBASE[i]);
+        evs[std::string(kStatKeys[i])] = boxValue(s.txtEVs[i]);
     }
     Json gender = {
         {"genderless", !s.hsGenRat.Enabled}, {"value", nullptr}, {"female", ""}, {"male", ""}};
@@ -237,26 +252,28 @@ Json speciesJson(const SpeciesEditor& editor)
         return Json::array({listEntry(kind, editor.comboBox({kind, 0})),
                             listEntry(kind, editor.comboBox({kind, 1}))});
     };
-    return Json{{"position", s.CurrentIndex},
-                {"name", std::string(entry.name)},
-                {"record", entry.recordNumber},
-                {"offset", entry.recordOffset},
-                {"baseStats", base},
-                {"types", pair(ListKind::cboTYPE)},
-                {"catchRate", number(s.txtCR)},
-                {"baseExp", number(s.txtBaseExp)},
-                {"growthRate", listEntry(ListKind::cboExpMax, s.cboExpMax)},
-                {"effortValues", evs},
-                {"heldItems", pair(ListKind::cboITEM)},
-                {"gender", gender},
-                {"hatchSteps", number(s.txtHatch)},
-                {"happiness", number(s.txtHappy)},
-                {"eggGroups", pair(ListKind::cboEGG)},
-                {"abilities", pair(ListKind::cboAB)},
-                {"runChance", number(s.txtSGRC)},
-                {"color", listEntry(ListKind::cboColor, s.cboColor)},
-                {"tms", machines(editor, 0, 92)},
-                {"hms", machines(editor, 92, 8)}};
+    Json species{{"position", s.CurrentIndex},
+                 {"name", std::string(entry.name)},
+                 {"record", entry.recordNumber},
+                 {"offset", entry.recordOffset},
+                 {"baseStats", base},
+                 {"types", pair(ListKind::cboTYPE)},
+                 {"catchRate", boxValue(s.txtCR)},
+                 {"baseExp", boxValue(s.txtBaseExp)},
+                 {"growthRate", listEntry(ListKind::cboExpMax, s.cboExpMax)},
+                 {"effortValues", evs},
+                 {"heldItems", pair(ListKind::cboITEM)},
+                 {"gender", gender},
+                 {"hatchSteps", boxValue(s.txtHatch)},
+                 {"happiness", boxValue(s.txtHappy)},
+                 {"eggGroups", pair(ListKind::cboEGG)},
+                 {"abilities", pair(ListKind::cboAB)},
+                 {"runChance", boxValue(s.txtSGRC)},
+                 {"color", listEntry(ListKind::cboColor, s.cboColor)}};
+    for (const MachineGroup& group : kMachineGroups) {
+        species[std::string(group.key)] = machines(editor, group);
+    }
+    return species;
 }
 
 std::vector<Assignment> assignmentsFrom(const Json& species)
@@ -266,7 +283,8 @@ std::vector<Assignment> assignmentsFrom(const Json& species)
     }
     requireExportShape(species);
     AssignmentCollector c(species);
-    for (const char* stat : kStatKeys) {
+    for (const std::string_view key : kStatKeys) {
+        const std::string stat(key);
         c.scalar(stat, c.at({"baseStats", stat}));
     }
     c.list("type1", c.at({"types"}, 0));
@@ -274,8 +292,9 @@ std::vector<Assignment> assignmentsFrom(const Json& species)
     c.scalar("catchRate", c.at({"catchRate"}));
     c.scalar("baseExp", c.at({"baseExp"}));
     c.list("growthRate", c.at({"growthRate"}));
-    for (const char* stat : kStatKeys) {
-        c.scalar(std::string("ev.") + stat, c.at({"effortValues", stat}));
+    for (const std::string_view key : kStatKeys) {
+        const std::string stat(key);
+        c.scalar("ev." + stat, c.at({"effortValues", stat}));
     }
     c.list("item1", c.at({"heldItems"}, 0));
     c.list("item2", c.at({"heldItems"}, 1));
@@ -291,8 +310,9 @@ std::vector<Assignment> assignmentsFrom(const Json& species)
     c.list("ability2", c.at({"abilities"}, 1));
     c.scalar("runChance", c.at({"runChance"}));
     c.list("color", c.at({"color"}));
-    c.machines("tms", 0, 92);
-    c.machines("hms", 92, 8);
+    for (const MachineGroup& group : kMachineGroups) {
+        c.machines(group);
+    }
     return c.take();
 }
 
@@ -315,15 +335,13 @@ std::string speciesText(const SpeciesEditor& editor)
         }
         return text;
     };
-    const auto machineList = [&](int firstFlag, int count) {
+    const auto machineList = [&](const MachineGroup& group) {
         std::string text;
-        for (int n = 0; n < count; ++n) {
-            if (editor.machine(firstFlag + n).Value == 1) {
-                if (!text.empty()) {
-                    text += ' ';
-                }
-                text += ValueLists::machineCaptions()[static_cast<std::size_t>(firstFlag + n)];
+        for (const int n : checkedMachines(editor, group)) {
+            if (!text.empty()) {
+                text += ' ';
             }
+            text += ValueLists::machineCaptions()[static_cast<std::size_t>(group.firstFlag + n)];
         }
         return text.empty() ? std::string("(none)") : text;
     };
@@ -347,8 +365,8 @@ std::string speciesText(const SpeciesEditor& editor)
     out += row("Abilities", joinedEntries(editor, ListKind::cboAB, {0, 1}));
     out += row("Run chance", s.txtSGRC.Text);
     out += row("Colour", joinedEntries(editor, ListKind::cboColor, {0}));
-    out += row("TMs", machineList(0, 92));
-    out += row("HMs", machineList(92, 8));
+    out += row("TMs", machineList(kMachineGroups[0]));
+    out += row("HMs", machineList(kMachineGroups[1]));
     return out;
 }
 

@@ -5,13 +5,28 @@
 #include "FieldEntry.h"
 #include "SpeciesEditor.h"
 
+#include <array>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvane::cli {
 
 using Json = nlohmann::ordered_json;
+
+// The export's two lists of checked machines, each by number within its group: "tms" holds
+// TM01-TM92 (flags 0-91) as 1-92, "hms" HM01-HM08 (flags 92-99) as 1-8.
+struct MachineGroup
+{
+    std::string_view key;
+    int firstFlag;
+    int count;
+};
+inline constexpr std::array<MachineGroup, 2> kMachineGroups = {{{"tms", 0, 92}, {"hms", 92, 8}}};
+
+// Whether `key` is the key of one of those lists.
+bool isMachineList(std::string_view key);
 
 // The species the editor loaded last, in the export's layout.
 Json speciesJson(const SpeciesEditor& editor);
