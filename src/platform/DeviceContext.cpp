@@ -16,6 +16,16 @@ DeviceContext defaultContext(BitmapHandle bitmap)
     return dc;
 }
 
+// Puts a new object into the context's slot and hands back the one it replaces; a null handle
+// changes nothing and gives null.
+template <class Handle> Handle selectInto(Handle& slot, Handle object)
+{
+    if (!object) {
+        return nullptr;
+    }
+    return std::exchange(slot, std::move(object));
+}
+
 } // namespace
 
 DeviceContext GetDC()
@@ -56,34 +66,22 @@ BitmapHandle CreateCompatibleBitmap(const DeviceContext& dc, std::int32_t width,
 
 BitmapHandle SelectObject(DeviceContext& dc, BitmapHandle bitmap)
 {
-    if (!bitmap) {
-        return nullptr;
-    }
-    return std::exchange(dc.bitmap, std::move(bitmap));
+    return selectInto(dc.bitmap, std::move(bitmap));
 }
 
 PenHandle SelectObject(DeviceContext& dc, PenHandle pen)
 {
-    if (!pen) {
-        return nullptr;
-    }
-    return std::exchange(dc.pen, std::move(pen));
+    return selectInto(dc.pen, std::move(pen));
 }
 
 BrushHandle SelectObject(DeviceContext& dc, BrushHandle brush)
 {
-    if (!brush) {
-        return nullptr;
-    }
-    return std::exchange(dc.brush, std::move(brush));
+    return selectInto(dc.brush, std::move(brush));
 }
 
 PaletteHandle SelectPalette(DeviceContext& dc, PaletteHandle palette, bool /*forceBackground*/)
 {
-    if (!palette) {
-        return nullptr;
-    }
-    return std::exchange(dc.palette, std::move(palette));
+    return selectInto(dc.palette, std::move(palette));
 }
 
 PaletteHandle CreateHalftonePalette(const DeviceContext& /*dc*/)

@@ -22,6 +22,12 @@ void fillArea(QImage& image, std::int64_t x0, std::int64_t y0, std::int64_t x1, 
     }
 }
 
+bool onBitmap(const DeviceContext& dc, std::int32_t x, std::int32_t y)
+{
+    return dc.bitmap && x >= 0 && y >= 0 && x < dc.bitmap->pixels.width() &&
+           y < dc.bitmap->pixels.height();
+}
+
 } // namespace
 
 bool FillRect(DeviceContext& dc, const Rect& rc, const BrushHandle& brush)
@@ -107,8 +113,7 @@ bool LineTo(DeviceContext& dc, std::int32_t x, std::int32_t y)
 
 bool SetPixelV(DeviceContext& dc, std::int32_t x, std::int32_t y, ColorRef color)
 {
-    if (!dc.bitmap || x < 0 || y < 0 || x >= dc.bitmap->pixels.width() ||
-        y >= dc.bitmap->pixels.height()) {
+    if (!onBitmap(dc, x, y)) {
         return false;
     }
     dc.bitmap->pixels.setPixel(x, y, DeviceColor(dc, color));
@@ -117,8 +122,7 @@ bool SetPixelV(DeviceContext& dc, std::int32_t x, std::int32_t y, ColorRef color
 
 ColorRef GetPixel(const DeviceContext& dc, std::int32_t x, std::int32_t y)
 {
-    if (!dc.bitmap || x < 0 || y < 0 || x >= dc.bitmap->pixels.width() ||
-        y >= dc.bitmap->pixels.height()) {
+    if (!onBitmap(dc, x, y)) {
         return CLR_INVALID;
     }
     return ColorFromPixel(dc.bitmap->pixels.pixel(x, y));
