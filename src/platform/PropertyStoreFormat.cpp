@@ -11,13 +11,28 @@
 
 #include <QList>
 #include <QLocale>
+#include <algorithm>
+#include <array>
 #include <limits>
+#include <utility>
 
 namespace morvane {
 
 namespace {
 
 const QByteArray kHeader = QByteArrayLiteral("morvane-properties 1");
+
+// The one-letter escapes of a quoted text: the letter after the backslash, the character it is.
+constexpr std::array<std::pair<char16_t, char16_t>, 5> kEscapes = {
+    {{u'"', u'"'}, {u'\\', u'\\'}, {u'n', u'\n'}, {u'r', u'\r'}, {u't', u'\t'}}};
+
+const std::pair<char16_t, char16_t>* findEscape(char16_t c, bool byLetter)
+{
+    const auto* found = std::find_if(kEscapes.begin(), kEscapes.end(), [&](const auto& e) {
+        return (byLetter ? e.first : e.second) == c;
+    });
+    return found == kEscapes.end() ? nullptr : found;
+}
 
 QString quote(const QString& text)
 {
@@ -27,15 +42,9 @@ QString quote(const QString& text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         const char16_t u = c.unicode();
-        if (u == u'"' || u == u'\\') {
+        if (const auto* escape = findEscape(u, false)) {
             out += u'\\';
-            out += c;
-        } else if (u == u'\n') {
-            out += QStringLiteral("\\n");
-        } else if (u == u'\r') {
-            out += QStringLiteral("\\r");
-        } else if (u == u'\t') {
-            out += QStringLiteral("\\t");
+            out += QChar(escape->first);
         } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             out += c;
             out += text[++i];
@@ -69,38 +78,20 @@ std::optional<QString> unquote(const QString& in, qsizetype& pos)
         if (++pos >= in.size()) {
             return std::nullopt;
         }
-        switch (in[pos].unicode()) {
-        case u'"':
-            out += u'"';
-            break;
-        case u'\\':
-            out += u'\\';
-            break;
-        case u'n':
-            out += u'\n';
-            break;
-        case u'r':
-            out += u'\r';
-            break;
-        case u't':
-            out += u'\t';
-            break;
-        case u'u': {
-            if (pos + 4 >= in.size()) {
-                return std::nullopt;
-            }
-            bool ok = false;
-            const uint code = in.mid(pos + 1, 4).toUInt(&ok, 16);
-            if (!ok) {
-                return std::nullopt;
-            }
-            out += QChar(char16_t(code));
-            pos += 4;
-            break;
+        if (const auto* escape = findEscape(in[pos].unicode(), true)) {
+            out += QChar(escape->second);
+            continue;
         }
-        default:
+        if (in[pos] != u'u' || pos + 4 >= in.size()) {
             return std::nullopt;
         }
+        bool ok = false;
+        const uint code = in.mid(pos + 1, 4).toUInt(&ok, 16);
+        if (!ok) {
+            return std::nullopt;
+        }
+        out += QChar(char16_t(code));
+        pos += 4;
     }
     return std::nullopt;
 }
