@@ -36,6 +36,25 @@ ColorRef toColorRef(const QColor& c)
     return RGB(c.red(), c.green(), c.blue());
 }
 
+// The colour properties in the order they are stored, each with the value a store without it
+// gives.
+struct ColourProperty
+{
+    const char* name;
+    OleColor whenMissing;
+    OleColor (xpBrennTab::*get)() const;
+    void (xpBrennTab::*set)(OleColor);
+};
+constexpr ColourProperty ColourProperties[] = {
+    {"BackColor", LoadedBackColor, &xpBrennTab::BackColor, &xpBrennTab::setBackColor},
+    {"ForeColor", SystemButtonText, &xpBrennTab::ForeColor, &xpBrennTab::setForeColor},
+    {"ForeColorActive", DefaultForeColorActive, &xpBrennTab::ForeColorActive,
+     &xpBrennTab::setForeColorActive},
+    {"ForeColorHot", DefaultForeColorHot, &xpBrennTab::ForeColorHot, &xpBrennTab::setForeColorHot},
+    {"FrameColor", DefaultFrameColor, &xpBrennTab::FrameColor, &xpBrennTab::setFrameColor},
+    {"MaskColor", DefaultMaskColor, &xpBrennTab::MaskColor, &xpBrennTab::setMaskColor},
+};
+
 QString tabKey(const char* prefix, std::int32_t i)
 {
     return QString::fromLatin1(prefix) + QString::number(i);
@@ -73,25 +92,10 @@ void xpBrennTab::ReadProperties(const PropertyStore& store)
     if (const auto v = store.ReadInteger(QStringLiteral("TabHeight"), LoadedTabHeight)) {
         setTabHeight(*v);
     }
-    if (const auto v = store.ReadInteger(QStringLiteral("BackColor"), stored(LoadedBackColor))) {
-        setBackColor(colour(*v));
-    }
-    if (const auto v = store.ReadInteger(QStringLiteral("ForeColor"), stored(SystemButtonText))) {
-        setForeColor(colour(*v));
-    }
-    if (const auto v =
-            store.ReadInteger(QStringLiteral("ForeColorActive"), stored(DefaultForeColorActive))) {
-        setForeColorActive(colour(*v));
-    }
-    if (const auto v =
-            store.ReadInteger(QStringLiteral("ForeColorHot"), stored(DefaultForeColorHot))) {
-        setForeColorHot(colour(*v));
-    }
-    if (const auto v = store.ReadInteger(QStringLiteral("FrameColor"), stored(DefaultFrameColor))) {
-        setFrameColor(colour(*v));
-    }
-    if (const auto v = store.ReadInteger(QStringLiteral("MaskColor"), stored(DefaultMaskColor))) {
-        setMaskColor(colour(*v));
+    for (const ColourProperty& p : ColourProperties) {
+        if (const auto v = store.ReadInteger(QString::fromLatin1(p.name), stored(p.whenMissing))) {
+            (this->*p.set)(colour(*v));
+        }
     }
     if (const auto v = store.ReadInteger(QStringLiteral("SelectedTab"), 1)) {
         setSelectedTab(*v);
@@ -124,12 +128,9 @@ void xpBrennTab::WriteProperties(PropertyStore& store) const
 {
     store.WriteProperty(QStringLiteral("Alignment"), m_alignment);
     store.WriteProperty(QStringLiteral("TabHeight"), m_tabHeight);
-    store.WriteProperty(QStringLiteral("BackColor"), stored(m_backColor));
-    store.WriteProperty(QStringLiteral("ForeColor"), stored(m_foreColor));
-    store.WriteProperty(QStringLiteral("ForeColorActive"), stored(m_foreColorActive));
-    store.WriteProperty(QStringLiteral("ForeColorHot"), stored(m_foreColorHot));
-    store.WriteProperty(QStringLiteral("FrameColor"), stored(m_frameColor));
-    store.WriteProperty(QStringLiteral("MaskColor"), stored(m_maskColor));
+    for (const ColourProperty& p : ColourProperties) {
+        store.WriteProperty(QString::fromLatin1(p.name), stored((this->*p.get)()));
+    }
     store.WriteProperty(QStringLiteral("SelectedTab"), m_selectedTab);
     store.WriteProperty(QStringLiteral("Font"), m_font);
     store.WriteProperty(QStringLiteral("NumberOfTabs"), m_numberOfTabs);
