@@ -7,8 +7,8 @@
 namespace morvane {
 namespace {
 
-using testing::imageFile;
-using testing::solidImage;
+using testing_support::imageFile;
+using testing_support::solidImage;
 
 TEST(PictureTest, HimetricKeepsWholeUnitsAndRoundsTiesToEven)
 {
@@ -41,7 +41,7 @@ TEST(PictureTest, LoadsBitmapsIconsAndGifs)
          0xFF102030u},
         {"ico", imageFile(solidImage(16, 16, 0xFF00FF00u), "ico"), Picture::Type::Icon, 16, 16,
          0xFF00FF00u},
-        {"gif", testing::redPixelGif(), Picture::Type::Bitmap, 1, 1, 0xFFFF0000u},
+        {"gif", testing_support::redPixelGif(), Picture::Type::Bitmap, 1, 1, 0xFFFF0000u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -34,9 +34,9 @@ PropertyStore sampleStore()
     bold.setUnderline(true);
     bold.setStrikeOut(true);
     store.WriteProperty(QStringLiteral("Other.Font"), bold);
-    store.WriteProperty(
-        QStringLiteral("TabPicture1"),
-        Picture::fromData(testing::imageFile(testing::solidImage(3, 2, 0xFFFF00FFu), "bmp")));
+    store.WriteProperty(QStringLiteral("TabPicture1"),
+                        Picture::fromData(testing_support::imageFile(
+                            testing_support::solidImage(3, 2, 0xFFFF00FFu), "bmp")));
     return store;
 }
 

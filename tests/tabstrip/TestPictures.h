@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/Picture.h"
+#include "support/TestImages.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <functional>
 #include <stdexcept>
@@ -23,10 +23,8 @@ inline std::shared_ptr<const Picture> makePicture(int width, int height,
             image.setPixel(x, y, colour(x, y));
         }
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format)) {
+    const QByteArray bytes = imageFile(image, format);
+    if (bytes.isEmpty()) {
         throw std::runtime_error("cannot encode a test picture");
     }
     auto picture = Picture::fromData(bytes);

@@ -8,7 +8,7 @@
 #include <QImageWriter>
 #include <initializer_list>
 
-namespace morvane::testing {
+namespace morvane::testing_support {
 
 // The bytes of `image` written as a file of `format` ("bmp", "ico").
 inline QByteArray imageFile(const QImage& image, const char* format)
@@ -47,4 +47,4 @@ inline QByteArray redPixelGif()
     return QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testing_support

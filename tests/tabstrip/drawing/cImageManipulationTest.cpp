@@ -8,8 +8,8 @@
 namespace morvane {
 namespace {
 
-using testing::imageFile;
-using testing::solidImage;
+using testing_support::imageFile;
+using testing_support::solidImage;
 
 constexpr QRgb kMagenta = 0xFFFF00FFu;
 constexpr OleColor kMask = RGB(255, 0, 255);
