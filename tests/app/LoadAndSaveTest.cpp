@@ -111,13 +111,10 @@ TEST_F(LoadAndSaveTest, PercentagesUseTheUsersDecimalSeparator)
     EXPECT_EQ(window->picMain->lblGenRatio[2]->text(), QStringLiteral("M\n87,8%"));
 }
 
-// Replaces the text of a box by typing, as the user does: the box gets the focus, its text
-// is deleted with Backspace, then the keys are typed.
+// Replaces the text of a box by typing, as the user does.
 void retype(QLineEdit* box, const QString& keys)
 {
-    box->setFocus(Qt::MouseFocusReason);
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Backspace);
+    clearByKeyboard(box);
     QTest::keyClicks(box, keys);
 }
 

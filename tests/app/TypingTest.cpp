@@ -23,14 +23,6 @@ protected:
         openNarc(writeArchive({{1, sampleRecord()}}));
         clickSpecies(0);
     }
-
-    // Gives the box the focus and deletes its text with Backspace, as the user does.
-    static void clear(QLineEdit* box)
-    {
-        box->setFocus(Qt::MouseFocusReason);
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Backspace);
-    }
 };
 
 TEST_F(TypingTest, KeyFilterClampAndFocusLoss)
@@ -54,7 +46,7 @@ TEST_F(TypingTest, KeyFilterClampAndFocusLoss)
     };
     for (const Case& c : cases) {
         const QString keys = QString::fromLatin1(c.keys);
-        clear(c.box);
+        clearByKeyboard(c.box);
         QTest::keyClicks(c.box, keys);
         EXPECT_EQ(c.box->text(), QString::fromLatin1(c.whileTyping)) << c.keys;
         QTest::keyClick(c.box, Qt::Key_Tab);
@@ -67,7 +59,7 @@ TEST_F(TypingTest, ControlKeysAndPasteShortcutAreDiscardedButPastedDigitsStay)
 {
     QLineEdit* box = window->picMain->txtBASE[1];
     QApplication::clipboard()->setText(QStringLiteral("4x2"));
-    clear(box);
+    clearByKeyboard(box);
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); // the filter discards Ctrl+V
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(box->text(), QString());
@@ -87,7 +79,7 @@ TEST_F(TypingTest, ControlKeysAndPasteShortcutAreDiscardedButPastedDigitsStay)
 TEST_F(TypingTest, OpeningAMenuIsNotAFocusLoss)
 {
     QLineEdit* box = window->picMain->txtHappy;
-    clear(box);
+    clearByKeyboard(box);
     ASSERT_TRUE(box->hasFocus());
 
     // The user opens the File menu with the mouse and closes it again.
@@ -157,7 +149,7 @@ TEST_F(TypingTest, TabFollowsTheBaseStatsDownTheScreen)
 TEST_F(TypingTest, ExitWithUnsavedEditsClosesWithoutAQuestion)
 {
     QLineEdit* box = window->picMain->txtBASE[0];
-    clear(box);
+    clearByKeyboard(box);
     QTest::keyClicks(box, QStringLiteral("12"));
     window->mnuExit->trigger();
     EXPECT_FALSE(window->isVisible());

@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 
@@ -87,6 +88,13 @@ RecordBytes sampleRecord()
     r[39] = 0xF0; // HM01-HM04
     r[40] = 0x0F; // HM05-HM08
     return r;
+}
+
+void clearByKeyboard(QLineEdit* box)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
 }
 
 } // namespace morvane::test

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class QLineEdit;
+
 namespace morvane::test {
 
 // Every message box the window asked for, answered without showing anything.
@@ -76,5 +78,8 @@ protected:
 
 // A record whose every field is set, for a species with a gender.
 RecordBytes sampleRecord();
+
+// Gives the box the focus and deletes its text with Backspace, as the user does.
+void clearByKeyboard(QLineEdit* box);
 
 } // namespace morvane::test
