@@ -2,7 +2,6 @@
 #include "EditorTestSupport.h"
 #include "RunCli.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -178,9 +177,7 @@ TEST_F(CliRead, CheckTellsTheExpectedArchiveFromOtherFiles)
     EXPECT_EQ(good.status, 0) << good.err;
     auto bytes = test::readAll(file);
     bytes[0] = 'X';
-    std::ofstream(dir.path() / "other.narc", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    test::writeBytes(dir.path() / "other.narc", bytes);
     const auto bad = runCli({"check", "other.narc"}, dir.path());
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("other.narc: "), std::string::npos) << bad.err;

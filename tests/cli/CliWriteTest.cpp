@@ -187,9 +187,7 @@ TEST_F(CliWrite, SetChecksTheLayoutUnlessForced)
 {
     auto bytes = before;
     bytes[0] = 'X'; // not a NARC header
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    test::writeBytes(file, bytes);
     const auto refused = runCli({"set", "personal.narc", "0", "hp=1"}, dir.path());
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;

@@ -4,7 +4,6 @@
 #include "NarcFixture.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -70,9 +69,7 @@ protected:
     std::string write(const Bytes& bytes)
     {
         const auto file = dir.path() / "personal.narc";
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
+        test::writeBytes(file, bytes);
         return file.string();
     }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -41,9 +40,7 @@ protected:
     std::string makeFile(const std::vector<std::uint8_t>& bytes, const char* name = "data.bin")
     {
         const auto file = dir.path() / name;
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
+        test::writeBytes(file, bytes);
         return file.string();
     }
 

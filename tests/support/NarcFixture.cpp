@@ -44,6 +44,17 @@ RecordBytes zeroRecord()
     return RecordBytes{};
 }
 
+void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        throw std::runtime_error("cannot write " + file.string());
+    }
+}
+
 void writeNarc(const std::filesystem::path& file, const std::map<int, RecordBytes>& records)
 {
     std::array<RecordBytes, RecordLayout::kRecordCount> all{};
@@ -54,14 +65,7 @@ void writeNarc(const std::filesystem::path& file, const std::map<int, RecordByte
         }
         all[static_cast<std::size_t>(number)] = bytes;
     }
-    const std::vector<std::uint8_t> bytes = buildArchive(all);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        throw std::runtime_error("cannot write " + file.string());
-    }
+    writeBytes(file, buildArchive(all));
 }
 
 std::vector<std::uint8_t> readAll(const std::filesystem::path& file)

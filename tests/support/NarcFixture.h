@@ -29,6 +29,9 @@ private:
 // A record of zeros.
 RecordBytes zeroRecord();
 
+// Writes these bytes as the whole file. Throws std::runtime_error when it cannot be written.
+void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
+
 // Writes a personal.narc with the real header layout; records not given are zeros.
 // Throws std::runtime_error when the file cannot be written.
 void writeNarc(const std::filesystem::path& file, const std::map<int, RecordBytes>& records = {});
