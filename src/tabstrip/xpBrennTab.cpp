@@ -41,18 +41,14 @@ void xpBrennTab::setTabHeight(std::int32_t value)
 
 void xpBrennTab::setBackColor(OleColor value)
 {
-    m_backColor = value;
     m_windowBackColor = value;
-    notify("BackColor");
-    DrawTab();
+    storeNotifyRedraw(m_backColor, value, "BackColor");
 }
 
 void xpBrennTab::setForeColor(OleColor value)
 {
-    m_foreColor = value;
     m_windowForeColor = value;
-    notify("ForeColor");
-    DrawTab();
+    storeNotifyRedraw(m_foreColor, value, "ForeColor");
 }
 
 void xpBrennTab::setForeColorActive(OleColor value)
@@ -79,9 +75,7 @@ void xpBrennTab::setMaskColor(OleColor value)
 
 void xpBrennTab::setFont(const QFont& value)
 {
-    m_font = value;
-    notify("Font");
-    DrawTab();
+    storeNotifyRedraw(m_font, value, "Font");
 }
 
 void xpBrennTab::setSelectedTab(std::int32_t value)
