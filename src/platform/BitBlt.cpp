@@ -62,11 +62,12 @@ bool BitBlt(DeviceContext& dest, std::int32_t x, std::int32_t y, std::int32_t wi
     std::int64_t y0 = std::max<std::int64_t>(y, 0);
     std::int64_t x1 = std::min<std::int64_t>(std::int64_t{x} + width, out.width());
     std::int64_t y1 = std::min<std::int64_t>(std::int64_t{y} + height, out.height());
+    // From a destination pixel to its source pixel.
+    const std::int64_t shiftX = std::int64_t{xSrc} - x;
+    const std::int64_t shiftY = std::int64_t{ySrc} - y;
     if (needSource) {
         // ... and to the part whose source lies on the source bitmap.
         const QImage& in = src->bitmap->pixels;
-        const std::int64_t shiftX = std::int64_t{xSrc} - x;
-        const std::int64_t shiftY = std::int64_t{ySrc} - y;
         x0 = std::max(x0, -shiftX);
         y0 = std::max(y0, -shiftY);
         x1 = std::min(x1, in.width() - shiftX);
@@ -83,8 +84,8 @@ bool BitBlt(DeviceContext& dest, std::int32_t x, std::int32_t y, std::int32_t wi
     std::vector<QRgb> source;
     if (needSource) {
         const QImage& in = src->bitmap->pixels;
-        const int sx = int(x0 + (std::int64_t{xSrc} - x));
-        const int sy = int(y0 + (std::int64_t{ySrc} - y));
+        const int sx = int(x0 + shiftX);
+        const int sy = int(y0 + shiftY);
         source.resize(std::size_t(w) * std::size_t(h));
         for (int row = 0; row < h; ++row) {
             const auto* line = reinterpret_cast<const QRgb*>(in.constScanLine(sy + row)) + sx;
