@@ -15,7 +15,6 @@ public:
     static LineShape* horizontal(QWidget* parent, int x1, int x2, int y, int width = 1);
     static LineShape* vertical(QWidget* parent, int x, int y1, int y2, int width = 1);
 
-    QColor color() const { return m_color; }
     void setColor(const QColor& color);
 
 protected:

@@ -14,7 +14,6 @@ namespace morvane {
 namespace DialogFlags {
 inline constexpr std::uint32_t kOverwritePrompt = 0x2;
 inline constexpr std::uint32_t kHideReadOnly = 0x4;
-inline constexpr std::uint32_t kPathMustExist = 0x800;
 inline constexpr std::uint32_t kFileMustExist = 0x1000;
 inline constexpr std::uint32_t kExplorer = 0x80000;
 } // namespace DialogFlags
