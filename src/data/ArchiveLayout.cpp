@@ -88,6 +88,17 @@ LayoutCheck tooShort(const HeaderView& file)
                  " bytes, but the species archive has " + std::to_string(kArchiveSize) + ".");
 }
 
+// Nothing when the block's name stands at `at`; otherwise `missing`, or that the file is too
+// short when it ends before the name would.
+std::optional<LayoutCheck> missingBlock(const HeaderView& file, std::int32_t at,
+                                        std::string_view name, const char* missing)
+{
+    if (file.magicAt(at, name)) {
+        return std::nullopt;
+    }
+    return file.has(at, 4) ? fault(missing) : tooShort(file);
+}
+
 LayoutCheck checkMembers(const HeaderView& file)
 {
     const std::int32_t tableStart = kAllocationTableOffset + 12;
@@ -124,10 +135,10 @@ LayoutCheck checkHeader(const HeaderView& file)
     if (*byteOrder != 0xFFFE) {
         return fault("The archive is not stored in the byte order of a Nintendo DS game.");
     }
-    if (!file.magicAt(kAllocationTableOffset, "BTAF")) {
-        return file.has(kAllocationTableOffset, 4)
-                   ? fault("The archive has no file allocation table where one belongs.")
-                   : tooShort(file);
+    if (auto missing =
+            missingBlock(file, kAllocationTableOffset, "BTAF",
+                         "The archive has no file allocation table where one belongs.")) {
+        return *missing;
     }
     const auto count = file.u16(kAllocationTableOffset + 8);
     const auto tableSize = file.u32(kAllocationTableOffset + 4);
@@ -144,11 +155,10 @@ LayoutCheck checkHeader(const HeaderView& file)
     if (LayoutCheck members = checkMembers(file); !members.ok) {
         return members;
     }
-    if (!file.magicAt(kNameTableOffset, "BTNF")) {
-        return file.has(kNameTableOffset, 4)
-                   ? fault("The archive has no name table where one belongs, so its records "
-                           "do not start at byte 4060.")
-                   : tooShort(file);
+    if (auto missing = missingBlock(file, kNameTableOffset, "BTNF",
+                                    "The archive has no name table where one belongs, so its "
+                                    "records do not start at byte 4060.")) {
+        return *missing;
     }
     const auto nameTableSize = file.u32(kNameTableOffset + 4);
     if (!nameTableSize) {
@@ -160,11 +170,10 @@ LayoutCheck checkHeader(const HeaderView& file)
         return fault("The archive's records start at byte " + std::to_string(dataStart) +
                      ", not at byte 4060.");
     }
-    if (!file.magicAt(kDataBlockOffset, "GMIF")) {
-        return file.has(kDataBlockOffset, 4)
-                   ? fault("The archive has no data block where its records should start "
-                           "(byte 4060).")
-                   : tooShort(file);
+    if (auto missing = missingBlock(file, kDataBlockOffset, "GMIF",
+                                    "The archive has no data block where its records should "
+                                    "start (byte 4060).")) {
+        return *missing;
     }
     if (file.fileSize() < kArchiveSize) {
         return tooShort(file);
