@@ -9,12 +9,6 @@ namespace morvane::mMain {
 
 namespace {
 
-// The platform the program was first written for needs its common controls initialised, with
-// the visual styles, before the first window is created. Qt needs no such step: every
-// platform's default style is already its themed one. So nothing stands in its place, and
-// there is no failure to ignore.
-void prepareControls() {}
-
 void centreOnScreen(QWidget& window)
 {
     window.adjustSize();
@@ -26,7 +20,9 @@ void centreOnScreen(QWidget& window)
 
 std::unique_ptr<frmMain> Main()
 {
-    prepareControls();
+    // The platform the program was first written for needs its common controls initialised,
+    // with the visual styles, before the first window is created. Qt needs no such step: every
+    // platform's default style is already its themed one, so there is no failure to ignore.
     auto window = std::make_unique<frmMain>();
     centreOnScreen(*window);
     window->show();

@@ -1,4 +1,4 @@
-// Program start: prepares the look of the controls and shows the main window.
+// Program start: shows the main window, centred on its screen.
 #pragma once
 
 #include <memory>
