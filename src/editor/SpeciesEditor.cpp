@@ -262,16 +262,15 @@ void SpeciesEditor::cbo_Click(ListBoxId list, int listIndex)
 {
     requireIndex(listIndex, listTexts(list.kind).size(), "list entry");
     setListIndex(list, listIndex);
-    stored(list).picked = true;
 }
 
-SpeciesEditor::StoredValue& SpeciesEditor::stored(ListBoxId list)
+int& SpeciesEditor::stored(ListBoxId list)
 {
     comboBoxRef(list); // validates the index
     return m_stored[storedSlot(list)];
 }
 
-const SpeciesEditor::StoredValue& SpeciesEditor::stored(ListBoxId list) const
+int SpeciesEditor::stored(ListBoxId list) const
 {
     return const_cast<SpeciesEditor*>(this)->stored(list);
 }

@@ -99,20 +99,16 @@ private:
     std::int32_t fieldPosition(int fieldOffset);
     void showGender(int stored);
 
-    // What a list held when it was loaded, written back unchanged unless the user picks an
-    // entry: it keeps values the list cannot show and the colour's separate bit 7.
-    struct StoredValue
-    {
-        int value = 0;
-        bool picked = false;
-    };
-    StoredValue& stored(ListBoxId list);
-    const StoredValue& stored(ListBoxId list) const;
+    // What a list held when it was loaded, written back unchanged while the list still shows
+    // what the load put there: it keeps values the list cannot show and the colour's separate
+    // bit 7.
+    int& stored(ListBoxId list);
+    int stored(ListBoxId list) const;
     int valueToSave(ListBoxId list) const;
 
     EditorState m_state;
     std::string m_decimalSeparator;
-    std::array<StoredValue, 10> m_stored{};
+    std::array<int, 10> m_stored{};
 };
 
 } // namespace morvane

@@ -56,7 +56,7 @@ void SpeciesEditor::loadFields()
         setText(box, std::to_string(value));
     };
     const auto showList = [this](ListBoxId list, int value) {
-        stored(list) = {value, false};
+        stored(list) = value;
         setListIndex(list, listIndexForStored(list.kind, value));
     };
 

@@ -26,13 +26,16 @@ struct PendingWrite
 
 int SpeciesEditor::valueToSave(ListBoxId list) const
 {
-    const StoredValue& was = stored(list);
-    if (!was.picked) {
-        return was.value; // unchanged: keeps what the list cannot show, and the colour's bit 7
+    const int was = stored(list);
+    const int shown = comboBox(list).ListIndex;
+    // Unchanged: keeps what the list cannot show, and the colour's bit 7. Picking the entry the
+    // load showed gives the same value back, so it needs no note of its own.
+    if (shown == listIndexForStored(list.kind, was)) {
+        return was;
     }
-    const int value = storedForListIndex(list.kind, comboBox(list).ListIndex);
+    const int value = storedForListIndex(list.kind, shown);
     if (list.kind == ListKind::cboColor) {
-        return value | (was.value & 0x80); // bit 7 is a flag of its own, not part of the colour
+        return value | (was & 0x80); // bit 7 is a flag of its own, not part of the colour
     }
     return value;
 }
