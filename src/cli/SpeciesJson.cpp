@@ -7,17 +7,26 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 
 namespace morvane::cli {
 namespace {
 
+// The text of the entry a list shows; nothing while it shows none.
+std::optional<std::string> shownText(ListKind kind, const ComboBox& list)
+{
+    if (list.ListIndex < 0) {
+        return std::nullopt;
+    }
+    return std::string(SpeciesEditor::listTexts(kind)[static_cast<std::size_t>(list.ListIndex)]);
+}
+
 Json listEntry(ListKind kind, const ComboBox& list)
 {
     Json entry = {{"index", list.ListIndex}, {"text", nullptr}};
-    if (list.ListIndex >= 0) {
-        entry["text"] =
-            std::string(SpeciesEditor::listTexts(kind)[static_cast<std::size_t>(list.ListIndex)]);
+    if (auto text = shownText(kind, list)) {
+        entry["text"] = std::move(*text);
     }
     return entry;
 }
@@ -216,9 +225,7 @@ std::string joinedEntries(const SpeciesEditor& editor, ListKind kind,
         if (!text.empty()) {
             text += " / ";
         }
-        text += list.ListIndex < 0 ? std::string("(no selection)")
-                                   : std::string(SpeciesEditor::listTexts(
-                                         kind)[static_cast<std::size_t>(list.ListIndex)]);
+        text += shownText(kind, list).value_or("(no selection)");
     }
     return text;
 }
