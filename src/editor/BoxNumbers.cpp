@@ -1,6 +1,6 @@
 #include "BoxNumbers.h"
 
-#include "HalfEven.h"
+#include "common/Rounding.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "GenderShares.h"
 
 #include "EditorState.h"
-#include "HalfEven.h"
+#include "common/Rounding.h"
 
 namespace morvane {
 namespace {

@@ -1,10 +1,10 @@
 // The tab strip's drawing: the whole picture rebuilt in the retained surface on every change.
 #include "TabGeometry.h"
+#include "common/Rounding.h"
 #include "drawing/cImageManipulation.h"
 #include "drawing/mXPBrenn.h"
 #include "platform/DeviceContext.h"
 #include "platform/Drawing.h"
-#include "platform/Rounding.h"
 #include "xpBrennTab.h"
 
 #include <algorithm>

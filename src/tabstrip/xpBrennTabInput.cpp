@@ -1,7 +1,7 @@
 // How the tab strip answers size, focus, keyboard, access-key and mouse notifications, and the
 // Qt event handlers that deliver them.
+#include "common/Rounding.h"
 #include "mXPBrennMouse.h"
-#include "platform/Rounding.h"
 #include "xpBrennTab.h"
 
 #include <QFocusEvent>

@@ -1,8 +1,8 @@
 // The tab strip's pixels and the geometry its drawing stores, on the main window's strip.
 #include "MainWindowStrip.h"
 #include "TestPictures.h"
+#include "common/Rounding.h"
 #include "platform/FakePointerService.h"
-#include "platform/Rounding.h"
 #include "tabstrip/drawing/mXPBrenn.h"
 #include "tabstrip/xpBrennTab.h"
 

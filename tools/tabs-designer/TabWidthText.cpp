@@ -1,6 +1,6 @@
 #include "TabWidthText.h"
 
-#include "platform/Rounding.h"
+#include "common/Rounding.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "mXPBrenn.h"
 
 #include "AnsiText.h"
+#include "common/Rounding.h"
 #include "platform/DrawText.h"
 #include "platform/Drawing.h"
-#include "platform/Rounding.h"
 
 #include <QWidget>
 #include <algorithm>
