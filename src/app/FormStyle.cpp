@@ -1,6 +1,6 @@
 #include "FormStyle.h"
 
-#include "platform/Color.h"
+#include "platform/QtColor.h"
 
 #include <QPalette>
 #include <QWidget>
@@ -17,8 +17,7 @@ QFont verdana(double pointSize)
 
 QColor systemColor(int index)
 {
-    const ColorRef rgb = GetSysColor(index).value_or(0); // black for an index that does not exist
-    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+    return toQColor(GetSysColor(index).value_or(0)); // black for an index that does not exist
 }
 
 QColor separatorColor()

@@ -1,6 +1,7 @@
 // The tab strip's stored settings: a new instance's defaults, loading and saving through a
 // property store, and the window colours the colour properties keep in step.
 #include "platform/PropertyStore.h"
+#include "platform/QtColor.h"
 #include "xpBrennTab.h"
 
 #include <QApplication>
@@ -29,11 +30,6 @@ std::int32_t stored(OleColor c)
 OleColor colour(std::int32_t v)
 {
     return static_cast<OleColor>(v);
-}
-
-ColorRef toColorRef(const QColor& c)
-{
-    return RGB(c.red(), c.green(), c.blue());
 }
 
 // The colour properties in the order they are stored, each with the value a store without it

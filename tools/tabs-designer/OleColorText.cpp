@@ -29,11 +29,4 @@ std::optional<OleColor> ReadOleColorText(const QString& text)
     return value;
 }
 
-QColor ScreenColor(OleColor color)
-{
-    ColorRef rgb = 0;
-    OleTranslateColor(color, nullptr, rgb);
-    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
-
 } // namespace morvane

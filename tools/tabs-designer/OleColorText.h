@@ -16,7 +16,4 @@ QString FormatOleColor(OleColor color);
 // system colour included. None for a text that is no number or no colour a drawing can resolve.
 std::optional<OleColor> ReadOleColorText(const QString& text);
 
-// The colour a value shows as on screen; black for one that does not resolve.
-QColor ScreenColor(OleColor color);
-
 } // namespace morvane

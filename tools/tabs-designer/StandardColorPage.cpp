@@ -1,6 +1,7 @@
 #include "StandardColorPage.h"
 
 #include "OleColorText.h"
+#include "platform/QtColor.h"
 #include "tabstrip/xpBrennTab.h"
 
 #include <QGridLayout>
@@ -82,7 +83,7 @@ void StandardColorPage::swatch_Click(int row)
 {
     const auto chosen = m_services.chooseColor(ScreenColor(colorOf(row)), propertyName(row));
     if (chosen) {
-        setValue(row, RGB(chosen->red(), chosen->green(), chosen->blue()));
+        setValue(row, toColorRef(*chosen));
     }
 }
 

@@ -1,6 +1,7 @@
 // The Tabs page's controls: placed in pixels on a 320 x 240 page, each wired to its handler.
 #include "OleColorText.h"
 #include "Tabs.h"
+#include "platform/QtColor.h"
 
 #include <QGroupBox>
 #include <QLabel>
