@@ -1,0 +1,72 @@
+// One description per game of the generation: everything that differs between Diamond,
+// Pearl, Platinum, HeartGold and SoulSilver, from where the species file lies in the image to
+// the texts of the lists. Nothing else in the program spells a game fact.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+enum class GameId
+{
+    Diamond,
+    Pearl,
+    Platinum,
+    HeartGold,
+    SoulSilver
+};
+
+// Games of one family share their lists (species entries, items, machine moves), so data
+// exported from one imports into the other; across families it does not.
+enum class ListFamily
+{
+    DiamondPearl,
+    Platinum,
+    HeartGoldSoulSilver
+};
+
+// One entry of the species list: its text and the record it edits.
+struct SpeciesListEntry
+{
+    std::string_view name; // UTF-8
+    int record;            // 0-based record number in the species archive
+};
+
+struct Game
+{
+    GameId id;
+    std::string_view name;        // "Diamond", "HeartGold"
+    std::string_view option;      // for --game: "diamond", "heartgold"
+    std::string_view codePrefix;  // the first three letters of the game code: "ADA"
+    std::string_view speciesPath; // the species archive in the image's file system
+    int memberCount;              // records in the species archive
+    ListFamily family;
+    std::span<const SpeciesListEntry> species;      // in list order
+    std::span<const std::string_view> items;        // held items, index = stored value
+    std::span<const std::string_view> machineMoves; // the 100 TM/HM moves in flag order
+    std::string_view hm05Move;                      // machineMoves[96]
+};
+
+// The five games, in the order of GameId.
+std::span<const Game> allGames();
+const Game& game(GameId id);
+
+// The game whose code starts with these three letters ("ADAE" or "ADA"; the fourth letter is
+// the region and changes nothing); nullptr for any other code.
+const Game* gameForCode(std::string_view code);
+// The games whose species archive has this many members: Diamond and Pearl for 501,
+// Platinum, HeartGold and SoulSilver for 508, none otherwise.
+std::vector<const Game*> gamesWithMemberCount(int memberCount);
+// The game named by a --game option ("platinum"; ASCII case ignored); nullptr otherwise.
+const Game* gameForOption(std::string_view option);
+
+// "Diamond/Pearl", "Platinum", "HeartGold/SoulSilver".
+std::string_view familyName(ListFamily family);
+
+// The list position of a species entry's text (ASCII case ignored) in this game's list.
+std::optional<int> findSpeciesEntry(const Game& game, std::string_view name);
+
+} // namespace morvane

@@ -1,0 +1,235 @@
+#include "SpeciesSource.h"
+
+#include "FileByteSource.h"
+#include "NarcArchive.h"
+#include "NdsImage.h"
+#include "RecordLayout.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace morvane {
+namespace {
+
+using Status = SourceResolution::Status;
+
+SourceResolution refused(std::string reason)
+{
+    return {Status::Refused, std::nullopt, std::move(reason)};
+}
+
+std::string hex(std::int64_t value)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+    return text;
+}
+
+bool isCandidate(const std::vector<GameId>& candidates, GameId id)
+{
+    return std::find(candidates.begin(), candidates.end(), id) != candidates.end();
+}
+
+// "Platinum, HeartGold or SoulSilver"
+std::string gameNames(const std::vector<const Game*>& games)
+{
+    std::string names;
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        if (i > 0) {
+            names += i + 1 == games.size() ? " or " : ", ";
+        }
+        names += games[i]->name;
+    }
+    return names;
+}
+
+std::vector<const Game*> allGamePointers()
+{
+    std::vector<const Game*> games;
+    for (const Game& g : allGames()) {
+        games.push_back(&g);
+    }
+    return games;
+}
+
+SourceResolution resolveImage(ByteSource& bytes, const std::string& path,
+                              std::optional<GameId> requested)
+{
+    const Checked<NdsImage> image = NdsImage::open(bytes);
+    if (!image) {
+        return refused(image.reason());
+    }
+    const std::string& code = image->header().gameCode;
+    const Game* const g = gameForCode(code);
+    if (g == nullptr) {
+        return refused("The cartridge image's game code " + code + " is not that of " +
+                       gameNames(allGamePointers()) + ".");
+    }
+    const std::string prefix = std::string(g->name) + " cartridge image (game code " + code + "): ";
+    if (requested && *requested != g->id) {
+        return refused(prefix + "it is not " + std::string(game(*requested).name) +
+                       ", as was asked.");
+    }
+    const Checked<FileExtent> file = image->findFile(g->speciesPath);
+    if (!file) {
+        return refused(prefix + file.reason());
+    }
+    const Checked<NarcContents> archive = readNarc(bytes, file->start, file->size());
+    const std::string speciesFile = "The species file " + std::string(g->speciesPath);
+    if (!archive) {
+        return refused(prefix + speciesFile + " is damaged. " + archive.reason());
+    }
+    if (archive->memberCount != g->memberCount) {
+        return refused(prefix + speciesFile + " holds " + std::to_string(archive->memberCount) +
+                       " records, but " + std::string(g->name) + "'s holds " +
+                       std::to_string(g->memberCount) + ".");
+    }
+    SpeciesSource source{path,
+                         SourceKind::CartridgeImage,
+                         file->start,
+                         file->size(),
+                         file->start + archive->firstRecord,
+                         archive->memberCount,
+                         {g->id},
+                         code,
+                         std::string(g->speciesPath)};
+    return {Status::Opened, std::move(source), {}};
+}
+
+// A lone file that is not a game's species archive: an "Open it anyway" uses the positions of
+// the Diamond/Pearl archive, as the program always has. Asking for another game rules it out.
+SourceResolution questionable(std::int64_t length, const std::string& path,
+                              std::optional<GameId> requested, std::string reason)
+{
+    std::vector<GameId> candidates{GameId::Diamond, GameId::Pearl};
+    if (requested) {
+        if (!isCandidate(candidates, *requested)) {
+            return refused(reason + " It is not a " + std::string(game(*requested).name) +
+                           " species archive.");
+        }
+        candidates = {*requested};
+    }
+    SpeciesSource source{path,
+                         SourceKind::LoneArchive,
+                         0,
+                         length,
+                         RecordLayout::kDataStart,
+                         RecordLayout::kRecordCount,
+                         std::move(candidates),
+                         {},
+                         {}};
+    return {Status::Questionable, std::move(source), std::move(reason)};
+}
+
+SourceResolution resolveLone(ByteSource& bytes, const std::string& path,
+                             std::optional<GameId> requested)
+{
+    const std::int64_t length = bytes.size();
+    const Checked<NarcContents> archive = readNarc(bytes, 0, length);
+    if (!archive) {
+        return questionable(length, path, requested, archive.reason());
+    }
+    const int count = archive->memberCount;
+    const std::vector<const Game*> games = gamesWithMemberCount(count);
+    if (games.empty() && !requested) {
+        return questionable(length, path, requested,
+                            "The archive holds " + std::to_string(count) +
+                                " members, but the species archive of every game holds 501 "
+                                "(Diamond, Pearl) or 508 (Platinum, HeartGold, SoulSilver).");
+    }
+    std::vector<GameId> candidates;
+    for (const Game* g : games) {
+        candidates.push_back(g->id);
+    }
+    if (requested) {
+        if (!isCandidate(candidates, *requested)) {
+            const Game& asked = game(*requested);
+            return refused("The archive holds " + std::to_string(count) + " members, but " +
+                           std::string(asked.name) + "'s species archive holds " +
+                           std::to_string(asked.memberCount) + ".");
+        }
+        candidates = {*requested};
+    }
+    SpeciesSource source{path,  SourceKind::LoneArchive, 0,  length, archive->firstRecord,
+                         count, std::move(candidates),   {}, {}};
+    return {Status::Opened, std::move(source), {}};
+}
+
+} // namespace
+
+std::int64_t SpeciesSource::recordPosition(int record) const
+{
+    if (record < 0 || record >= memberCount) {
+        throw std::out_of_range("record " + std::to_string(record) + " is outside 0-" +
+                                std::to_string(memberCount - 1));
+    }
+    return firstRecord + std::int64_t{RecordLayout::kRecordSize} * record;
+}
+
+const Game* SpeciesSource::game() const
+{
+    return candidates.size() == 1 ? &morvane::game(candidates.front()) : nullptr;
+}
+
+const Game* SpeciesSource::listsGame() const
+{
+    if (candidates.empty()) {
+        return nullptr;
+    }
+    const Game& first = morvane::game(candidates.front());
+    const bool oneFamily = std::all_of(candidates.begin(), candidates.end(), [&](GameId id) {
+        return morvane::game(id).family == first.family;
+    });
+    return oneFamily ? &first : nullptr;
+}
+
+std::optional<SpeciesSource> SpeciesSource::as(GameId id) const
+{
+    if (!isCandidate(candidates, id)) {
+        return std::nullopt;
+    }
+    SpeciesSource narrowed = *this;
+    narrowed.candidates = {id};
+    return narrowed;
+}
+
+std::string SpeciesSource::describe() const
+{
+    const std::string records = std::to_string(memberCount) + " records";
+    if (kind == SourceKind::CartridgeImage) {
+        const Game* g = game();
+        return std::string(g != nullptr ? g->name : "Unknown") + " cartridge image " + gameCode +
+               ", species file at " + hex(archiveStart) + ", " + records;
+    }
+    std::string name;
+    if (const Game* g = game()) {
+        name = g->name;
+    } else if (const Game* lists = listsGame()) {
+        name = familyName(lists->family);
+    } else {
+        std::vector<const Game*> games;
+        for (GameId id : candidates) {
+            games.push_back(&morvane::game(id));
+        }
+        name = gameNames(games);
+    }
+    return name + " species archive, " + records;
+}
+
+SourceResolution resolveSource(ByteSource& bytes, const std::string& path,
+                               std::optional<GameId> requested)
+{
+    if (NdsImage::looksLikeImage(bytes)) {
+        return resolveImage(bytes, path, requested);
+    }
+    return resolveLone(bytes, path, requested);
+}
+
+SourceResolution resolveSource(const std::string& path, std::optional<GameId> requested)
+{
+    FileByteSource file(path);
+    return resolveSource(file, path, requested);
+}
+
+} // namespace morvane

@@ -1,0 +1,84 @@
+// Where the species records of an opened file live: resolved once at Open from the file's
+// content (a lone species archive or a cartridge image), then the only place record positions
+// come from.
+#pragma once
+
+#include "ByteSource.h"
+#include "Games.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+enum class SourceKind
+{
+    LoneArchive,
+    CartridgeImage
+};
+
+struct SpeciesSource
+{
+    std::string path;
+    SourceKind kind = SourceKind::LoneArchive;
+    std::int64_t archiveStart = 0;  // the species archive's first byte in the file
+    std::int64_t archiveLength = 0; // its length in bytes
+    std::int64_t firstRecord = 0;   // record 0's first byte, absolute in the file
+    int memberCount = 0;
+    // The game, or the games the file could be: an image names one by its code; a lone
+    // archive of 501 members is Diamond or Pearl, of 508 Platinum, HeartGold or SoulSilver.
+    std::vector<GameId> candidates;
+    std::string gameCode;    // images: the header's code ("ADAE"); empty for a lone archive
+    std::string speciesPath; // images: the species file inside the image; else empty
+
+    // The absolute byte of the record's first byte; a record outside 0 to memberCount - 1
+    // throws std::out_of_range.
+    std::int64_t recordPosition(int record) const;
+
+    // The one game, when the candidates are one; else nullptr.
+    const Game* game() const;
+    // The game whose lists (species, items, moves) apply: defined when all candidates share
+    // a list family (a lone Diamond/Pearl archive), nullptr when the user must choose.
+    const Game* listsGame() const;
+    // Whether the candidates span list families (a lone 508-member archive): the window asks
+    // Platinum or HeartGold/SoulSilver, the command line needs --game.
+    bool needsGameChoice() const { return listsGame() == nullptr; }
+    // The same source taken as this game; nullopt when the game is not a candidate.
+    std::optional<SpeciesSource> as(GameId id) const;
+
+    // One line for the status bar and `check`, e.g. "Diamond cartridge image ADAE, species file
+    // at 0x1A2B00, 501 records" or "Diamond/Pearl species archive, 501 records".
+    std::string describe() const;
+};
+
+struct SourceResolution
+{
+    enum class Status
+    {
+        Opened,       // `source` is sound and its game known or to be chosen among candidates
+        Questionable, // a lone file that is not the species archive of a game: ask
+                      // "Open it anyway?" (or --force); `source` then holds the
+                      // Diamond/Pearl positions such an open has always used
+        Refused       // nothing may be read as species data; `source` is empty
+    };
+
+    Status status = Status::Refused;
+    std::optional<SpeciesSource> source;
+    std::string reason; // empty when Opened: one or two sentences for the user
+};
+
+// Opens the file once and resolves it by its content, never by its name or extension:
+// a cartridge header is read as an image (the species file chosen by the game code, never by
+// the name personal.narc), anything else as a lone archive. A requested game (--game, the
+// window's choice) must agree with the image's code or the archive's member count.
+// Images are never Questionable: a damaged image or one of another game is Refused.
+// Throws FileAccessError when the file cannot be opened or read.
+SourceResolution resolveSource(const std::string& path,
+                               std::optional<GameId> requested = std::nullopt);
+// The same on bytes from any source; `path` only labels the result.
+SourceResolution resolveSource(ByteSource& bytes, const std::string& path,
+                               std::optional<GameId> requested = std::nullopt);
+
+} // namespace morvane
