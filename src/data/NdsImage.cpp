@@ -35,15 +35,19 @@ bool sameName(std::span<const std::uint8_t> stored, std::string_view wanted)
     return equalIgnoringAsciiCase(name, wanted);
 }
 
+// Every part between slashes, empty ones too: no entry has an empty name, so "a//b" and
+// "a/" name nothing.
 std::vector<std::string_view> splitPath(std::string_view path)
 {
     std::vector<std::string_view> parts;
-    while (!path.empty()) {
+    while (true) {
         const std::size_t slash = path.find('/');
         parts.push_back(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (slash == std::string_view::npos) {
+            return parts;
+        }
+        path.remove_prefix(slash + 1);
     }
-    return parts;
 }
 
 // One entry of a directory's list: a file (with its id) or a subdirectory (with its id).
@@ -220,9 +224,6 @@ Checked<int> NdsImage::findFileId(std::string_view path) const
     const auto missing = [&path] {
         return Checked<int>::refused("The image has no file " + std::string(path) + ".");
     };
-    if (parts.empty()) {
-        return missing();
-    }
     // Each step goes one level down, so the walk is as long as the path; a directory that
     // lists one of the directories above it is a damaged table, not a way round.
     std::vector<std::uint32_t> visited{kRootId};
@@ -242,9 +243,12 @@ Checked<int> NdsImage::findFileId(std::string_view path) const
         if (!table.isDirectory(entry->id)) {
             return Checked<int>::refused(damaged("a subdirectory has an id outside the table"));
         }
-        if (std::find(visited.begin(), visited.end(), entry->id) != visited.end() ||
-            table.parentOf(entry->id) != visited.back()) {
+        if (std::find(visited.begin(), visited.end(), entry->id) != visited.end()) {
             return Checked<int>::refused(damaged("its directories form a loop"));
+        }
+        if (table.parentOf(entry->id) != visited.back()) {
+            return Checked<int>::refused(
+                damaged("a directory is listed in a directory other than its parent"));
         }
         visited.push_back(entry->id);
     }

@@ -1,0 +1,261 @@
+#include "Games.h"
+
+#include "SpeciesTable.h"
+#include "ValueLists.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+namespace morvane {
+namespace {
+
+TEST(Games, DescribeEachGame)
+{
+    const struct
+    {
+        GameId id;
+        const char* name;
+        const char* option;
+        const char* code;
+        const char* path;
+        int members;
+        ListFamily family;
+    } expected[] = {
+        {GameId::Diamond, "Diamond", "diamond", "ADA", "poketool/personal/personal.narc", 501,
+         ListFamily::DiamondPearl},
+        {GameId::Pearl, "Pearl", "pearl", "APA", "poketool/personal_pearl/personal.narc", 501,
+         ListFamily::DiamondPearl},
+        {GameId::Platinum, "Platinum", "platinum", "CPU", "poketool/personal/pl_personal.narc", 508,
+         ListFamily::Platinum},
+        {GameId::HeartGold, "HeartGold", "heartgold", "IPK", "a/0/0/2", 508,
+         ListFamily::HeartGoldSoulSilver},
+        {GameId::SoulSilver, "SoulSilver", "soulsilver", "IPG", "a/0/0/2", 508,
+         ListFamily::HeartGoldSoulSilver},
+    };
+    ASSERT_EQ(allGames().size(), std::size(expected));
+    for (const auto& e : expected) {
+        const Game& g = game(e.id);
+        EXPECT_EQ(g.id, e.id);
+        EXPECT_EQ(g.name, e.name);
+        EXPECT_EQ(g.option, e.option);
+        EXPECT_EQ(g.codePrefix, e.code);
+        EXPECT_EQ(g.speciesPath, e.path);
+        EXPECT_EQ(g.memberCount, e.members);
+        EXPECT_EQ(g.family, e.family);
+        // Every entry edits a record the game's archive has.
+        for (const SpeciesListEntry& entry : g.species) {
+            EXPECT_GT(entry.record, 0) << entry.name;
+            EXPECT_LT(entry.record, g.memberCount) << entry.name;
+        }
+        EXPECT_EQ(g.machineMoves.size(), 100u);
+        EXPECT_EQ(g.hm05Move, g.machineMoves[96]);
+    }
+}
+
+TEST(Games, FoundByGameCodeIgnoringTheRegion)
+{
+    const struct
+    {
+        const char* code;
+        const Game* game;
+    } cases[] = {
+        {"ADAE", &game(GameId::Diamond)},
+        {"ADAJ", &game(GameId::Diamond)},
+        {"ADA", &game(GameId::Diamond)},
+        {"APAP", &game(GameId::Pearl)},
+        {"CPUE", &game(GameId::Platinum)},
+        {"CPUK", &game(GameId::Platinum)},
+        {"IPKE", &game(GameId::HeartGold)},
+        {"IPGD", &game(GameId::SoulSilver)},
+        {"IPGS", &game(GameId::SoulSilver)},
+        {"AMCE", nullptr},
+        {"adae", nullptr},
+        {"AD", nullptr},
+        {"", nullptr},
+        {"IRBO", nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(gameForCode(c.code), c.game) << c.code;
+    }
+}
+
+TEST(Games, FoundByMemberCount)
+{
+    const auto names = [](int count) {
+        std::string text;
+        for (const Game* g : gamesWithMemberCount(count)) {
+            text += std::string(g->name) + " ";
+        }
+        return text;
+    };
+    EXPECT_EQ(names(501), "Diamond Pearl ");
+    EXPECT_EQ(names(508), "Platinum HeartGold SoulSilver ");
+    EXPECT_EQ(names(500), "");
+    EXPECT_EQ(names(0), "");
+    EXPECT_EQ(names(509), "");
+}
+
+TEST(Games, FoundByOption)
+{
+    for (const Game& g : allGames()) {
+        EXPECT_EQ(gameForOption(g.option), &g);
+    }
+    EXPECT_EQ(gameForOption("HeartGold"), &game(GameId::HeartGold));
+    EXPECT_EQ(gameForOption("PLATINUM"), &game(GameId::Platinum));
+    for (const char* other : {"", "plat", "heart gold", "hgss", "diamond ", "black"}) {
+        EXPECT_EQ(gameForOption(other), nullptr) << other;
+    }
+}
+
+TEST(Games, FamiliesHaveTheirNames)
+{
+    EXPECT_EQ(familyName(ListFamily::DiamondPearl), "Diamond/Pearl");
+    EXPECT_EQ(familyName(ListFamily::Platinum), "Platinum");
+    EXPECT_EQ(familyName(ListFamily::HeartGoldSoulSilver), "HeartGold/SoulSilver");
+}
+
+TEST(Games, DiamondAndPearlKeepTodaysLists)
+{
+    for (GameId id : {GameId::Diamond, GameId::Pearl}) {
+        const Game& g = game(id);
+        ASSERT_EQ(g.species.size(), speciesTable().size());
+        for (std::size_t i = 0; i < g.species.size(); ++i) {
+            EXPECT_EQ(g.species[i].name, speciesTable()[i].name);
+            EXPECT_EQ(g.species[i].record, speciesTable()[i].recordNumber);
+        }
+        EXPECT_EQ(g.items.data(), ValueLists::items().data());
+        EXPECT_EQ(g.items.size(), 465u);
+        EXPECT_EQ(g.machineMoves.data(), ValueLists::machineMoves().data());
+        EXPECT_EQ(g.hm05Move, ValueLists::machineMoves()[96]);
+    }
+}
+
+// The later games' list: Diamond/Pearl's with the seven forms, each after its species.
+TEST(Games, LaterGamesListTheSevenForms)
+{
+    for (GameId id : {GameId::Platinum, GameId::HeartGold, GameId::SoulSilver}) {
+        const Game& g = game(id);
+        ASSERT_EQ(g.species.size(), 505u);
+        const auto at = [&g](std::string_view name) {
+            const std::optional<int> position = findSpeciesEntry(g, name);
+            EXPECT_TRUE(position) << name;
+            return position.value_or(-1);
+        };
+        const struct
+        {
+            const char* name;
+            int record;
+            const char* after;
+        } forms[] = {
+            {"Giratina (Altered)", 487, "Regigigas"},
+            {"Giratina (Origin)", 501, "Giratina (Altered)"},
+            {"Shaymin (Land)", 492, "Darkrai"},
+            {"Shaymin (Sky)", 502, "Shaymin (Land)"},
+            {"Rotom", 479, "Froslass"},
+            {"Rotom (Heat)", 503, "Rotom"},
+            {"Rotom (Wash)", 504, "Rotom (Heat)"},
+            {"Rotom (Frost)", 505, "Rotom (Wash)"},
+            {"Rotom (Fan)", 506, "Rotom (Frost)"},
+            {"Rotom (Mow)", 507, "Rotom (Fan)"},
+            {"Uxie", 480, "Rotom (Mow)"},
+            {"Cresselia", 488, "Giratina (Origin)"},
+            {"Arceus", 493, "Shaymin (Sky)"},
+        };
+        for (const auto& form : forms) {
+            const int position = at(form.name);
+            EXPECT_EQ(g.species[static_cast<std::size_t>(position)].record, form.record)
+                << form.name;
+            EXPECT_EQ(position, at(form.after) + 1) << form.name;
+        }
+        EXPECT_FALSE(findSpeciesEntry(g, "Giratina"));
+        EXPECT_FALSE(findSpeciesEntry(g, "Shaymin"));
+        EXPECT_EQ(at("rotom (wash)"), at("Rotom (Wash)"));
+
+        // Apart from the forms and the two renamed entries, the Diamond/Pearl list unchanged.
+        std::vector<SpeciesListEntry> rest;
+        for (const SpeciesListEntry& e : g.species) {
+            if (e.record <= 500 && e.name != "Giratina (Altered)" && e.name != "Shaymin (Land)") {
+                rest.push_back(e);
+            }
+        }
+        std::vector<SpeciesListEntry> dp;
+        for (const SpeciesEntry& e : speciesTable()) {
+            if (e.name != "Giratina" && e.name != "Shaymin") {
+                dp.push_back({e.name, e.recordNumber});
+            }
+        }
+        ASSERT_EQ(rest.size(), dp.size());
+        for (std::size_t i = 0; i < dp.size(); ++i) {
+            EXPECT_EQ(rest[i].name, dp[i].name);
+            EXPECT_EQ(rest[i].record, dp[i].record);
+        }
+        std::set<int> records;
+        for (const SpeciesListEntry& e : g.species) {
+            records.insert(e.record);
+        }
+        EXPECT_EQ(records.size(), 505u) << "every entry edits a record of its own";
+    }
+    EXPECT_EQ(game(GameId::Platinum).species.data(), game(GameId::HeartGold).species.data());
+}
+
+TEST(Games, HeldItemsOfEachGame)
+{
+    const auto dp = game(GameId::Diamond).items;
+    const auto pt = game(GameId::Platinum).items;
+    const auto hg = game(GameId::HeartGold).items;
+    ASSERT_EQ(pt.size(), 468u);
+    ASSERT_EQ(hg.size(), 537u);
+    EXPECT_EQ(game(GameId::SoulSilver).items.data(), hg.data());
+
+    EXPECT_EQ(dp[112], "???");
+    EXPECT_EQ(pt[112], "Griseous Orb");
+    EXPECT_EQ(hg[112], "Griseous Orb");
+    EXPECT_EQ(dp[428], "Explorer Kit");
+    EXPECT_EQ(pt[428], "Explorer Kit");
+    EXPECT_EQ(hg[428], "???");
+    const struct
+    {
+        std::size_t index;
+        const char* name;
+    } named[] = {
+        {465, "Vs. Recorder"}, {466, "Gracidea"},  {467, "Secret Key"},   {468, "Apricorn Box"},
+        {484, "Mystery Egg"},  {492, "Fast Ball"}, {504, "RageCandyBar"}, {505, "Data Card 01"},
+        {531, "Data Card 27"}, {532, "Jade Orb"},  {535, "Blue Orb"},     {536, "Enigma Stone"},
+    };
+    for (const auto& item : named) {
+        EXPECT_EQ(hg[item.index], item.name) << item.index;
+        if (item.index < pt.size()) {
+            EXPECT_EQ(pt[item.index], item.name) << item.index;
+        }
+    }
+    // Everything else of Diamond/Pearl's list stays as it was.
+    for (std::size_t i = 0; i < dp.size(); ++i) {
+        if (i != 112) {
+            EXPECT_EQ(pt[i], dp[i]) << i;
+        }
+        if (i != 112 && i != 428) {
+            EXPECT_EQ(hg[i], dp[i]) << i;
+        }
+    }
+    for (std::size_t card = 1; card <= 27; ++card) {
+        const std::string name = (card < 10 ? "Data Card 0" : "Data Card ") + std::to_string(card);
+        EXPECT_EQ(hg[504 + card], name);
+    }
+}
+
+TEST(Games, HeartGoldAndSoulSilverTeachWhirlpoolWithHm05)
+{
+    for (const Game& g : allGames()) {
+        const bool johto = g.family == ListFamily::HeartGoldSoulSilver;
+        EXPECT_EQ(g.hm05Move, johto ? "Whirlpool" : ValueLists::machineMoves()[96]) << g.name;
+        for (std::size_t i = 0; i < 100; ++i) {
+            if (i != 96) {
+                EXPECT_EQ(g.machineMoves[i], ValueLists::machineMoves()[i]);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace morvane

@@ -1,0 +1,56 @@
+#include "GameImages.h"
+
+#include "NarcArchive.h"
+
+#include <string>
+
+namespace morvane::test {
+
+std::vector<RecordBytes> stampedRecords(int count, std::uint8_t mark)
+{
+    std::vector<RecordBytes> records(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        records[static_cast<std::size_t>(i)][0] = static_cast<std::uint8_t>(i & 0xFF);
+        records[static_cast<std::size_t>(i)][1] = mark;
+    }
+    return records;
+}
+
+std::vector<std::uint8_t> stampedArchive(int count, std::uint8_t mark)
+{
+    return buildNarc(stampedRecords(count, mark));
+}
+
+NdsImageBuilder gameImage(const Game& game, int members)
+{
+    NdsImageBuilder image(std::string(game.codePrefix) + "E");
+    image.overlays(3)
+        .file("data/weather.bin", std::vector<std::uint8_t>(40, 0x11))
+        .file("poketool/trainer/trdata.narc", stampedArchive(3, 0x22));
+    const std::vector<std::uint8_t> decoy = stampedArchive(501, kDecoyMark);
+    switch (game.id) {
+    case GameId::Diamond:
+        image.file("poketool/personal_pearl/personal.narc", decoy);
+        break;
+    case GameId::Pearl:
+        image.file("poketool/personal/personal.narc", decoy);
+        break;
+    case GameId::Platinum:
+        image.file("poketool/personal/personal.narc", decoy);
+        break;
+    case GameId::HeartGold:
+    case GameId::SoulSilver:
+        image.file("pbr/personal.narc", decoy)
+            .file("a/0/0/0", std::vector<std::uint8_t>(8, 0x33))
+            .file("a/0/0/1", stampedArchive(2, 0x44));
+        break;
+    }
+    image.file(std::string(game.speciesPath),
+               stampedArchive(members > 0 ? members : game.memberCount, kSpeciesMark));
+    if (game.id == GameId::HeartGold || game.id == GameId::SoulSilver) {
+        image.file("a/0/0/3", std::vector<std::uint8_t>(8, 0x55));
+    }
+    return image;
+}
+
+} // namespace morvane::test
