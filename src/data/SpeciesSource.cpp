@@ -1,11 +1,13 @@
 #include "SpeciesSource.h"
 
 #include "FileByteSource.h"
+#include "LittleEndian.h"
 #include "NarcArchive.h"
 #include "NdsImage.h"
 #include "RecordLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <stdexcept>
 
@@ -156,6 +158,23 @@ SourceResolution resolveLone(ByteSource& bytes, const std::string& path,
     return {Status::Opened, std::move(source), {}};
 }
 
+// A file is read as an image when it starts like one, or when it carries one of our games'
+// codes where an image has it even if the title is damaged: such a file must never reach the
+// "Open it anyway?" of a lone archive, which would write at the archive's positions.
+bool readsAsImage(ByteSource& bytes)
+{
+    if (NdsImage::looksLikeImage(bytes)) {
+        return true;
+    }
+    std::array<std::uint8_t, 16> start{};
+    if (bytes.size() < NdsImage::kHeaderSize || bytes.readAt(0, start) != start.size() ||
+        LittleEndian::isMagic(start, 0, "NARC")) {
+        return false;
+    }
+    return gameForCode(std::string_view(reinterpret_cast<const char*>(start.data()) + 12, 3)) !=
+           nullptr;
+}
+
 } // namespace
 
 std::int64_t SpeciesSource::recordPosition(int record) const
@@ -184,7 +203,7 @@ const Game* SpeciesSource::listsGame() const
     return oneFamily ? &first : nullptr;
 }
 
-std::optional<SpeciesSource> SpeciesSource::as(GameId id) const
+std::optional<SpeciesSource> SpeciesSource::asGame(GameId id) const
 {
     if (!isCandidate(candidates, id)) {
         return std::nullopt;
@@ -220,7 +239,7 @@ std::string SpeciesSource::describe() const
 SourceResolution resolveSource(ByteSource& bytes, const std::string& path,
                                std::optional<GameId> requested)
 {
-    if (NdsImage::looksLikeImage(bytes)) {
+    if (readsAsImage(bytes)) {
         return resolveImage(bytes, path, requested);
     }
     return resolveLone(bytes, path, requested);

@@ -46,7 +46,7 @@ struct SpeciesSource
     // Platinum or HeartGold/SoulSilver, the command line needs --game.
     bool needsGameChoice() const { return listsGame() == nullptr; }
     // The same source taken as this game; nullopt when the game is not a candidate.
-    std::optional<SpeciesSource> as(GameId id) const;
+    std::optional<SpeciesSource> asGame(GameId id) const;
 
     // One line for the status bar and `check`, e.g. "Diamond cartridge image ADAE, species file
     // at 0x1A2B00, 501 records" or "Diamond/Pearl species archive, 501 records".

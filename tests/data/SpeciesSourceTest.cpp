@@ -174,6 +174,26 @@ TEST(ResolveImage, RefusesWhatIsNotAGamesImage)
     }
 }
 
+// A game's image must never become a lone file the user may force open: a damaged title
+// does not hide its game code, and a damaged image is refused.
+TEST(ResolveImage, AnImageWithADamagedTitleIsStillAnImage)
+{
+    const Game& diamond = game(GameId::Diamond);
+    Bytes bytes = gameImage(diamond).bytes();
+    bytes[2] = 0x07;
+    const SourceResolution opened = resolveBytes(bytes);
+    ASSERT_EQ(opened.status, Status::Opened) << opened.reason;
+    EXPECT_EQ(opened.source->kind, SourceKind::CartridgeImage);
+
+    bytes[0x44] = 0xFF; // and now a name table running out of the image
+    bytes[0x45] = 0xFF;
+    bytes[0x46] = 0xFF;
+    const SourceResolution refused = resolveBytes(bytes);
+    EXPECT_EQ(refused.status, Status::Refused);
+    EXPECT_NE(refused.reason.find("file name table lies outside"), std::string::npos)
+        << refused.reason;
+}
+
 TEST(ResolveLone, DiamondPearlArchiveNeedsNoChoice)
 {
     const Bytes bytes = stampedArchive(501, kSpeciesMark);
@@ -191,8 +211,8 @@ TEST(ResolveLone, DiamondPearlArchiveNeedsNoChoice)
     EXPECT_FALSE(source.needsGameChoice());
     EXPECT_TRUE(source.gameCode.empty());
     EXPECT_EQ(source.describe(), "Diamond/Pearl species archive, 501 records");
-    EXPECT_EQ(source.as(GameId::Pearl)->game(), &game(GameId::Pearl));
-    EXPECT_FALSE(source.as(GameId::Platinum));
+    EXPECT_EQ(source.asGame(GameId::Pearl)->game(), &game(GameId::Pearl));
+    EXPECT_FALSE(source.asGame(GameId::Platinum));
 }
 
 TEST(ResolveLone, A508MemberArchiveLeavesTheChoiceToTheUser)
@@ -207,7 +227,7 @@ TEST(ResolveLone, A508MemberArchiveLeavesTheChoiceToTheUser)
     EXPECT_TRUE(source.needsGameChoice());
     EXPECT_EQ(source.listsGame(), nullptr);
     EXPECT_EQ(source.describe(), "Platinum, HeartGold or SoulSilver species archive, 508 records");
-    const std::optional<SpeciesSource> platinum = source.as(GameId::Platinum);
+    const std::optional<SpeciesSource> platinum = source.asGame(GameId::Platinum);
     ASSERT_TRUE(platinum);
     EXPECT_FALSE(platinum->needsGameChoice());
     EXPECT_EQ(platinum->describe(), "Platinum species archive, 508 records");
