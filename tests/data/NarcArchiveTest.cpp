@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace morvane {
@@ -77,6 +78,12 @@ struct Damage
     std::function<void(Bytes&)> apply;
     const char* reasonPart;
 };
+
+// Names the case in failure messages.
+void PrintTo(const Damage& damage, std::ostream* out)
+{
+    *out << damage.what;
+}
 
 class DamagedArchive : public testing::TestWithParam<Damage>
 {};

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -107,6 +108,12 @@ struct ImageDamage
     std::function<void(Bytes&, const NdsImageBuilder::Layout&)> apply;
     const char* reasonPart;
 };
+
+// Names the case in failure messages.
+void PrintTo(const ImageDamage& damage, std::ostream* out)
+{
+    *out << damage.what;
+}
 
 class DamagedImage : public testing::TestWithParam<ImageDamage>
 {};
