@@ -99,10 +99,13 @@ std::optional<ChunkHeader> chunkAt(ByteSource& source, std::int64_t start, std::
 Checked<NarcContents> readNarc(ByteSource& source, std::int64_t start, std::int64_t length)
 {
     const auto header =
-        length >= kHeaderSize ? readSpan(source, start, 0, kHeaderSize) : std::nullopt;
-    if (!header || !isMagic(*header, 0, "NARC")) {
+        readSpan(source, start, 0, std::clamp<std::int64_t>(length, 0, kHeaderSize));
+    if (!header || header->size() < 4 || !isMagic(*header, 0, "NARC")) {
         return Refusal::refused(
             "This is not a NARC archive: the file does not begin with \"NARC\".");
+    }
+    if (header->size() < kHeaderSize) {
+        return cutShort(length, kHeaderSize);
     }
     if (u16(*header, 4) != kByteOrderMark) {
         return Refusal::refused(

@@ -64,6 +64,15 @@ TEST(ReadNarc, WalksAnArchiveInsideALargerFile)
     EXPECT_FALSE(readNarc(source, 1000, static_cast<std::int64_t>(archive.size()) - 1));
 }
 
+TEST(ReadNarc, BytesAfterTheDeclaredSizeDoNoHarm)
+{
+    Bytes padded = stampedArchive(501, 6);
+    padded.resize(padded.size() + 32, 0xFF);
+    const Checked<NarcContents> contents = walk(padded);
+    ASSERT_TRUE(contents) << contents.reason();
+    EXPECT_EQ(contents->firstRecord, 4060);
+}
+
 TEST(ReadNarc, ReadsOnlyTheHeaderTheTableAndTheChunkHeaders)
 {
     const Bytes bytes = stampedArchive(508, 3);
@@ -104,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Damage{"magic", [](Bytes& b) { b[0] = 'X'; }, "not a NARC archive"},
         Damage{"empty", [](Bytes& b) { b.clear(); }, "not a NARC archive"},
+        Damage{"magic only", [](Bytes& b) { b.resize(4); },
+               "cut short: it holds 4 bytes, but its contents need 16"},
         Damage{"byte order", [](Bytes& b) { std::swap(b[4], b[5]); }, "byte order"},
         Damage{"declared size past the end", [](Bytes& b) { put32(b, 8, 26105); }, "cut short"},
         Damage{"declared size before the records", [](Bytes& b) { put32(b, 8, 26000); },

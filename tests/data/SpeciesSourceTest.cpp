@@ -326,6 +326,24 @@ TEST(ResolveSource, ReadsTheFileByItsContentNotItsName)
     EXPECT_NE(stampAt(bytes, *image.source, 0).second, kDecoyMark);
 }
 
+TEST(ResolveSource, FindsTheSpeciesFileFarIntoALargeImage)
+{
+    test::TempDir dir;
+    const auto path = dir.path() / "large.nds";
+    constexpr std::int64_t kSize = std::int64_t{128} << 20;
+    gameImage(game(GameId::Platinum)).dataAt(kSize - (256 << 10)).imageSize(kSize).write(path);
+    ASSERT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(kSize));
+
+    const SourceResolution resolved = resolveSource(path.string());
+    ASSERT_EQ(resolved.status, Status::Opened) << resolved.reason;
+    const SpeciesSource& source = *resolved.source;
+    EXPECT_GT(source.archiveStart, kSize - (256 << 10));
+    EXPECT_EQ(source.game(), &game(GameId::Platinum));
+    const auto position = static_cast<std::int32_t>(source.recordPosition(503));
+    EXPECT_EQ(HexFunctions::ReadByte(path.string(), position + 1), 503 & 0xFF);
+    EXPECT_EQ(HexFunctions::ReadByte(path.string(), position + 2), kSpeciesMark);
+}
+
 TEST(ResolveSource, AFileThatCannotBeOpenedThrows)
 {
     test::TempDir dir;
