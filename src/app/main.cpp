@@ -6,6 +6,7 @@
 #include "mMain.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMetaObject>
 #include <cstdio>
 
@@ -50,6 +51,9 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Morvane"));
     QApplication::setApplicationName(QStringLiteral("Morvane"));
     QApplication::setApplicationVersion(morvane::versionText());
+    // The installed desktop entry and icon, so that the desktop shows the program's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.morvane.Morvane"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.morvane.Morvane")));
     const auto arguments =
         parseStartupArguments(QApplication::arguments().mid(1), morvane::UnknownOptions::Refuse);
     if (const int status = answered(arguments); status >= 0)
