@@ -10,6 +10,7 @@
 #include "tabstrip/xpBrennTab.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QListWidget>
 #include <cstdio>
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true); // opening the demo file leaves no recent entry
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(morvane::versionText());
     const QStringList args = QApplication::arguments();
