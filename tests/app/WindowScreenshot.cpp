@@ -10,9 +10,9 @@
 #include "tabstrip/xpBrennTab.h"
 
 #include <QApplication>
-#include <QStandardPaths>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
