@@ -1,12 +1,20 @@
 // The window's speed and size on the offscreen platform: choosing a species, from the list
-// click until every control shows its value; start-up until the window is shown; peak memory.
+// click until every control shows its value; start-up until the window is shown, alone and side by
+// side with a bare Qt window of a menu bar and a 498-row list; peak memory.
 #include "app/AppVersion.h"
 #include "app/frmMain.h"
 #include "data/ArchiveLayout.h"
 #include "data/SpeciesTable.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -27,6 +35,8 @@ public:
 };
 
 // A personal.narc whose records all differ, so that every choice changes every control.
+QString writeSettings(const QString& narc);
+
 QString writeSample(const QTemporaryDir& dir)
 {
     std::array<RecordBytes, RecordLayout::kRecordCount> records{};
@@ -49,12 +59,29 @@ QString writeSample(const QTemporaryDir& dir)
     const auto bytes = buildArchive(records);
     std::ofstream(path.toStdString(), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    writeSettings(path);
+    return path;
+}
+
+// Settings as a user has them after a while: eight recent files and the last folder.
+QString writeSettings(const QString& narc)
+{
+    const QDir dir = QFileInfo(narc).dir();
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    QSettings settings(path, QSettings::IniFormat);
+    QStringList recent;
+    for (int i = 0; i < 8; ++i)
+        recent.push_back(dir.filePath(QStringLiteral("game%1/personal.narc").arg(i)));
+    recent.front() = narc;
+    settings.setValue(QStringLiteral("recentFiles"), recent);
+    settings.setValue(QStringLiteral("lastFolder"), dir.absolutePath());
     return path;
 }
 
 std::unique_ptr<frmMain> makeWindow(const QString& narc)
 {
     frmMain::Services services;
+    services.settingsFile = QFileInfo(narc).dir().filePath(QStringLiteral("settings.ini"));
     services.messenger = std::make_unique<SilentMessenger>();
     services.chooseFile = [narc](QWidget*, const OpenFileRequest&) { return narc; };
     return std::make_unique<frmMain>(std::move(services));
@@ -95,6 +122,60 @@ void BM_StartUp(benchmark::State& state)
 BENCHMARK(BM_StartUp)->Name("BM_StartUp/first")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 
+// What the main window is measured against: a bare Qt window with a menu bar and the list.
+std::unique_ptr<QMainWindow> makeBareWindow()
+{
+    auto window = std::make_unique<QMainWindow>();
+    QMenu* file = window->menuBar()->addMenu(QStringLiteral("File"));
+    file->addAction(QStringLiteral("Open"));
+    file->addSeparator();
+    file->addAction(QStringLiteral("Exit"));
+    window->menuBar()->addMenu(QStringLiteral("Help"))->addAction(QStringLiteral("About"));
+    auto* list = new QListWidget(window.get());
+    list->setUniformItemSizes(true);
+    for (const SpeciesEntry& entry : speciesTable())
+        list->addItem(QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size())));
+    window->setCentralWidget(list);
+    return window;
+}
+
+// Milliseconds from creating the window until it is shown and painted for the first time.
+template <typename Make> double timeFirstPaint(benchmark::State& state, const Make& make)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto window = make();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        state.SkipWithError("the window was not shown");
+    QApplication::processEvents();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    window.reset();
+    QApplication::processEvents();
+    return ms;
+}
+
+// The two start-ups in turns, in one run, so that both see the same machine state; the time
+// is the main window's, and the counters give both and their ratio.
+void BM_StartUpBesideBareWindow(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString narc = writeSample(dir);
+    double ours = 0, bare = 0;
+    for (auto _ : state) {
+        const double bareMs = timeFirstPaint(state, makeBareWindow);
+        const double oursMs = timeFirstPaint(state, [&narc] { return makeWindow(narc); });
+        state.SetIterationTime(oursMs / 1e3);
+        ours += oursMs;
+        bare += bareMs;
+    }
+    const double n = double(state.iterations());
+    state.counters["morvane_ms"] = ours / n;
+    state.counters["bare_ms"] = bare / n;
+    state.counters["ratio"] = ours / bare;
+}
+BENCHMARK(BM_StartUpBesideBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // From the click on a species until the window's controls hold all of its values.
 void BM_ChooseSpecies(benchmark::State& state)
 {
@@ -123,6 +204,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true); // the user's own settings stay out of it
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(versionText());
     benchmark::Initialize(&argc, argv);

@@ -27,7 +27,8 @@ QString chooseWithCommonDialog(QWidget* owner, const OpenFileRequest& request)
 }
 
 frmMain::frmMain(Services services)
-    : m_services(std::move(services)), m_editor(QLocale().decimalPoint().toStdString())
+    : m_services(std::move(services)), m_editor(QLocale().decimalPoint().toStdString()),
+      m_recent(m_services.settingsFile)
 {
     if (!m_services.messenger)
         m_services.messenger = std::make_unique<MessageBoxMessenger>();
@@ -69,6 +70,7 @@ frmMain::frmMain(Services services)
     loadTabLayout();
 
     buildMenus();
+    setUpFileEntries();
     bindEditor();
     // The client area stays 607 x 446 and the window cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);

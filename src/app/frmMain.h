@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Messenger.h"
+#include "RecentFiles.h"
 #include "editor/SpeciesEditor.h"
 
 #include <QMainWindow>
@@ -20,6 +21,7 @@ class QAction;
 class QKeyEvent;
 class QListWidget;
 class QMenu;
+class QUrl;
 
 namespace morvane {
 
@@ -52,6 +54,7 @@ public:
     {
         std::unique_ptr<Messenger> messenger;
         OpenFileChooser chooseFile;
+        QString settingsFile; // recent files and last folder; empty: the user's own settings
     };
 
     // Missing services are the real ones: message boxes and the system's file dialog.
@@ -60,6 +63,15 @@ public:
 
     // The data file chosen by "Open NARC"; empty until one is chosen.
     QString NarcPath() const { return QString::fromStdString(m_editor.NarcPath()); }
+
+    // Opens `path` as "Open NARC" opens the file chosen in its dialog, with the same checks and
+    // messages; a folder is refused with a word. The command line, a dropped file and
+    // File > Open Recent come through here.
+    void openPath(const QString& path);
+
+    // Fits the window into `available` (a screen's free area): where it is larger, it shows its
+    // controls in a scrolled area of that size, placed with its menu bar on the screen.
+    void fitIntoScreen(const QRect& available);
 
     // The editor model this window shows.
     const SpeciesEditor& editor() const { return m_editor; }
@@ -80,6 +92,7 @@ public:
 
     QMenu* mnuFile;
     QAction* mnuOpen;
+    QMenu* mnuRecent; // "Open Recent": the last files opened, newest first
     QAction* mnuSave;
     QAction* mnuSep;
     QAction* mnuExit;
@@ -110,10 +123,18 @@ private:
     void mnuExit_Click();
     void mnuAbout_Click();
     bool acceptArchive(const QString& path);
+    void setUpFileEntries();
+    bool openChosenPath(const QString& path); // an absolute path; false when it was refused
+    QString lastFolder() const;
+    void showRecentFiles();
+    void openRecent(const QString& path);
+    void filesDropped(const QList<QUrl>& urls);
+    QWidget* clientArea() const; // the controls' parent, scrolled or not
     void showFileError(const QString& path, const QString& reason);
 
     Services m_services;
     SpeciesEditor m_editor;
+    RecentFiles m_recent;
     // Every control with an enabled state, in the window's control order; a page is switched
     // through its own flag.
     std::vector<std::pair<QWidget*, PageEnabledState*>> m_controlCollection;

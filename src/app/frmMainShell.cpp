@@ -23,7 +23,7 @@ void frmMain::enableWindowControls(bool enabled)
 {
     // The window's controls are fixed once it is built: walk them once, keep the list.
     if (m_controlCollection.empty()) {
-        forEachControl(centralWidget(), [this](QWidget* control) {
+        forEachControl(clientArea(), [this](QWidget* control) {
             if (hasEnabledState(control))
                 m_controlCollection.push_back({control, dynamic_cast<PageEnabledState*>(control)});
         });
@@ -47,26 +47,18 @@ void frmMain::enableWindowControls(bool enabled)
 
 void frmMain::mnuOpen_Click()
 {
-    const QString previous = NarcPath();
-    const OpenFileRequest request{QStringLiteral("Select the personal.narc file..."), QString(),
+    // The dialog starts in the folder of the file opened last.
+    const OpenFileRequest request{QStringLiteral("Select the personal.narc file..."), lastFolder(),
                                   QStringLiteral("personal.narc|personal.narc"),
                                   DialogFlags::kFileMustExist};
-    QString chosen = m_services.chooseFile(this, request);
-    // A file of another layout is only taken when the user says so; refusing it is a cancel.
-    if (!chosen.isEmpty() && chosen != previous && !acceptArchive(chosen))
-        chosen.clear();
-
-    if (chosen.isEmpty()) {
-        // A cancel keeps the file in force; with no file at all, everything is disabled.
-        if (previous.isEmpty())
-            EnableAllControls(false);
+    const QString chosen = m_services.chooseFile(this, request);
+    if (!chosen.isEmpty()) {
+        openChosenPath(chosen);
         return;
     }
-    m_editor.setNarcPath(chosen.toStdString());
-    if (chosen != previous) {
+    // A cancel keeps the file in force; with no file at all, everything is disabled.
+    if (NarcPath().isEmpty())
         EnableAllControls(false);
-        lstPKMN->setEnabled(true);
-    }
 }
 
 bool frmMain::acceptArchive(const QString& path)

@@ -9,11 +9,11 @@ namespace morvane::mMain {
 
 namespace {
 
-void centreOnScreen(QWidget& window)
+// Centred on its screen; where the screen is too small, scrolled and placed at its top left.
+void placeOnScreen(frmMain& window)
 {
-    window.adjustSize();
     if (const QScreen* screen = window.screen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
+        window.fitIntoScreen(screen->availableGeometry());
 }
 
 } // namespace
@@ -24,8 +24,10 @@ std::unique_ptr<frmMain> Main()
     // with the visual styles, before the first window is created. Qt needs no such step: every
     // platform's default style is already its themed one, so there is no failure to ignore.
     auto window = std::make_unique<frmMain>();
-    centreOnScreen(*window);
+    placeOnScreen(*window);
     window->show();
+    // Where the window system has put a frame around it by now, the frame must fit as well.
+    placeOnScreen(*window);
     return window;
 }
 

@@ -40,6 +40,7 @@ const char* usageText()
            "  make-sample FILE                       write a sample personal.narc\n"
            "SPECIES is a list position (0-497) or a name; FIELD is a key of the export\n"
            "(hp, type1, ev.spAttack, item2, gender, color, tm05, hm03, ...).\n"
+           "morvane-cli --version prints the version.\n"
            "Exit status: 0 success, 1 failure, 2 usage error.\n";
 }
 

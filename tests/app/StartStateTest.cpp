@@ -38,11 +38,13 @@ TEST_F(StartStateTest, WindowIsFixedWithItsCaptionFontAndMenus)
     EXPECT_EQ(top[0]->text(), QStringLiteral("File"));
     EXPECT_EQ(top[1]->text(), QStringLiteral("Help"));
     const QList<QAction*> file = window->mnuFile->actions();
-    ASSERT_EQ(file.size(), 4);
+    ASSERT_EQ(file.size(), 5);
     EXPECT_EQ(file[0], window->mnuOpen);
-    EXPECT_EQ(file[1], window->mnuSave);
-    EXPECT_TRUE(file[2]->isSeparator());
-    EXPECT_EQ(file[3], window->mnuExit);
+    EXPECT_EQ(file[1], window->mnuRecent->menuAction());
+    EXPECT_EQ(file[2], window->mnuSave);
+    EXPECT_TRUE(file[3]->isSeparator());
+    EXPECT_EQ(file[4], window->mnuExit);
+    EXPECT_EQ(window->mnuRecent->title(), QStringLiteral("Open Recent"));
     EXPECT_EQ(window->mnuOpen->text(), QStringLiteral("Open NARC"));
     EXPECT_EQ(window->mnuExit->text(), QStringLiteral("Exit"));
     EXPECT_EQ(window->mnuAbout->text(), QStringLiteral("About"));

@@ -30,6 +30,8 @@ void WindowTest::createWindow()
         answers.pop_front();
         return answer;
     };
+    // Each test its own settings: the tests run side by side.
+    services.settingsFile = QString::fromStdString(file("settings.ini").string());
     window = std::make_unique<frmMain>(std::move(services));
     window->show();
     window->activateWindow();

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true); // opening the demo file leaves no recent entry
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(morvane::versionText());
     const QStringList args = QApplication::arguments();

@@ -1,0 +1,109 @@
+// The ways into a file besides "Open NARC": the command line, a file dropped on the window and
+// File > Open Recent. All of them go through openPath and the checks "Open NARC" makes.
+#include "FileDropFilter.h"
+#include "frmMain.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+
+namespace morvane {
+
+void frmMain::setUpFileEntries()
+{
+    mnuRecent = new QMenu(QStringLiteral("Open Recent"), this);
+    mnuFile->insertMenu(mnuSave, mnuRecent);
+    showRecentFiles();
+    new FileDropFilter(this, [this](const QList<QUrl>& urls) { filesDropped(urls); });
+}
+
+void frmMain::openPath(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).isDir()) {
+        m_services.messenger->inform(
+            this, QStringLiteral("Morvane"),
+            QStringLiteral("%1\n\nThis is a folder. Open the personal.narc file in it.").arg(path),
+            Messenger::Icon::Warning);
+        return;
+    }
+    openChosenPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool frmMain::openChosenPath(const QString& path)
+{
+    const QString previous = NarcPath();
+    if (path == previous)
+        return true; // the same file again: nothing changes
+    if (!acceptArchive(path)) {
+        // Refused as a cancelled dialog is: a file in force stays, with none everything greys.
+        if (previous.isEmpty())
+            EnableAllControls(false);
+        return false;
+    }
+    m_editor.setNarcPath(path.toStdString());
+    EnableAllControls(false);
+    lstPKMN->setEnabled(true);
+    m_recent.add(path);
+    showRecentFiles();
+    return true;
+}
+
+QString frmMain::lastFolder() const
+{
+    return m_recent.lastFolder();
+}
+
+void frmMain::showRecentFiles()
+{
+    mnuRecent->clear();
+    const QStringList files = m_recent.files();
+    for (const QString& path : files) {
+        // An "&" in a path is shown, not taken as an access key.
+        QAction* entry =
+            mnuRecent->addAction(QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        connect(entry, &QAction::triggered, this, [this, path] { openRecent(path); });
+    }
+    mnuRecent->addSeparator();
+    QAction* clear = mnuRecent->addAction(QStringLiteral("Clear List"));
+    connect(clear, &QAction::triggered, this, [this] {
+        m_recent.clear();
+        showRecentFiles();
+    });
+    mnuRecent->setEnabled(!files.isEmpty());
+}
+
+void frmMain::openRecent(const QString& path)
+{
+    if (!QFileInfo::exists(path)) {
+        // Gone since: said once, then taken off the list.
+        showFileError(path, QStringLiteral("The file no longer exists; it is taken off the "
+                                           "list of recent files."));
+        m_recent.remove(path);
+        showRecentFiles();
+        return;
+    }
+    openPath(path);
+}
+
+void frmMain::filesDropped(const QList<QUrl>& urls)
+{
+    const auto refuse = [this](const QString& text) {
+        m_services.messenger->inform(this, QStringLiteral("Morvane"), text, Messenger::Icon::None);
+    };
+    if (urls.size() != 1) {
+        refuse(QStringLiteral("Drop one personal.narc file at a time."));
+        return;
+    }
+    const QString path = urls.front().toLocalFile();
+    if (path.isEmpty()) {
+        refuse(QStringLiteral("%1\n\nOnly a file on this computer can be opened.")
+                   .arg(urls.front().toDisplayString()));
+        return;
+    }
+    openPath(path);
+}
+
+} // namespace morvane

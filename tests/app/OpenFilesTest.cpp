@@ -1,0 +1,251 @@
+// The ways into a file besides the dialog: a path given to the window (the command line), a file
+// dropped on it, File > Open Recent; and the folder the dialog starts in.
+#include "WindowFixture.h"
+#include "app/MainStatsPage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+
+namespace morvane::test {
+namespace {
+
+using OpenFilesTest = WindowTest;
+
+QString path(const std::filesystem::path& file)
+{
+    return QString::fromStdString(file.string());
+}
+
+// The captions of File > Open Recent's file entries, newest first.
+QStringList recentEntries(const frmMain& window)
+{
+    QStringList entries;
+    for (const QAction* action : window.mnuRecent->actions()) {
+        if (action->isSeparator())
+            break;
+        entries.push_back(action->text());
+    }
+    return entries;
+}
+
+QAction* recentAction(const frmMain& window, const QString& caption)
+{
+    for (QAction* action : window.mnuRecent->actions()) {
+        if (action->text() == caption)
+            return action;
+    }
+    return nullptr;
+}
+
+TEST_F(OpenFilesTest, BadFilesGiveTheMessagesOfOpenNarcAndTheWindowGoesOn)
+{
+    writeBytes(file("short.narc"), std::vector<std::uint8_t>(100, 0));
+    writeBytes(file("plain"), {1, 2, 3});
+    const struct
+    {
+        const char* what;
+        QString path;
+    } cases[] = {
+        {"missing", path(file("gone/personal.narc"))},
+        {"of another layout", path(file("short.narc"))},
+        {"under a plain file", path(file("plain") / "personal.narc")},
+    };
+    for (const auto& bad : cases) {
+        SCOPED_TRACE(bad.what);
+        createWindow();
+        messages.entries.clear();
+        openNarc(bad.path);
+        const auto byDialog = messages.entries;
+
+        createWindow();
+        messages.entries.clear();
+        window->openPath(bad.path);
+        ASSERT_FALSE(byDialog.empty());
+        ASSERT_EQ(messages.entries.size(), byDialog.size());
+        for (std::size_t i = 0; i < byDialog.size(); ++i) {
+            EXPECT_EQ(messages.entries[i].question, byDialog[i].question);
+            EXPECT_EQ(messages.entries[i].title, byDialog[i].title);
+            EXPECT_EQ(messages.entries[i].text, byDialog[i].text);
+            EXPECT_EQ(messages.entries[i].icon, byDialog[i].icon);
+        }
+        EXPECT_EQ(window->NarcPath(), QString());
+        EXPECT_FALSE(window->lstPKMN->isEnabled());
+        EXPECT_TRUE(recentEntries(*window).isEmpty());
+    }
+}
+
+TEST_F(OpenFilesTest, AGivenPathIsOpenedWithItsFullPath)
+{
+    const QString narc = writeArchive({}, "sub/personal.narc");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(path(file("sub"))));
+    window->openPath(QStringLiteral("personal.narc"));
+    QDir::setCurrent(before);
+    EXPECT_EQ(window->NarcPath(), narc);
+    EXPECT_TRUE(window->lstPKMN->isEnabled());
+    EXPECT_TRUE(messages.entries.empty());
+
+    clickSpecies(3);
+    EXPECT_TRUE(window->picMain->txtBASE[0]->isEnabled());
+}
+
+TEST_F(OpenFilesTest, AFolderIsRefused)
+{
+    const QString first = writeArchive();
+    window->openPath(first);
+    window->openPath(path(dir.path()));
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_FALSE(messages.entries[0].question);
+    EXPECT_TRUE(messages.entries[0].text.contains(QStringLiteral("folder")));
+    EXPECT_EQ(window->NarcPath(), first);
+    EXPECT_TRUE(window->lstPKMN->isEnabled());
+}
+
+TEST_F(OpenFilesTest, OpenRecentKeepsTheLastEightNewestFirstAcrossRuns)
+{
+    QStringList opened;
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = "f" + std::to_string(i) + "/personal.narc";
+        opened.push_back(writeArchive({}, name.c_str()));
+        // Both ways in count.
+        if (i % 2)
+            openNarc(opened.back());
+        else
+            window->openPath(opened.back());
+    }
+    window->openPath(opened[4]); // an older one comes to the top again
+    const QStringList expected = {opened[4], opened[9], opened[8], opened[7],
+                                  opened[6], opened[5], opened[3], opened[2]};
+    EXPECT_EQ(recentEntries(*window), expected);
+    EXPECT_TRUE(window->mnuRecent->isEnabled());
+    EXPECT_TRUE(window->mnuFile->actions().contains(window->mnuRecent->menuAction()));
+
+    createWindow(); // the program started again
+    EXPECT_EQ(recentEntries(*window), expected);
+    recentAction(*window, opened[7])->trigger();
+    EXPECT_EQ(window->NarcPath(), opened[7]);
+    EXPECT_TRUE(window->lstPKMN->isEnabled());
+    EXPECT_EQ(recentEntries(*window).front(), opened[7]);
+    EXPECT_TRUE(messages.entries.empty());
+}
+
+TEST_F(OpenFilesTest, ARecentFileThatIsGoneIsReportedAndTakenOff)
+{
+    const QString kept = writeArchive({}, "a/personal.narc");
+    const QString gone = writeArchive({}, "b/personal.narc");
+    window->openPath(kept);
+    window->openPath(gone);
+    std::filesystem::remove(file("b/personal.narc"));
+
+    recentAction(*window, gone)->trigger();
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_EQ(messages.entries[0].icon, Messenger::Icon::Error);
+    EXPECT_TRUE(messages.entries[0].text.contains(gone));
+    EXPECT_EQ(window->NarcPath(), gone); // it was open; nothing else changed
+    EXPECT_EQ(recentEntries(*window), QStringList{kept});
+}
+
+TEST_F(OpenFilesTest, ClearingTheListDisablesIt)
+{
+    EXPECT_FALSE(window->mnuRecent->isEnabled()); // nothing opened yet
+    window->openPath(writeArchive());
+    recentAction(*window, QStringLiteral("Clear List"))->trigger();
+    EXPECT_TRUE(recentEntries(*window).isEmpty());
+    EXPECT_FALSE(window->mnuRecent->isEnabled());
+}
+
+TEST_F(OpenFilesTest, AnAmpersandInAPathIsShownNotTakenAsAnAccessKey)
+{
+    const QString narc = writeArchive({}, "R&D/personal.narc");
+    window->openPath(narc);
+    const QString caption = QString(narc).replace(QStringLiteral("&"), QStringLiteral("&&"));
+    ASSERT_EQ(recentEntries(*window), QStringList{caption});
+    window->openPath(writeArchive()); // elsewhere, then back through the list
+    recentAction(*window, caption)->trigger();
+    EXPECT_EQ(window->NarcPath(), narc);
+}
+
+TEST_F(OpenFilesTest, TheDialogStartsInTheFolderOfTheFileOpenedLast)
+{
+    openNarc(QString());
+    EXPECT_EQ(asks.back().initialDir, QString());
+    window->openPath(writeArchive({}, "games/dp/personal.narc"));
+    openNarc(QString());
+    EXPECT_EQ(asks.back().initialDir, path(file("games/dp")));
+
+    createWindow();
+    openNarc(QString());
+    EXPECT_EQ(asks.back().initialDir, path(file("games/dp")));
+}
+
+// Drags `urls` onto `target` and drops them there, as the window system delivers it.
+bool drop(QWidget* target, const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    data.setText(urls.isEmpty() ? QString() : urls.front().toString());
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &dropped);
+    QApplication::processEvents();
+    return enter.isAccepted() && dropped.isAccepted();
+}
+
+TEST_F(OpenFilesTest, AFileDroppedAnywhereOnTheWindowIsOpened)
+{
+    const QString narc = writeArchive();
+    QLineEdit* box = window->picMain->txtBASE[0]; // takes dropped text of its own
+    const QString text = box->text();
+    EXPECT_TRUE(drop(box, {QUrl::fromLocalFile(narc)}));
+    EXPECT_EQ(window->NarcPath(), narc);
+    EXPECT_EQ(box->text(), text);
+    EXPECT_TRUE(window->lstPKMN->isEnabled());
+
+    const QString other = writeArchive({}, "other/personal.narc");
+    EXPECT_TRUE(drop(window.get(), {QUrl::fromLocalFile(other)}));
+    EXPECT_EQ(window->NarcPath(), other);
+    EXPECT_TRUE(messages.entries.empty());
+}
+
+TEST_F(OpenFilesTest, DropsThatAreNotOneFileAreRefusedWithAWord)
+{
+    const QString narc = writeArchive();
+    const QString other = writeArchive({}, "other/personal.narc");
+    window->openPath(narc);
+    const struct
+    {
+        const char* what;
+        QList<QUrl> urls;
+        QString said;
+    } cases[] = {
+        {"two files",
+         {QUrl::fromLocalFile(narc), QUrl::fromLocalFile(other)},
+         QStringLiteral("one personal.narc file at a time")},
+        {"a folder", {QUrl::fromLocalFile(path(file("other")))}, QStringLiteral("folder")},
+        {"a web address",
+         {QUrl(QStringLiteral("https://example.org/personal.narc"))},
+         QStringLiteral("on this computer")},
+    };
+    for (const auto& bad : cases) {
+        SCOPED_TRACE(bad.what);
+        messages.entries.clear();
+        EXPECT_TRUE(drop(window->lstPKMN, bad.urls));
+        ASSERT_EQ(messages.entries.size(), 1u);
+        EXPECT_FALSE(messages.entries[0].question);
+        EXPECT_TRUE(messages.entries[0].text.contains(bad.said))
+            << messages.entries[0].text.toStdString();
+        EXPECT_EQ(window->NarcPath(), narc);
+    }
+}
+
+} // namespace
+} // namespace morvane::test
