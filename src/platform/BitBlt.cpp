@@ -1,6 +1,9 @@
 #include "platform/BitBlt.h"
 
+#include "platform/DeviceScale.h"
+
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace morvane {
@@ -45,6 +48,40 @@ QRgb sourceAsDestination(QRgb pixel, const DeviceContext& src, const DeviceConte
     return DeviceColor(dest, (pixel & 0xFFFFFFu) ? dest.bkColor : dest.textColor);
 }
 
+// For each device pixel of the destination span [from, to) the source device pixel it takes,
+// or -1 where that lies off the source. The area starts at logical `origin` in the destination
+// and at `srcOrigin` in the source. At equal scales that is a plain shift; otherwise a device
+// pixel goes to the logical pixel it belongs to and takes the source pixel at the same place
+// within that logical pixel's device pixels.
+std::vector<std::int64_t> sourceIndex(std::int64_t from, std::int64_t to, std::int64_t origin,
+                                      std::int64_t srcOrigin, double scale, double srcScale,
+                                      std::int64_t srcSize)
+{
+    std::vector<std::int64_t> index;
+    index.reserve(std::size_t(std::max<std::int64_t>(to - from, 0)));
+    const std::int64_t shift = DeviceCoord(srcScale, srcOrigin) - DeviceCoord(scale, origin);
+    for (std::int64_t d = from; d < to; ++d) {
+        std::int64_t s = d + shift;
+        if (scale != srcScale) {
+            auto x = static_cast<std::int64_t>(std::floor(double(d) / scale));
+            while (DeviceCoord(scale, x) > d) {
+                --x;
+            }
+            while (DeviceCoord(scale, x + 1) <= d) {
+                ++x;
+            }
+            const std::int64_t first = DeviceCoord(scale, x);
+            const std::int64_t count = DeviceCoord(scale, x + 1) - first;
+            const std::int64_t p = srcOrigin + (x - origin);
+            const std::int64_t srcFirst = DeviceCoord(srcScale, p);
+            const std::int64_t srcCount = DeviceCoord(srcScale, p + 1) - srcFirst;
+            s = srcFirst + (d - first) * srcCount / count;
+        }
+        index.push_back(s >= 0 && s < srcSize ? s : -1);
+    }
+    return index;
+}
+
 } // namespace
 
 bool BitBlt(DeviceContext& dest, std::int32_t x, std::int32_t y, std::int32_t width,
@@ -57,22 +94,16 @@ bool BitBlt(DeviceContext& dest, std::int32_t x, std::int32_t y, std::int32_t wi
         return false;
     }
     QImage& out = dest.bitmap->pixels;
-    // The destination rectangle clipped to the destination bitmap, in 64 bits.
-    std::int64_t x0 = std::max<std::int64_t>(x, 0);
-    std::int64_t y0 = std::max<std::int64_t>(y, 0);
-    std::int64_t x1 = std::min<std::int64_t>(std::int64_t{x} + width, out.width());
-    std::int64_t y1 = std::min<std::int64_t>(std::int64_t{y} + height, out.height());
-    // From a destination pixel to its source pixel.
-    const std::int64_t shiftX = std::int64_t{xSrc} - x;
-    const std::int64_t shiftY = std::int64_t{ySrc} - y;
-    if (needSource) {
-        // ... and to the part whose source lies on the source bitmap.
-        const QImage& in = src->bitmap->pixels;
-        x0 = std::max(x0, -shiftX);
-        y0 = std::max(y0, -shiftY);
-        x1 = std::min(x1, in.width() - shiftX);
-        y1 = std::min(y1, in.height() - shiftY);
-    }
+    // The destination area in device pixels, clipped to the destination bitmap.
+    const double scale = dest.bitmap->scale;
+    const std::int64_t dx0 = DeviceCoord(scale, x);
+    const std::int64_t dy0 = DeviceCoord(scale, y);
+    const std::int64_t x0 = std::max<std::int64_t>(dx0, 0);
+    const std::int64_t y0 = std::max<std::int64_t>(dy0, 0);
+    const std::int64_t x1 =
+        std::min<std::int64_t>(DeviceCoord(scale, std::int64_t{x} + width), out.width());
+    const std::int64_t y1 =
+        std::min<std::int64_t>(DeviceCoord(scale, std::int64_t{y} + height), out.height());
     if (x0 >= x1 || y0 >= y1) {
         return true;
     }
@@ -80,18 +111,31 @@ bool BitBlt(DeviceContext& dest, std::int32_t x, std::int32_t y, std::int32_t wi
     const int h = int(y1 - y0);
 
     // The source area is taken first, already converted, so that a blit within one bitmap
-    // reads every pixel before any is written.
+    // reads every pixel before any is written. A destination pixel whose source lies off the
+    // source bitmap is left alone.
     std::vector<QRgb> source;
+    std::vector<bool> covered;
     if (needSource) {
         const QImage& in = src->bitmap->pixels;
-        const int sx = int(x0 + shiftX);
-        const int sy = int(y0 + shiftY);
+        const double srcScale = src->bitmap->scale;
+        const auto columns = sourceIndex(x0, x1, x, xSrc, scale, srcScale, in.width());
+        const auto rows = sourceIndex(y0, y1, y, ySrc, scale, srcScale, in.height());
         source.resize(std::size_t(w) * std::size_t(h));
+        covered.resize(source.size());
         for (int row = 0; row < h; ++row) {
-            const auto* line = reinterpret_cast<const QRgb*>(in.constScanLine(sy + row)) + sx;
+            const std::int64_t sy = rows[std::size_t(row)];
+            if (sy < 0) {
+                continue;
+            }
+            const auto* line = reinterpret_cast<const QRgb*>(in.constScanLine(int(sy)));
             for (int col = 0; col < w; ++col) {
-                source[std::size_t(row) * std::size_t(w) + std::size_t(col)] =
-                    sourceAsDestination(line[col], *src, dest);
+                const std::int64_t sx = columns[std::size_t(col)];
+                if (sx < 0) {
+                    continue;
+                }
+                const std::size_t i = std::size_t(row) * std::size_t(w) + std::size_t(col);
+                source[i] = sourceAsDestination(line[sx], *src, dest);
+                covered[i] = true;
             }
         }
     }
@@ -101,8 +145,11 @@ bool BitBlt(DeviceContext& dest, std::int32_t x, std::int32_t y, std::int32_t wi
     for (int row = 0; row < h; ++row) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(int(y0) + row)) + x0;
         for (int col = 0; col < w; ++col) {
-            const std::uint32_t s =
-                needSource ? source[std::size_t(row) * std::size_t(w) + std::size_t(col)] : 0;
+            const std::size_t i = std::size_t(row) * std::size_t(w) + std::size_t(col);
+            if (needSource && !covered[i]) {
+                continue;
+            }
+            const std::uint32_t s = needSource ? source[i] : 0;
             line[col] = 0xFF000000u | applyRop(table, pattern, s, line[col]);
         }
     }

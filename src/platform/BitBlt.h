@@ -26,6 +26,8 @@ inline constexpr std::uint32_t DSTANDNOTSRC = 0x00220326; // D and not S
 //   every other pixel 0 (black);
 // - one bit to true colour: 1 becomes the destination's background colour, 0 its text colour.
 // Parts outside either bitmap are left alone; overlapping areas of one bitmap copy correctly.
+// Coordinates are logical pixels; between bitmaps of different scales every destination device
+// pixel takes the nearest source pixel.
 // `src` may be none for operations that do not read it. False when nothing could be done.
 bool BitBlt(DeviceContext& dest, std::int32_t x, std::int32_t y, std::int32_t width,
             std::int32_t height, const DeviceContext* src, std::int32_t xSrc, std::int32_t ySrc,

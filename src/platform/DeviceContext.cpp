@@ -39,9 +39,9 @@ int ReleaseDC(DeviceContext& dc)
     return 1;
 }
 
-DeviceContext CreateCompatibleDC(const DeviceContext& /*reference*/)
+DeviceContext CreateCompatibleDC(const DeviceContext& reference)
 {
-    return defaultContext(CreateBitmap(1, 1, 1, 1));
+    return defaultContext(CreateBitmap(1, 1, 1, 1, DeviceScale(reference)));
 }
 
 bool DeleteDC(DeviceContext& dc)
@@ -50,18 +50,18 @@ bool DeleteDC(DeviceContext& dc)
     return true;
 }
 
-DeviceContext CreateSurfaceDC(std::int32_t width, std::int32_t height, ColorRef fill)
+DeviceContext CreateSurfaceDC(std::int32_t width, std::int32_t height, ColorRef fill, double scale)
 {
-    return defaultContext(CreateColorBitmap(std::max(width, 1), std::max(height, 1), fill));
+    return defaultContext(CreateColorBitmap(std::max(width, 1), std::max(height, 1), fill, scale));
 }
 
 BitmapHandle CreateCompatibleBitmap(const DeviceContext& dc, std::int32_t width,
                                     std::int32_t height)
 {
     if (dc.bitmap && dc.bitmap->monochrome) {
-        return CreateBitmap(width, height, 1, 1);
+        return CreateBitmap(width, height, 1, 1, DeviceScale(dc));
     }
-    return CreateColorBitmap(width, height, 0);
+    return CreateColorBitmap(width, height, 0, DeviceScale(dc));
 }
 
 BitmapHandle SelectObject(DeviceContext& dc, BitmapHandle bitmap)

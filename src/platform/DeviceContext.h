@@ -34,17 +34,25 @@ DeviceContext GetDC();
 // Drops what the context holds; always 1 (released).
 int ReleaseDC(DeviceContext& dc);
 
-// A memory context like `reference`: a 1 x 1 one-bit bitmap selected, black pen, white brush,
-// black text on white, opaque, position (0, 0).
+// A memory context like `reference`: a 1 x 1 one-bit bitmap at the reference bitmap's scale
+// selected, black pen, white brush, black text on white, opaque, position (0, 0).
 DeviceContext CreateCompatibleDC(const DeviceContext& reference);
 bool DeleteDC(DeviceContext& dc);
 
-// A context with its own true-colour bitmap of the given size filled with `fill`: a control's
-// retained surface. Sizes below 1 give a 1 x 1 bitmap.
-DeviceContext CreateSurfaceDC(std::int32_t width, std::int32_t height, ColorRef fill);
+// A context with its own true-colour bitmap of the given logical size filled with `fill`: a
+// control's retained surface, at the device-pixel ratio of its screen. Sizes below 1 give a
+// 1 x 1 bitmap.
+DeviceContext CreateSurfaceDC(std::int32_t width, std::int32_t height, ColorRef fill,
+                              double scale = 1.0);
 
-// A bitmap of the kind selected in `dc` (one-bit in a fresh memory context, true colour
-// otherwise), all black; none for a size that is not positive or too large.
+// Device pixels per logical pixel of the selected bitmap (1 without one).
+inline double DeviceScale(const DeviceContext& dc)
+{
+    return dc.bitmap ? dc.bitmap->scale : 1.0;
+}
+
+// A bitmap of the kind and scale selected in `dc` (one-bit in a fresh memory context, true
+// colour otherwise), all black; none for a size that is not positive or too large.
 BitmapHandle CreateCompatibleBitmap(const DeviceContext& dc, std::int32_t width,
                                     std::int32_t height);
 

@@ -1,5 +1,8 @@
 #include "platform/DrawText.h"
 
+#include "common/Rounding.h"
+#include "platform/DeviceScale.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -125,9 +128,12 @@ std::int32_t DrawText(DeviceContext& dc, const QString& text, Rect& rc, std::uin
         return 0;
     }
     // Measured against the context's bitmap where there is one, so that point sizes come out as
-    // they will be drawn.
+    // they will be drawn; the bitmap reports 96 dots per inch at every scale, so the layout is
+    // in logical pixels and the same at every scale.
+    const double scale = DeviceScale(dc);
     QFont font = dc.font;
-    font.setStyleStrategy(QFont::NoAntialias);
+    const bool smooth = scale != 1.0 || (dc.font.styleStrategy() & QFont::PreferAntialias);
+    font.setStyleStrategy(smooth ? QFont::PreferAntialias : QFont::NoAntialias);
     const QFontMetrics fm = dc.bitmap ? QFontMetrics(font, &dc.bitmap->pixels) : QFontMetrics(font);
 
     std::vector<qsizetype> underlined;
@@ -173,22 +179,28 @@ std::int32_t DrawText(DeviceContext& dc, const QString& text, Rect& rc, std::uin
     }
 
     QImage& image = dc.bitmap->pixels;
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    const QRect imageRect = image.rect();
-    if (clipped) {
-        const auto clampToImage = [](std::int64_t v, int hi) {
-            return int(std::clamp<std::int64_t>(v, -1, std::int64_t{hi} + 1));
-        };
-        const int l = clampToImage(rc.left, image.width());
-        const int t = clampToImage(rc.top, image.height());
-        const int r = clampToImage(rc.right, image.width());
-        const int b = clampToImage(rc.bottom, image.height());
-        painter.setClipRect(QRect(QPoint(l, t), QPoint(r - 1, b - 1)) & imageRect);
+    // Drawn at the bitmap's own resolution: the font scaled by the bitmap's scale, each line
+    // starting at the device pixel of its logical place.
+    QFont deviceFont = font;
+    if (scale != 1.0) {
+        if (font.pointSizeF() > 0) {
+            deviceFont.setPointSizeF(font.pointSizeF() * scale);
+        } else {
+            deviceFont.setPixelSize(std::max(1, RoundToInt32(font.pixelSize() * scale)));
+        }
     }
+    const QFontMetrics deviceFm(deviceFont, &image);
+    const auto dev = [scale](std::int64_t v) { return DeviceCoord(scale, v); };
+    QPainter painter(&image);
+    painter.setFont(deviceFont);
+    painter.setRenderHint(QPainter::TextAntialiasing, smooth);
+    const QRect imageRect = image.rect();
+    const auto clampToImage = [](std::int64_t v, int hi) {
+        return int(std::clamp<std::int64_t>(v, -1, std::int64_t{hi} + 1));
+    };
     const QColor textColor = QColor::fromRgb(DeviceColor(dc, dc.textColor));
     const QColor backColor = QColor::fromRgb(DeviceColor(dc, dc.bkColor));
+    const std::int64_t underlineThickness = DeviceThickness(scale, 1);
     std::int64_t y = top;
     for (std::size_t i = 0; i < lines.size(); ++i, y += lineHeight) {
         if (y > imageRect.bottom() + 1 || y + lineHeight < 0) {
@@ -203,19 +215,50 @@ std::int32_t DrawText(DeviceContext& dc, const QString& text, Rect& rc, std::uin
         if (x > imageRect.right() + 1 || x + widths[i] < 0) {
             continue;
         }
-        const int ix = int(x);
-        const int iy = int(y);
+        // Glyphs at a device size come out a few pixels wider or narrower than the logical
+        // layout scaled (sizes and advances are hinted at the device size): each line is
+        // fitted to its scaled width, so that it fills the box it was measured into; and it
+        // may reach a pixel or two lower, which the clip allows.
+        const std::int64_t dx = dev(x);
+        const std::int64_t dy = dev(y);
+        const std::int64_t fitted = dev(x + widths[i]) - dx;
+        const int deviceWidth = deviceFm.horizontalAdvance(lines[i].text);
+        const double stretch =
+            (scale == 1.0 || deviceWidth <= 0) ? 1.0 : double(fitted) / double(deviceWidth);
+        const std::int64_t extraY =
+            std::max<std::int64_t>(0, dy + deviceFm.height() - dev(y + lineHeight));
+        painter.setClipping(false);
+        if (clipped) {
+            const int l = clampToImage(dev(rc.left), image.width());
+            const int t = clampToImage(dev(rc.top), image.height());
+            const int r = clampToImage(dev(rc.right), image.width());
+            const int b = clampToImage(dev(rc.bottom) + extraY, image.height());
+            painter.setClipRect(QRect(QPoint(l, t), QPoint(r - 1, b - 1)) & imageRect);
+        }
+        const int ix = int(dx);
+        const int iy = int(dy);
         if (dc.bkMode == OPAQUE) {
-            painter.fillRect(QRect(ix, iy, widths[i], lineHeight), backColor);
+            painter.fillRect(QRect(ix, iy, int(fitted), int(dev(y + lineHeight) - dy + extraY)),
+                             backColor);
         }
         painter.setPen(textColor);
-        painter.drawText(QPoint(ix, iy + fm.ascent()), lines[i].text);
+        if (stretch == 1.0) {
+            painter.drawText(QPoint(ix, iy + deviceFm.ascent()), lines[i].text);
+        } else {
+            painter.save();
+            painter.translate(ix, iy + deviceFm.ascent());
+            painter.scale(stretch, 1.0);
+            painter.drawText(QPoint(0, 0), lines[i].text);
+            painter.restore();
+        }
         for (qsizetype u : lines[i].underlined) {
-            const int ux = ix + fm.horizontalAdvance(lines[i].text.left(u));
-            const int uw = fm.horizontalAdvance(lines[i].text.mid(u, 1));
-            const int uy =
-                iy + std::min(fm.ascent() + std::max(fm.underlinePos(), 1), lineHeight - 1);
-            painter.fillRect(QRect(ux, uy, uw, 1), textColor);
+            const std::int64_t ux = x + fm.horizontalAdvance(lines[i].text.left(u));
+            const std::int64_t uw = fm.horizontalAdvance(lines[i].text.mid(u, 1));
+            const std::int64_t uy =
+                y + std::min(fm.ascent() + std::max(fm.underlinePos(), 1), lineHeight - 1);
+            painter.fillRect(QRect(int(dev(ux)), int(dev(uy)), int(dev(ux + uw) - dev(ux)),
+                                   int(underlineThickness)),
+                             textColor);
         }
     }
     return result;

@@ -31,6 +31,10 @@ inline constexpr std::uint32_t DT_NOPREFIX = 0x0800;   // "&" is an ordinary cha
 // the laid-out text (as wide as its widest line). An empty text measures 0 x 0.
 // Returns the height of the text, or with DT_VCENTER or DT_BOTTOM the distance from rc's top to
 // the bottom of the text.
+// The layout is in logical pixels, measured at 96 dots per inch whatever the bitmap's scale; the
+// glyphs are drawn at the bitmap's resolution. Text is antialiased when the context's font asks
+// for it (QFont::PreferAntialias) or the bitmap's scale is not 1, otherwise drawn in whole
+// pixels.
 std::int32_t DrawText(DeviceContext& dc, const QString& text, Rect& rc, std::uint32_t format);
 
 } // namespace morvane

@@ -1,5 +1,7 @@
 #include "platform/Drawing.h"
 
+#include "platform/DeviceScale.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -22,10 +24,16 @@ void fillArea(QImage& image, std::int64_t x0, std::int64_t y0, std::int64_t x1, 
     }
 }
 
-bool onBitmap(const DeviceContext& dc, std::int32_t x, std::int32_t y)
+// The device pixel of a logical point, when it lies on the bitmap.
+bool onBitmap(const DeviceContext& dc, std::int32_t x, std::int32_t y, std::int64_t& dx,
+              std::int64_t& dy)
 {
-    return dc.bitmap && x >= 0 && y >= 0 && x < dc.bitmap->pixels.width() &&
-           y < dc.bitmap->pixels.height();
+    if (!dc.bitmap) {
+        return false;
+    }
+    dx = DeviceCoord(dc.bitmap->scale, x);
+    dy = DeviceCoord(dc.bitmap->scale, y);
+    return dx >= 0 && dy >= 0 && dx < dc.bitmap->pixels.width() && dy < dc.bitmap->pixels.height();
 }
 
 } // namespace
@@ -35,7 +43,9 @@ bool FillRect(DeviceContext& dc, const Rect& rc, const BrushHandle& brush)
     if (!dc.bitmap || !brush) {
         return false;
     }
-    fillArea(dc.bitmap->pixels, rc.left, rc.top, rc.right, rc.bottom,
+    const double scale = dc.bitmap->scale;
+    fillArea(dc.bitmap->pixels, DeviceCoord(scale, rc.left), DeviceCoord(scale, rc.top),
+             DeviceCoord(scale, rc.right), DeviceCoord(scale, rc.bottom),
              DeviceColor(dc, brush->color));
     return true;
 }
@@ -50,11 +60,15 @@ bool FrameRect(DeviceContext& dc, const Rect& rc, const BrushHandle& brush)
     }
     QImage& image = dc.bitmap->pixels;
     const QRgb pixel = DeviceColor(dc, brush->color);
-    const std::int64_t l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
-    fillArea(image, l, t, r, t + 1, pixel);
-    fillArea(image, l, b - 1, r, b, pixel);
-    fillArea(image, l, t, l + 1, b, pixel);
-    fillArea(image, r - 1, t, r, b, pixel);
+    // Each side one line thick, the bottom and right ones inside the area's device edge.
+    const double scale = dc.bitmap->scale;
+    const std::int64_t l = DeviceCoord(scale, rc.left), t = DeviceCoord(scale, rc.top);
+    const std::int64_t r = DeviceCoord(scale, rc.right), b = DeviceCoord(scale, rc.bottom);
+    const std::int64_t line = DeviceThickness(scale, 1);
+    fillArea(image, l, t, r, t + line, pixel);
+    fillArea(image, l, b - line, r, b, pixel);
+    fillArea(image, l, t, l + line, b, pixel);
+    fillArea(image, r - line, t, r, b, pixel);
     return true;
 }
 
@@ -78,19 +92,27 @@ bool LineTo(DeviceContext& dc, std::int32_t x, std::int32_t y)
     const QRgb pixel = DeviceColor(dc, dc.pen->color);
     const std::int64_t width = std::max<std::int32_t>(dc.pen->width, 1);
     const std::int64_t before = (width - 1) / 2;
-    const auto plot = [&](std::int64_t px, std::int64_t py) {
-        fillArea(image, px - before, py - before, px - before + width, py - before + width, pixel);
-    };
-
+    const double scale = dc.bitmap->scale;
+    const std::int64_t thickness = DeviceThickness(scale, std::int32_t(width));
     const std::int64_t dx = std::int64_t{x} - from.x();
     const std::int64_t dy = std::int64_t{y} - from.y();
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    // Along the line a pixel covers its own device span, so that consecutive ones join; across
+    // it the pen keeps one device thickness wherever the line lies.
+    const auto plot = [&](std::int64_t px, std::int64_t py) {
+        const std::int64_t x0 = DeviceCoord(scale, px - before);
+        const std::int64_t y0 = DeviceCoord(scale, py - before);
+        const std::int64_t x1 = xMajor ? DeviceCoord(scale, px - before + width) : x0 + thickness;
+        const std::int64_t y1 = xMajor ? y0 + thickness : DeviceCoord(scale, py - before + width);
+        fillArea(image, x0, y0, x1, y1, pixel);
+    };
+
     const std::int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
     // Only the steps whose pixel along the longer axis can touch the bitmap are walked, so that
     // a long line costs no more than the bitmap is wide.
-    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
     const std::int64_t start = xMajor ? from.x() : from.y();
     const std::int64_t dir = (xMajor ? dx : dy) < 0 ? -1 : 1;
-    const std::int64_t extent = xMajor ? image.width() : image.height();
+    const std::int64_t extent = DeviceExtent(1.0 / scale, xMajor ? image.width() : image.height());
     // Steps i with -width < start + dir * i < extent + width.
     const std::int64_t lo = dir > 0 ? (-width - start) : (start - extent - width);
     const std::int64_t hi = dir > 0 ? (extent + width - start) : (start + width);
@@ -113,19 +135,29 @@ bool LineTo(DeviceContext& dc, std::int32_t x, std::int32_t y)
 
 bool SetPixelV(DeviceContext& dc, std::int32_t x, std::int32_t y, ColorRef color)
 {
-    if (!onBitmap(dc, x, y)) {
+    std::int64_t dx = 0;
+    std::int64_t dy = 0;
+    if (!onBitmap(dc, x, y, dx, dy)) {
         return false;
     }
-    dc.bitmap->pixels.setPixel(x, y, DeviceColor(dc, color));
+    if (dc.bitmap->scale == 1.0) {
+        dc.bitmap->pixels.setPixel(int(dx), int(dy), DeviceColor(dc, color));
+    } else {
+        // A square as thick as a line, so that the corner pixels match the edges beside them.
+        const std::int64_t side = DeviceThickness(dc.bitmap->scale, 1);
+        fillArea(dc.bitmap->pixels, dx, dy, dx + side, dy + side, DeviceColor(dc, color));
+    }
     return true;
 }
 
 ColorRef GetPixel(const DeviceContext& dc, std::int32_t x, std::int32_t y)
 {
-    if (!onBitmap(dc, x, y)) {
+    std::int64_t dx = 0;
+    std::int64_t dy = 0;
+    if (!onBitmap(dc, x, y, dx, dy)) {
         return CLR_INVALID;
     }
-    return ColorFromPixel(dc.bitmap->pixels.pixel(x, y));
+    return ColorFromPixel(dc.bitmap->pixels.pixel(int(dx), int(dy)));
 }
 
 } // namespace morvane

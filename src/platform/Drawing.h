@@ -1,6 +1,8 @@
 // Filling and outlining rectangles, lines with the current pen and single pixels, with the pixel
 // rules GDI code relies on: areas cover left <= x < right, top <= y < bottom; a line leaves out
-// its end point. Everything is clipped to the selected bitmap.
+// its end point. Everything is clipped to the selected bitmap. Coordinates are logical pixels;
+// on a bitmap with a scale other than 1 areas cover the device pixels their edges enclose, and
+// lines, outlines and single pixels keep one device thickness (DeviceScale.h).
 #pragma once
 
 #include "platform/DeviceContext.h"

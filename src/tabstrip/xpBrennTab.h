@@ -104,8 +104,10 @@ public:
     // rectangle for a tab no draw has placed.
     Rect TabRect(std::int32_t index) const;
     const Rect& PageRect() const { return m_pageRect; }
-    // The retained picture, as the last finished draw left it (null before the first draw).
+    // The retained picture, as the last finished draw left it (null before the first draw), in
+    // device pixels: surfaceScale() of them to a client pixel.
     QImage surface() const { return m_surface.bitmap ? m_surface.bitmap->pixels : QImage(); }
+    double surfaceScale() const { return m_surface.bitmap ? m_surface.bitmap->scale : 1.0; }
     // The record of tab i, kept also past the count after DeleteTab; none where there is none.
     const cTabs* tabItem(std::int32_t index) const;
 
@@ -170,6 +172,7 @@ private:
     QFont m_font;
     AccessKeySet m_accessKeys;
     DeviceContext m_surface; // the retained surface, with its own bitmap
+    QSize m_surfaceSize;     // its size in client pixels
 };
 
 } // namespace morvane

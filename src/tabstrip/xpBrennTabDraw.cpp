@@ -4,9 +4,11 @@
 #include "drawing/cImageManipulation.h"
 #include "drawing/mXPBrenn.h"
 #include "platform/DeviceContext.h"
+#include "platform/DeviceScale.h"
 #include "platform/Drawing.h"
 #include "xpBrennTab.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <vector>
 
@@ -73,13 +75,19 @@ void xpBrennTab::DrawTabTop()
     const std::int32_t n = m_numberOfTabs;
     const std::int32_t tabHeight = m_tabHeight;
 
-    // The surface follows the client size (at least 1 x 1).
+    // The surface follows the client size (at least 1 x 1) and the screen's device-pixel ratio:
+    // everything below is placed in the client's pixels and drawn at the screen's resolution.
     const QSize surfaceSize(std::max(width(), 1), std::max(height(), 1));
-    if (!m_surface.bitmap || m_surface.bitmap->pixels.size() != surfaceSize) {
-        m_surface = CreateSurfaceDC(surfaceSize.width(), surfaceSize.height(), 0);
+    const double scale = SaneScale(devicePixelRatioF());
+    if (!m_surface.bitmap || m_surfaceSize != surfaceSize || m_surface.bitmap->scale != scale) {
+        m_surface = CreateSurfaceDC(surfaceSize.width(), surfaceSize.height(), 0, scale);
+        m_surfaceSize = surfaceSize;
     }
     DeviceContext& dc = m_surface;
     dc.font = m_font;
+    // Antialiased captions keep the measured text box and space their letters evenly, where
+    // whole-pixel glyphs under the default hinting crowd some and part others.
+    dc.font.setStyleStrategy(QFont::PreferAntialias);
     SetTextColor(dc, resolved(m_windowForeColor));
     SetBkMode(dc, TRANSPARENT);
 
@@ -190,6 +198,22 @@ void xpBrennTab::DrawTabTop()
     }
 
     update(); // show the finished picture
+}
+
+void xpBrennTab::paintEvent(QPaintEvent* /*event*/)
+{
+    if (!m_surface.bitmap) {
+        return;
+    }
+    // Moved to a screen of another device-pixel ratio: draw again at the new one first.
+    if (m_surface.bitmap->scale != SaneScale(devicePixelRatioF())) {
+        DrawTab();
+    }
+    // One surface pixel to one device pixel: the image spans the client's logical size.
+    const QImage& image = m_surface.bitmap->pixels;
+    const double scale = m_surface.bitmap->scale;
+    QPainter painter(this);
+    painter.drawImage(QRectF(0, 0, image.width() / scale, image.height() / scale), image);
 }
 
 } // namespace morvane

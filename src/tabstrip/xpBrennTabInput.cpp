@@ -7,7 +7,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 
 namespace morvane {
 
@@ -164,14 +163,6 @@ void xpBrennTab::handleMouseMove(std::int16_t button, std::int16_t shift, float 
     }
     if (hotChanged) {
         DrawTab();
-    }
-}
-
-void xpBrennTab::paintEvent(QPaintEvent* /*event*/)
-{
-    if (m_surface.bitmap) {
-        QPainter painter(this);
-        painter.drawImage(0, 0, m_surface.bitmap->pixels);
     }
 }
 

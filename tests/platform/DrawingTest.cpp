@@ -1,8 +1,8 @@
 #include "platform/Drawing.h"
 
+#include "support/InkedPixels.h"
+
 #include <gtest/gtest.h>
-#include <set>
-#include <utility>
 
 namespace morvane {
 namespace {
@@ -10,31 +10,16 @@ namespace {
 constexpr ColorRef kBack = RGB(236, 233, 216);
 constexpr ColorRef kInk = RGB(152, 160, 160);
 
-using PixelSet = std::set<std::pair<int, int>>;
+using testing_support::PixelSet;
 
-// Every pixel of the surface that is not the background.
 PixelSet inked(const DeviceContext& dc)
 {
-    PixelSet out;
-    for (int y = 0; y < dc.bitmap->pixels.height(); ++y) {
-        for (int x = 0; x < dc.bitmap->pixels.width(); ++x) {
-            if (GetPixel(dc, x, y) != kBack) {
-                out.insert({x, y});
-            }
-        }
-    }
-    return out;
+    return testing_support::inkedPixels(dc, kBack);
 }
 
 PixelSet area(int left, int top, int right, int bottom)
 {
-    PixelSet out;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            out.insert({x, y});
-        }
-    }
-    return out;
+    return testing_support::pixelArea(left, top, right, bottom);
 }
 
 TEST(DrawingTest, FillRectCoversLeftTopUpToRightBottom)

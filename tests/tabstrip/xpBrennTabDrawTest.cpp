@@ -339,7 +339,7 @@ TEST_F(TabStripDrawing, LowTabRowsStillDraw)
     strip.setTabHeight(5); // a gradient span of 0: one strip in the start colour
     EXPECT_EQ(pixel(92, 4), RGB(221, 218, 201));
     EXPECT_TRUE(area(300, 464, 5, 5, Frame)); // the page frame's top row, beside the captions
-    EXPECT_EQ(pixel(40, 5), Back);            // which opens into the page
+    EXPECT_EQ(pixel(4, 5), Back); // which opens into the page (left of the caption's ink)
     for (const std::int32_t height : {4, 0, -3, 600}) {
         strip.setTabHeight(height);
         EXPECT_EQ(strip.PageRect().top, height);

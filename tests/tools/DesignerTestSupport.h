@@ -77,6 +77,22 @@ inline void loadMainWindowLayout(xpBrennTab& strip)
     ASSERT_TRUE(loadLayout(strip, StoredLayouts::frmMainTabs(), &error)) << error.toStdString();
 }
 
+// A test of the designer on the main window's strip: answers recorded, and the settings the
+// strip had when the test began.
+class MainWindowStripTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        loadMainWindowLayout(strip);
+        opened = LayoutFile::settingsOf(strip);
+    }
+
+    RecordedServices answers;
+    xpBrennTab strip;
+    PropertyStore opened;
+};
+
 // A BMP file of one colour, for the picture dialog to answer with.
 inline QString writeBitmapFile(const QString& path, int width, int height, QRgb colour)
 {

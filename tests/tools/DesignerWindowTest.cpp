@@ -7,7 +7,9 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace morvane {
@@ -24,6 +26,27 @@ protected:
     RecordedServices answers;
     DesignerWindow window{answers.services()};
 };
+
+TEST_F(Designer, OpensShowingTheWholeStripAndTheWholePropertyPage)
+{
+    ASSERT_TRUE(window.openLayout(StoredLayouts::frmMainTabs()));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.strip().size(), QSize(465, 447));
+    const Rect lastTab = window.strip().TabRect(window.strip().NumberOfTabs());
+    EXPECT_LE(lastTab.right, window.strip().width());
+
+    TabStripPropertySheet& sheet = window.showProperties();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    for (int i = 0; i < sheet.pages().count(); ++i) {
+        sheet.pages().setCurrentIndex(i);
+        QWidget* page = sheet.pages().currentWidget();
+        const QRect shown(page->mapTo(&sheet, QPoint(0, 0)), page->size());
+        EXPECT_TRUE(sheet.rect().contains(shown)) << i;
+        EXPECT_TRUE(page->size().expandedTo(page->minimumSize()) == page->size()) << i;
+    }
+    EXPECT_EQ(sheet.tabsPage().size(), QSize(320, 240));
+}
 
 TEST_F(Designer, TheMainWindowLayoutEditedAndSavedLoadsWithTheChange)
 {

@@ -2,6 +2,7 @@
 #include "DesignerTestSupport.h"
 #include "StandardColorPage.h"
 #include "StandardFontPage.h"
+#include "TabRowPage.h"
 #include "TabStripPropertySheet.h"
 #include "Tabs.h"
 
@@ -19,28 +20,17 @@ namespace {
 
 using testing_support::RecordedServices;
 
-class PropertySheet : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        testing_support::loadMainWindowLayout(strip);
-        opened = LayoutFile::settingsOf(strip);
-    }
+using PropertySheet = testing_support::MainWindowStripTest;
 
-    RecordedServices answers;
-    xpBrennTab strip;
-    PropertyStore opened;
-};
-
-TEST_F(PropertySheet, HoldsTheTabsFontAndColourPagesInThatOrder)
+TEST_F(PropertySheet, HoldsTheTabsTabRowFontAndColourPagesInThatOrder)
 {
     TabStripPropertySheet sheet(strip, answers.services());
-    ASSERT_EQ(sheet.pages().count(), 3);
+    ASSERT_EQ(sheet.pages().count(), 4);
     EXPECT_EQ(sheet.pages().widget(0), &sheet.tabsPage());
     EXPECT_EQ(sheet.pages().tabText(0).toStdString(), "PropertyPage1");
-    EXPECT_EQ(sheet.pages().widget(1)->objectName().toStdString(), "StandardFont");
-    EXPECT_EQ(sheet.pages().widget(2)->objectName().toStdString(), "StandardColor");
+    EXPECT_EQ(sheet.pages().widget(1), &sheet.tabRowPage());
+    EXPECT_EQ(sheet.pages().widget(2)->objectName().toStdString(), "StandardFont");
+    EXPECT_EQ(sheet.pages().widget(3)->objectName().toStdString(), "StandardColor");
     EXPECT_EQ(sheet.tabsPage().EditedStrip(), &strip);
     EXPECT_EQ(sheet.tabsPage().size(), QSize(320, 240));
 }

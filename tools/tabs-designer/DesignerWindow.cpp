@@ -1,12 +1,14 @@
 #include "DesignerWindow.h"
 
 #include "LayoutFile.h"
+#include "SheetPlacement.h"
 #include "TabStripPropertySheet.h"
 #include "tabstrip/xpBrennTab.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QScreen>
 #include <utility>
 
 namespace morvane {
@@ -28,6 +30,12 @@ DesignerWindow::DesignerWindow(DesignerServices services, QWidget* parent)
 {
     buildMenus();
     newLayout();
+    // Big enough for the whole strip below the menu bar, as far as the screen allows.
+    QSize size(kStripSize.width(), kStripSize.height() + menuBar()->sizeHint().height());
+    if (const QScreen* s = screen()) {
+        size = size.boundedTo(s->availableGeometry().size());
+    }
+    resize(size);
 }
 
 DesignerWindow::~DesignerWindow()
@@ -132,11 +140,25 @@ TabStripPropertySheet& DesignerWindow::showProperties()
         m_sheet = new TabStripPropertySheet(*m_strip, m_services, this);
         m_sheet->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_sheet, &TabStripPropertySheet::finished, this, [this] { updateTitle(); });
+        placeSheet();
     }
     m_sheet->show();
     m_sheet->raise();
     m_sheet->activateWindow();
     return *m_sheet;
+}
+
+void DesignerWindow::placeSheet()
+{
+    // Its pages at their full size; beside the window where the screen has room, otherwise
+    // where the platform puts a dialog.
+    m_sheet->adjustSize();
+    if (const QScreen* s = screen()) {
+        const QSize frame = m_sheet->frameGeometry().size().expandedTo(m_sheet->size());
+        if (const auto at = SheetPlacement(frameGeometry(), frame, s->availableGeometry())) {
+            m_sheet->move(*at);
+        }
+    }
 }
 
 bool DesignerWindow::modified() const

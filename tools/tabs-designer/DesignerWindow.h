@@ -33,7 +33,8 @@ public:
     bool saveAs(const QString& path);
     bool saveAsChosen();
 
-    // The property sheet of the strip, opened when it is not open yet.
+    // The property sheet of the strip, opened when it is not open yet: at the size of its
+    // pages, beside the window when the screen has room for it there.
     TabStripPropertySheet& showProperties();
 
     xpBrennTab& strip() const { return *m_strip; }
@@ -48,6 +49,7 @@ private:
     void buildMenus();
     xpBrennTab& replaceStrip();
     void startTracking();
+    void placeSheet();
     void updateTitle();
     // True when the current layout may go: unchanged, saved, or the user lets it go.
     bool confirmDiscard();

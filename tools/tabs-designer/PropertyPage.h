@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
+#include <cstddef>
 
 namespace morvane {
 
@@ -38,5 +40,11 @@ signals:
 private:
     bool m_changed = false;
 };
+
+// Row `row` of a page's table of the properties it edits, one row for each.
+template <class Row, std::size_t N> const Row& propertyRow(const std::array<Row, N>& table, int row)
+{
+    return table.at(static_cast<std::size_t>(row));
+}
 
 } // namespace morvane

@@ -31,16 +31,11 @@ constexpr std::array<ColorProperty, StandardColorPage::kCount> kProperties{{
     {"MaskColor", &xpBrennTab::MaskColor, &xpBrennTab::setMaskColor},
 }};
 
-const ColorProperty& colorProperty(int row)
-{
-    return kProperties.at(static_cast<std::size_t>(row));
-}
-
 } // namespace
 
 QString StandardColorPage::propertyName(int row)
 {
-    return QString::fromLatin1(colorProperty(row).name);
+    return QString::fromLatin1(propertyRow(kProperties, row).name);
 }
 
 StandardColorPage::StandardColorPage(DesignerServices services, QWidget* parent)
@@ -72,7 +67,7 @@ void StandardColorPage::SelectionChanged(xpBrennTab& strip)
     m_strip = &strip;
     for (int i = 0; i < kCount; ++i) {
         Row& row = m_rows[static_cast<std::size_t>(i)];
-        row.value = (strip.*colorProperty(i).get)();
+        row.value = (strip.*propertyRow(kProperties, i).get)();
         row.edited = false;
         showRow(row);
     }
@@ -129,7 +124,7 @@ bool StandardColorPage::ApplyChanges()
     for (int i = 0; i < kCount; ++i) {
         Row& row = m_rows[static_cast<std::size_t>(i)];
         if (row.edited) {
-            (m_strip->*colorProperty(i).set)(row.value);
+            (m_strip->*propertyRow(kProperties, i).set)(row.value);
             row.edited = false;
         }
     }

@@ -3,6 +3,7 @@
 #include "LayoutFile.h"
 #include "StandardColorPage.h"
 #include "StandardFontPage.h"
+#include "TabRowPage.h"
 #include "Tabs.h"
 #include "tabstrip/xpBrennTab.h"
 
@@ -20,9 +21,11 @@ TabStripPropertySheet::TabStripPropertySheet(xpBrennTab& strip, const DesignerSe
     setWindowTitle(QStringLiteral("Property Pages"));
 
     m_tabs = new Tabs(services);
+    m_tabRow = new TabRowPage(services);
     m_font = new StandardFontPage;
     m_color = new StandardColorPage(services);
-    m_order = {m_tabs, m_font, m_color};
+    // The tab row page second, beside Tabs whose rows it continues.
+    m_order = {m_tabs, m_tabRow, m_font, m_color};
 
     m_pageTabs = new QTabWidget(this);
     for (PropertyPage* page : m_order) {

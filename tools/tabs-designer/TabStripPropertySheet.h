@@ -1,4 +1,4 @@
-// The tab strip's property sheet: its pages Tabs, font and colour, in that order, with OK,
+// The tab strip's property sheet: its pages Tabs, tab row, font and colour, in that order, with OK,
 // Cancel and Apply. Apply writes every changed page into the strip; OK applies and closes;
 // Cancel returns the strip to what the last apply (or the opening of the sheet) left, undoing
 // what the pages did on their own since (adding, deleting, moving between tabs).
@@ -18,6 +18,7 @@ namespace morvane {
 class PropertyPage;
 class StandardColorPage;
 class StandardFontPage;
+class TabRowPage;
 class Tabs;
 class xpBrennTab;
 
@@ -40,6 +41,7 @@ public:
     bool changed() const;
 
     Tabs& tabsPage() const { return *m_tabs; }
+    TabRowPage& tabRowPage() const { return *m_tabRow; }
     StandardFontPage& fontPage() const { return *m_font; }
     StandardColorPage& colorPage() const { return *m_color; }
     QTabWidget& pages() const { return *m_pageTabs; }
@@ -55,6 +57,7 @@ private:
     PropertyStore m_committed; // what Cancel returns the strip to
     QTabWidget* m_pageTabs = nullptr;
     Tabs* m_tabs = nullptr;
+    TabRowPage* m_tabRow = nullptr;
     StandardFontPage* m_font = nullptr;
     StandardColorPage* m_color = nullptr;
     std::vector<PropertyPage*> m_order;

@@ -60,8 +60,12 @@ void cImageManipulation::PaintTransparentDC(DeviceContext& hDCDest, std::int32_t
         mask = 0;
     }
 
+    // The working bitmaps are like the screen's, at the destination's scale, so that a
+    // picture on a surface of a high device-pixel ratio keeps that surface's resolution.
+    const double scale = DeviceScale(hDCDest);
+
     // What the destination shows now.
-    BitmapHandle back = CreateCompatibleBitmap(screen, Width, Height);
+    BitmapHandle back = CreateColorBitmap(Width, Height, 0, scale);
     DeviceContext dcBack = CreateCompatibleDC(screen);
     BitmapHandle oldBack = SelectObject(dcBack, back);
     PaletteHandle oldBackPalette = SelectPalette(dcBack, palette, true);
@@ -69,8 +73,8 @@ void cImageManipulation::PaintTransparentDC(DeviceContext& hDCDest, std::int32_t
     BitBlt(dcBack, 0, 0, Width, Height, &hDCDest, xDest, yDest, SRCCOPY);
 
     // The picture.
-    BitmapHandle color = CreateCompatibleBitmap(screen, Width, Height);
-    BitmapHandle mono = CreateBitmap(Width, Height, 1, 1);
+    BitmapHandle color = CreateColorBitmap(Width, Height, 0, scale);
+    BitmapHandle mono = CreateBitmap(Width, Height, 1, 1, scale);
     DeviceContext dcColor = CreateCompatibleDC(screen);
     BitmapHandle oldColor = SelectObject(dcColor, color);
     PaletteHandle oldColorPalette = SelectPalette(dcColor, palette, true);
