@@ -4,6 +4,7 @@
 // tool drives the same handlers.
 #pragma once
 
+#include "ArchiveLayout.h"
 #include "EditorState.h"
 
 #include <array>
@@ -46,6 +47,11 @@ public:
     // never stops a save half-way; a write error (FileAccessError) propagates. Throws
     // std::logic_error when no species is loaded or the save command is disabled.
     void mnuSave_Click();
+
+    // The record as the controls describe it: a copy of `before` with every field the controls
+    // own replaced, field by field. Bytes no control owns, and the gender of a species without
+    // one, keep their values from `before`. Changes nothing.
+    RecordBytes composeRecord(const RecordBytes& before) const;
 
     // Key filter of every numeric box: returns the key code to use, 0 to discard the key.
     int KeyPress(TextBoxId box, int keyAscii) const;
