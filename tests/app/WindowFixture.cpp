@@ -97,6 +97,12 @@ QString shownTitle(const QWidget& window)
                          window.isWindowModified() ? QStringLiteral("*") : QString());
 }
 
+void replaceByFolder(const std::filesystem::path& path)
+{
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+}
+
 void clearByKeyboard(QLineEdit* box)
 {
     box->setFocus(Qt::MouseFocusReason);

@@ -92,6 +92,9 @@ RecordBytes sampleRecord();
 // The window's title as its title bar shows it: Qt's [*] marker as "*" while it is modified.
 QString shownTitle(const QWidget& window);
 
+// A file that cannot be read or written: a directory now stands where it was.
+void replaceByFolder(const std::filesystem::path& path);
+
 // Gives the box the focus and deletes its text with Backspace, as the user does.
 void clearByKeyboard(QLineEdit* box);
 
