@@ -9,11 +9,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 namespace morvane::test {
 namespace {
@@ -169,6 +171,34 @@ TEST_F(EditKeysTest, NumberBoxesSelectCopyCutAndPaste)
         EXPECT_EQ(box->text(), QString::fromLatin1(p.after)) << p.clipboard;
         EXPECT_EQ(window->editor().state().txtBaseExp.Text, p.after) << p.clipboard;
     }
+}
+
+TEST_F(EditKeysTest, TheBoxMenuPastesCleanedDigitsAndUndoesTheEditorsWay)
+{
+    QLineEdit* box = m().txtBaseExp;
+    clearByKeyboard(box);
+    QApplication::clipboard()->setText(QStringLiteral("ab1c2"));
+    // Chooses the entry `text` of the menu that the next right click opens.
+    const auto choose = [&](const QString& text) {
+        QTimer::singleShot(0, [text] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* entry : menu->actions()) {
+                if (entry->text() == text) {
+                    EXPECT_TRUE(entry->isEnabled()) << text.toStdString();
+                    entry->trigger();
+                }
+            }
+            menu->close();
+        });
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                box->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(box, &click);
+    };
+    choose(QStringLiteral("&Paste"));
+    EXPECT_EQ(box->text(), QStringLiteral("12"));
+    choose(QStringLiteral("&Undo"));
+    EXPECT_EQ(box->text(), QStringLiteral("64"));
 }
 
 TEST_F(EditKeysTest, TheShortcutsRunTheirCommands)

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 namespace morvane::test {
 namespace {
@@ -208,6 +209,29 @@ TEST_F(UnsavedEditsTest, TheStatusBarLiesBelowTheClientAreaWhichKeepsItsPlace)
     EXPECT_EQ(window->height(), window->menuBar()->height() + 446 + bar->height());
     EXPECT_EQ(client->pos(), QPoint(0, window->menuBar()->height()));
     EXPECT_FALSE(bar->isSizeGripEnabled());
+}
+
+TEST(SaveQuestionBox, ReturnSavesEscapeCancels)
+{
+    const struct
+    {
+        Qt::Key key;
+        Messenger::SaveAnswer answer;
+    } cases[] = {{Qt::Key_Return, Answer::Save}, {Qt::Key_Escape, Answer::Cancel}};
+    for (const auto& c : cases) {
+        QString title;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            QTest::keyClick(box, c.key);
+        });
+        MessageBoxMessenger messenger;
+        EXPECT_EQ(messenger.askSaveChanges(nullptr, QStringLiteral("Morvane"),
+                                           QStringLiteral("Save changes to Bulbasaur?")),
+                  c.answer);
+        EXPECT_EQ(title, QStringLiteral("Morvane"));
+    }
 }
 
 } // namespace
