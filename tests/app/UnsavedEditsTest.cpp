@@ -4,6 +4,7 @@
 #include "app/MainStatsPage.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -128,6 +129,26 @@ TEST_F(UnsavedEditsTest, TypingNotYetLeftIsAskedAboutAndSavedWithItsFocusLossRul
     EXPECT_EQ(hatch->text(), QStringLiteral("256")); // rounded before the question
     EXPECT_EQ(readRecord(file("personal.narc"), 1)[17], 1);
     EXPECT_EQ(window->NarcPath(), other);
+}
+
+TEST_F(UnsavedEditsTest, TheAbilityWarningOfTheListBeingLeftComesBeforeTheQuestion)
+{
+    QComboBox* second = window->picMain->cboAB[1];
+    second->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(second, Qt::Key_Home); // "None"
+    QComboBox* first = window->picMain->cboAB[0];
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key_Home); // both "None"; the focus stays in the list
+    ASSERT_TRUE(messages.entries.empty());
+
+    messages.saveAnswer = Answer::Save;
+    openNarc(writeArchive({}, "other/personal.narc"));
+    ASSERT_EQ(messages.entries.size(), 2u);
+    EXPECT_EQ(messages.entries[0].text, QStringLiteral("You need to set at least one ability!"));
+    EXPECT_EQ(messages.entries[1].text, QStringLiteral("Save changes to Bulbasaur?"));
+    const RecordBytes saved = readRecord(file("personal.narc"), 1);
+    EXPECT_EQ(saved[22], 1); // "Stench", as the warning left it
+    EXPECT_EQ(saved[23], 0);
 }
 
 TEST_F(UnsavedEditsTest, CancellingOpenNarcKeepsTheFileAndTheEdits)
