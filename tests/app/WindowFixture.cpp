@@ -22,6 +22,7 @@ void WindowTest::createWindow()
 {
     frmMain::Services services;
     services.messenger = std::make_unique<RecordingMessenger>(messages);
+    services.pointer = pointer;
     services.chooseFile = [this](QWidget*, const OpenFileRequest& request) {
         asks.push_back(request);
         if (answers.empty())
