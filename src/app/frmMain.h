@@ -6,6 +6,7 @@
 
 #include "Messenger.h"
 #include "RecentFiles.h"
+#include "editor/EditHistory.h"
 #include "editor/SpeciesEditor.h"
 
 #include <QMainWindow>
@@ -18,6 +19,9 @@
 #include <vector>
 
 class QAction;
+class QCloseEvent;
+class QContextMenuEvent;
+class QLineEdit;
 class QKeyEvent;
 class QListWidget;
 class QMenu;
@@ -27,6 +31,7 @@ namespace morvane {
 
 class MainStatsPage;
 class PageEnabledState;
+class PointerService;
 class TmHmPage;
 class xpBrennTab;
 struct ListBinding;
@@ -55,10 +60,15 @@ public:
         std::unique_ptr<Messenger> messenger;
         OpenFileChooser chooseFile;
         QString settingsFile; // recent files and last folder; empty: the user's own settings
+        // Off: no undo history and no unsaved-changes tracking (to measure what they cost).
+        bool trackEdits = true;
+        // Where the tab strip finds the pointer; none: the real one. Must outlive the window.
+        PointerService* pointer = nullptr;
     };
 
     // Missing services are the real ones: message boxes and the system's file dialog.
-    explicit frmMain(Services services = {});
+    frmMain();
+    explicit frmMain(Services services);
     ~frmMain() override;
 
     // The data file chosen by "Open NARC"; empty until one is chosen.
@@ -85,6 +95,15 @@ public:
     // "HELD ITEMS" and "BREEDING DATA" are enabled again afterwards.
     void EnableAllControls(bool enabled);
 
+    // Called before anything discards the shown species' edits. Runs the focus-loss rules of
+    // the control that has the focus; then, with unsaved edits, asks "Save changes to …?".
+    // True: go on (nothing unsaved, Discard, or Save that succeeded); false: stay as it is
+    // (Cancel, or a Save that failed).
+    bool confirmDiscard();
+
+    // Whether the shown species differs from what the file holds (the title's [*] marker).
+    bool hasUnsavedEdits() const { return m_history.isModified(m_editor); }
+
     QListWidget* lstPKMN;
     xpBrennTab* xpTabs; // the tab strip that holds the two pages
     MainStatsPage* picMain;
@@ -96,11 +115,18 @@ public:
     QAction* mnuSave;
     QAction* mnuSep;
     QAction* mnuExit;
+    QMenu* mnuEdit;
+    QAction* mnuUndo;
+    QAction* mnuRedo;
     QMenu* mnuHelp;
     QAction* mnuAbout;
 
+    // How long the status bar shows the outcome of a save.
+    static constexpr int kStatusMessageMs = 5000;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();
@@ -111,6 +137,16 @@ private:
     void lstPKMN_Click(int row);
     int selectedRow() const; // -1 when no entry is selected
     void mnuSave_Click();
+    bool saveShown(); // true when the save wrote the record
+    void mnuUndo_Click();
+    void mnuRedo_Click();
+    void recordEdit();
+    void showEditCommands();
+    void restoreListSelection();
+    void leaveFocusedControl();
+    bool keyFilter(QObject* watched, QKeyEvent* event);
+    void pasteInto(const TextBinding& box);
+    void showBoxMenu(const TextBinding& box, QContextMenuEvent* event);
     bool textKeyPress(const TextBinding& box, QKeyEvent* event);
     void textLostFocus(const TextBinding& box);
     void listLostFocus(const ListBinding& list);
@@ -135,6 +171,7 @@ private:
     Services m_services;
     SpeciesEditor m_editor;
     RecentFiles m_recent;
+    EditHistory m_history;
     // Every control with an enabled state, in the window's control order; a page is switched
     // through its own flag.
     std::vector<std::pair<QWidget*, PageEnabledState*>> m_controlCollection;

@@ -12,7 +12,7 @@ namespace morvane {
 
 void frmMain::setUpFileEntries()
 {
-    mnuRecent = new QMenu(QStringLiteral("Open Recent"), this);
+    mnuRecent = new QMenu(QStringLiteral("Open &Recent"), this);
     mnuFile->insertMenu(mnuSave, mnuRecent);
     showRecentFiles();
     new FileDropFilter(this, [this](const QList<QUrl>& urls) { filesDropped(urls); });
@@ -43,7 +43,11 @@ bool frmMain::openChosenPath(const QString& path)
             EnableAllControls(false);
         return false;
     }
+    // Only a new file discards the shown species; its edits are asked about first.
+    if (!confirmDiscard())
+        return false;
     m_editor.setNarcPath(path.toStdString());
+    m_history.clear();
     EnableAllControls(false);
     lstPKMN->setEnabled(true);
     m_recent.add(path);
@@ -67,7 +71,7 @@ void frmMain::showRecentFiles()
         connect(entry, &QAction::triggered, this, [this, path] { openRecent(path); });
     }
     mnuRecent->addSeparator();
-    QAction* clear = mnuRecent->addAction(QStringLiteral("Clear List"));
+    QAction* clear = mnuRecent->addAction(QStringLiteral("&Clear List"));
     connect(clear, &QAction::triggered, this, [this] {
         m_recent.clear();
         showRecentFiles();

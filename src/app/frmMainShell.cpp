@@ -89,7 +89,7 @@ void frmMain::showFileError(const QString& path, const QString& reason)
 
 void frmMain::mnuExit_Click()
 {
-    // Nothing tracks unsaved edits, so there is nothing to ask.
+    // Closing asks about unsaved edits (closeEvent), as the window's close box does.
     close();
 }
 

@@ -4,6 +4,8 @@
 // tool drives the same handlers.
 #pragma once
 
+#include "ArchiveLayout.h"
+#include "EditValues.h"
 #include "EditorState.h"
 
 #include <array>
@@ -47,6 +49,11 @@ public:
     // std::logic_error when no species is loaded or the save command is disabled.
     void mnuSave_Click();
 
+    // The record as the controls describe it: a copy of `before` with every field the controls
+    // own replaced, field by field. Bytes no control owns, and the gender of a species without
+    // one, keep their values from `before`. Changes nothing.
+    RecordBytes composeRecord(const RecordBytes& before) const;
+
     // Key filter of every numeric box: returns the key code to use, 0 to discard the key.
     int KeyPress(TextBoxId box, int keyAscii) const;
     // The box's text after the widget changed it; cleans it to digits and clamps it (the
@@ -57,6 +64,10 @@ public:
     // Typing `keys` into the box after clearing it, key by key (filter, character limit,
     // change), then leaving it. Returns the resulting text.
     const std::string& enterText(TextBoxId box, std::string_view keys);
+    // Pastes `pasted` over the selection (start and length in characters) of the box: its
+    // digits only, as many as the character limit leaves room for, then the change rules.
+    // Returns where the cursor goes.
+    int Paste(TextBoxId box, int selectionStart, int selectionLength, std::string_view pasted);
 
     // The user picked entry `listIndex` of a list (0 to its size − 1; anything else throws
     // std::out_of_range).
@@ -74,6 +85,11 @@ public:
     void chk_Click(CheckArray array, int index, int value);
     // "(Un)Check All" with its new state: 1 checks all 100 TM/HM boxes, anything else clears.
     void chkAll_Click(int value);
+
+    // The values the user can edit, and putting such a snapshot back through the change rules
+    // (for undo and redo). Enabled and visible flags are not part of it.
+    EditValues values() const;
+    void restoreValues(const EditValues& values);
 
     // Accessors by id, for code that treats all boxes alike.
     const TextBox& textBox(TextBoxId box) const;

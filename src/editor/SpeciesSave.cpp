@@ -1,6 +1,8 @@
-// Saving a species: every field written back in the record's fixed order, one access per
-// field. All values are taken from the controls before the first write, so nothing about a
-// value can stop the save half-way and leave the record partly written.
+// Saving a species: the record's new bytes composed from the controls field by field into a copy
+// of what the load saw, then written back in the record's fixed order. All values are taken from
+// the controls before the first write, so nothing about a value can stop the save half-way and
+// leave the record partly written.
+#include "ArchiveLayout.h"
 #include "BoxNumbers.h"
 #include "HexFunctions.h"
 #include "ListValues.h"
@@ -15,12 +17,16 @@ namespace {
 
 namespace L = RecordLayout;
 
-struct PendingWrite
+void putByte(RecordBytes& record, int offset, long long value)
 {
-    int fieldOffset;
-    bool word;
-    long long value;
-};
+    record[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value & 0xFF);
+}
+
+void putWord(RecordBytes& record, int offset, long long value)
+{
+    putByte(record, offset, value);
+    putByte(record, offset + 1, value >> 8);
+}
 
 } // namespace
 
@@ -40,21 +46,12 @@ int SpeciesEditor::valueToSave(ListBoxId list) const
     return value;
 }
 
-void SpeciesEditor::mnuSave_Click()
+RecordBytes SpeciesEditor::composeRecord(const RecordBytes& before) const
 {
     const EditorState& s = m_state;
-    if (s.CurrentIndex < 0 || !s.mnuSave.Enabled) {
-        throw std::logic_error("no species is loaded, so there is nothing to save");
-    }
-
-    std::vector<PendingWrite> writes;
-    writes.reserve(30);
-    const auto byte = [&](int offset, long long value) {
-        writes.push_back({offset, false, value});
-    };
-    const auto list = [&](int offset, ListBoxId id, bool word = false) {
-        writes.push_back({offset, word, valueToSave(id)});
-    };
+    RecordBytes record = before;
+    const auto byte = [&](int offset, long long value) { putByte(record, offset, value); };
+    const auto list = [&](int offset, ListBoxId id) { putByte(record, offset, valueToSave(id)); };
 
     for (int i = 0; i < 6; ++i) {
         byte(L::kBaseStats + i, boxValue(s.txtBASE[static_cast<std::size_t>(i)]));
@@ -66,15 +63,12 @@ void SpeciesEditor::mnuSave_Click()
     byte(L::kBaseExp, boxValue(s.txtBaseExp));
     list(L::kGrowthRate, {ListKind::cboExpMax});
 
-    std::string evBits;
+    // Two bits per stat, HP in bits 0-1; bits 12-15 stay 0.
+    long long effort = 0;
     for (std::size_t st = 0; st < 6; ++st) {
-        const int yield = boxValue(s.txtEVs[st]);
-        m_state.EVBits[2 * st] = yield & 1;
-        m_state.EVBits[2 * st + 1] = (yield >> 1) & 1;
-        evBits.insert(0, std::to_string(s.EVBits[2 * st]));
-        evBits.insert(0, std::to_string(s.EVBits[2 * st + 1]));
+        effort |= static_cast<long long>(boxValue(s.txtEVs[st]) & 3) << (2 * st);
     }
-    writes.push_back({L::kEffortValues, true, HexFunctions::FromBinaryString(evBits)});
+    putWord(record, L::kEffortValues, effort);
 
     if (s.hsGenRat.Enabled) { // a species without gender keeps its stored 255
         byte(L::kGender, s.hsGenRat.Value);
@@ -82,7 +76,7 @@ void SpeciesEditor::mnuSave_Click()
     byte(L::kHatchSteps, hatchUnits(s.txtHatch));
     byte(L::kHappiness, boxValue(s.txtHappy));
     for (int m = 0; m < 2; ++m) {
-        list(L::kHeldItems + 2 * m, {ListKind::cboITEM, m}, true);
+        putWord(record, L::kHeldItems + 2 * m, valueToSave({ListKind::cboITEM, m}));
     }
     for (int m = 0; m < 2; ++m) {
         list(L::kEggGroups + m, {ListKind::cboEGG, m});
@@ -93,25 +87,68 @@ void SpeciesEditor::mnuSave_Click()
     byte(L::kRunChance, boxValue(s.txtSGRC));
     list(L::kColor, {ListKind::cboColor});
 
-    // Element i of a group becomes bit i: each digit goes in front of those before it.
+    // Element i of a group becomes bit i.
     int flag = 0;
     for (int b = 0; b < L::kTmHmBytes; ++b) {
         const int shown = b == L::kTmHmBytes - 1 ? 4 : 8; // byte 40 keeps bits 4-7 at 0
-        std::string bits;
+        int bits = 0;
         for (int i = 0; i < shown; ++i, ++flag) {
-            bits.insert(bits.begin(), machine(flag).Value == 1 ? '1' : '0');
+            bits |= (machine(flag).Value == 1 ? 1 : 0) << i;
         }
-        byte(L::kTmHmFlags + b, HexFunctions::FromBinaryString(bits));
+        byte(L::kTmHmFlags + b, bits);
+    }
+    return record;
+}
+
+void SpeciesEditor::mnuSave_Click()
+{
+    const EditorState& s = m_state;
+    if (s.CurrentIndex < 0 || !s.mnuSave.Enabled) {
+        throw std::logic_error("no species is loaded, so there is nothing to save");
+    }
+    const RecordBytes record = composeRecord(RecordBytes{});
+    for (std::size_t st = 0; st < 6; ++st) {
+        const int yield = boxValue(s.txtEVs[st]);
+        m_state.EVBits[2 * st] = yield & 1;
+        m_state.EVBits[2 * st + 1] = (yield >> 1) & 1;
     }
 
-    for (const PendingWrite& w : writes) {
-        // The write routines take the value as the decimal text a box would hold.
-        const std::int32_t position = fieldPosition(w.fieldOffset);
-        const std::string text = std::to_string(w.value);
-        if (w.word) {
-            HexFunctions::WriteWord(s.NarcPath, position, text);
+    // The fields the controls own, in the order the save has always written them; the gender
+    // only when it is shown.
+    struct Piece
+    {
+        int offset;
+        int width; // 1 or 2 (a word)
+    };
+    std::vector<Piece> pieces;
+    const auto bytes = [&](int offset, int count) {
+        for (int k = 0; k < count; ++k) {
+            pieces.push_back({offset + k, 1});
+        }
+    };
+    bytes(L::kBaseStats, 6);
+    bytes(L::kTypes, 2);
+    bytes(L::kCatchRate, 2); // and the base experience
+    bytes(L::kGrowthRate, 1);
+    pieces.push_back({L::kEffortValues, 2});
+    if (s.hsGenRat.Enabled) {
+        bytes(L::kGender, 1);
+    }
+    bytes(L::kHatchSteps, 2); // and the happiness
+    pieces.push_back({L::kHeldItems, 2});
+    pieces.push_back({L::kHeldItems + 2, 2});
+    bytes(L::kEggGroups, 4); // and the abilities
+    bytes(L::kRunChance, 2); // and the colour
+    bytes(L::kTmHmFlags, L::kTmHmBytes);
+
+    for (const Piece& piece : pieces) {
+        const auto at = static_cast<std::size_t>(piece.offset);
+        const std::int32_t position = fieldPosition(piece.offset);
+        if (piece.width == 2) {
+            HexFunctions::WriteWord(s.NarcPath, position,
+                                    std::to_string(record[at] + 256 * record[at + 1]));
         } else {
-            HexFunctions::WriteByte(s.NarcPath, position, text);
+            HexFunctions::WriteByte(s.NarcPath, position, std::to_string(record[at]));
         }
     }
 }

@@ -156,7 +156,7 @@ TEST_F(OpenFilesTest, ClearingTheListDisablesIt)
 {
     EXPECT_FALSE(window->mnuRecent->isEnabled()); // nothing opened yet
     window->openPath(writeArchive());
-    recentAction(*window, QStringLiteral("Clear List"))->trigger();
+    recentAction(*window, QStringLiteral("&Clear List"))->trigger();
     EXPECT_TRUE(recentEntries(*window).isEmpty());
     EXPECT_FALSE(window->mnuRecent->isEnabled());
 }
