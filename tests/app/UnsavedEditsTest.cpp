@@ -169,6 +169,24 @@ TEST_F(UnsavedEditsTest, CancellingOpenNarcKeepsTheFileAndTheEdits)
     EXPECT_EQ(storedHp(), 45);
 }
 
+TEST_F(UnsavedEditsTest, AFileGivenOrDroppedOrRecentAsksTheSameQuestion)
+{
+    // The command line, a drop and Open Recent all open through openPath.
+    const QString other = writeArchive({}, "other/personal.narc");
+    editHp("99");
+    messages.saveAnswer = Answer::Cancel;
+    window->openPath(other);
+    EXPECT_EQ(messages.saveQuestions, 1);
+    EXPECT_EQ(window->NarcPath(), path);
+    EXPECT_TRUE(window->hasUnsavedEdits());
+
+    messages.saveAnswer = Answer::Save;
+    window->openPath(other);
+    EXPECT_EQ(messages.saveQuestions, 2);
+    EXPECT_EQ(window->NarcPath(), other);
+    EXPECT_EQ(storedHp(), 99);
+}
+
 TEST_F(UnsavedEditsTest, ClosingWithUnsavedEdits)
 {
     editHp("99");
