@@ -2,6 +2,7 @@
 // per field, each value put into its control through the same change rules a user's edit runs.
 #include "HexFunctions.h"
 #include "ListValues.h"
+#include "RecordFile.h"
 #include "RecordLayout.h"
 #include "SpeciesEditor.h"
 #include "SpeciesTable.h"
@@ -30,12 +31,26 @@ void SpeciesEditor::lstPKMN_Click(int listIndex)
     }
     const std::string name(speciesTable()[static_cast<std::size_t>(listIndex)].name);
     m_state.CurrentIndex = listIndex;
-    m_state.Caption = "Morvane - " + name;
+    m_state.Caption = "Morvane - " + name + (m_readOnly ? " (read-only)" : "");
     m_state.mnuSave.Caption = "Save " + name + " Data";
     m_state.mnuSave.Visible = true;
     EnableAllControls(true);
     try {
-        loadFields();
+        // The reference is read before and after the fields: a file another program changed
+        // in between is read again, so that what is shown and the reference agree.
+        const std::string& path = m_state.NarcPath;
+        bool agreed = false;
+        for (int attempt = 0; attempt < 3 && !agreed; ++attempt) {
+            const RecordSnapshot before = readRecord(path, recordOffset());
+            loadFields();
+            m_reference = readRecord(path, recordOffset());
+            agreed = m_reference == before;
+        }
+        if (!agreed) {
+            throw FileAccessError(path, RecordLayout::filePosition(recordOffset(), 0),
+                                  "cannot load the species",
+                                  "the record kept changing while it was read");
+        }
     } catch (...) {
         // The fields after the failed one still show the previous species; saving now would
         // write those into this record.
