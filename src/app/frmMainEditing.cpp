@@ -5,6 +5,7 @@
 #include "MainStatsPage.h"
 #include "TmHmPage.h"
 #include "data/HexFunctions.h"
+#include "data/RecordSaveError.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -186,7 +187,20 @@ void frmMain::lstPKMN_Click(int row)
 void frmMain::mnuSave_Click()
 {
     try {
-        m_editor.mnuSave_Click();
+        try {
+            m_editor.mnuSave_Click();
+        } catch (const RecordSaveError& error) {
+            if (error.kind() != RecordSaveError::Kind::RecordChanged)
+                throw;
+            // Another program changed the record: the user decides, and No keeps its change.
+            if (m_services.messenger->confirm(
+                    this, QStringLiteral("Warning!"),
+                    QStringLiteral("%1\n\nAnother program changed this species' record since "
+                                   "it was loaded. Saving replaces that change with what is "
+                                   "shown here.\n\nOverwrite the other program's change?")
+                        .arg(NarcPath())))
+                m_editor.mnuSave_Click(true);
+        }
     } catch (const FileAccessError& error) {
         showFileError(fromUtf8(error.path()), fromUtf8(error.reason()));
     } catch (const std::logic_error& error) {

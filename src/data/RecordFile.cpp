@@ -124,6 +124,14 @@ RecordSnapshot saveRecord(const std::string& path, std::int32_t recordOffset,
     return after;
 }
 
+FileIdentity fileIdentity(const std::string& path)
+{
+    DataFile file(path, DataFile::Mode::Read, 0);
+    const FileIdentity id = file.identity();
+    file.close();
+    return id;
+}
+
 void syncFile(const std::string& path)
 {
     DataFile file(path, DataFile::Mode::Read, 0);
