@@ -11,7 +11,6 @@
 #include "ImportInput.h"
 #include "OutputFile.h"
 #include "RecordFile.h"
-#include "RecordSaveError.h"
 #include "SampleArchive.h"
 #include "SpeciesJson.h"
 #include "SpeciesTable.h"
@@ -19,11 +18,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 namespace morvane::cli {
