@@ -5,6 +5,7 @@
 #include "MainStatsPage.h"
 #include "TmHmPage.h"
 #include "data/HexFunctions.h"
+#include "data/RecordSaveError.h"
 #include "frmMain.h"
 
 #include <QApplication>

@@ -46,7 +46,7 @@ bool frmMain::openChosenPath(const QString& path)
     // Only a new file discards the shown species; its edits are asked about first.
     if (!confirmDiscard())
         return false;
-    m_editor.setNarcPath(path.toStdString());
+    useFile(path);
     m_history.clear();
     EnableAllControls(false);
     lstPKMN->setEnabled(true);

@@ -2,9 +2,12 @@
 
 #include "HexFunctions.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace morvane::detail {
 namespace {
@@ -15,81 +18,195 @@ std::string systemReason(int error)
     return error != 0 ? std::generic_category().message(error) : std::string("unknown error");
 }
 
+// What a file that is not a regular one is, for the message refusing it.
+const char* kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode)) {
+        return "it is a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "it is a FIFO (named pipe)";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "it is a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "it is a socket";
+    }
+    return "it is not a regular file";
+}
+
+// The test seam's state: the plan and how many accesses of its kind it has seen.
+struct Seam
+{
+    std::optional<FaultPlan> plan;
+    int seen = 0;
+};
+Seam& seam()
+{
+    static Seam instance;
+    return instance;
+}
+
+// The fault planned for this access, if any (each call counts one access of `access`).
+const FaultPlan* plannedFault(FaultPlan::Access access)
+{
+    Seam& s = seam();
+    if (!s.plan || s.plan->access != access) {
+        return nullptr;
+    }
+    const int n = ++s.seen;
+    if (n < s.plan->nth || n >= s.plan->nth + s.plan->repeat) {
+        return nullptr;
+    }
+    if (n > s.plan->nth) {
+        static FaultPlan again;
+        again = *s.plan;
+        again.keep = 0; // the repeats fail outright
+        return &again;
+    }
+    return &*s.plan;
+}
+
 } // namespace
+
+void setFaultPlan(std::optional<FaultPlan> plan)
+{
+    seam() = Seam{plan, 0};
+}
 
 DataFile::DataFile(const std::string& path, Mode mode, std::int32_t position)
     : m_path(path), m_position(position)
 {
-    // "r+b" opens for reading and writing without creating or truncating the file: a path
-    // that does not exist stays that way.
-    errno = 0;
-    m_file = std::fopen(path.c_str(), mode == Mode::Read ? "rb" : "r+b");
-    if (m_file == nullptr) {
-        fail(mode == Mode::Read ? "cannot open for reading" : "cannot open for writing");
+    const bool update = mode == Mode::Update;
+    const char* action = update ? "cannot open for writing" : "cannot open for reading";
+    if (update) {
+        if (const FaultPlan* fault = plannedFault(FaultPlan::Access::Open)) {
+            fail(action, fault->error);
+        }
+    }
+    // Never O_CREAT: a path that does not exist stays that way. O_NONBLOCK: a FIFO without a
+    // writer would otherwise hold the open forever; it is refused below instead.
+    m_fd = ::open(path.c_str(), (update ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0) {
+        fail(action, errno);
+    }
+    struct stat info
+    {};
+    if (::fstat(m_fd, &info) != 0) {
+        fail(action, errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw FileAccessError(m_path, m_position, action, kindOf(info.st_mode));
     }
 }
 
 DataFile::~DataFile()
 {
-    if (m_file != nullptr) {
-        std::fclose(m_file);
+    if (m_fd >= 0) {
+        ::close(m_fd);
     }
 }
 
-void DataFile::fail(const std::string& action) const
+void DataFile::fail(const std::string& action, int error) const
 {
-    throw FileAccessError(m_path, m_position, action, systemReason(errno));
-}
-
-void DataFile::seek(std::int64_t offset, int origin)
-{
-    errno = 0;
-    if (offset > static_cast<std::int64_t>(LONG_MAX) ||
-        std::fseek(m_file, static_cast<long>(offset), origin) != 0) {
-        fail("cannot move to the position");
-    }
+    throw FileAccessError(m_path, m_position, action, systemReason(error));
 }
 
 std::size_t DataFile::readAt(std::int64_t offset, std::uint8_t* bytes, std::size_t count)
 {
-    seek(offset, SEEK_SET);
-    errno = 0;
-    const std::size_t got = std::fread(bytes, 1, count, m_file);
-    // A short read is the end of the file unless the stream says otherwise (a directory, an
-    // I/O error): only the former reads as zeros.
-    if (got < count && std::ferror(m_file) != 0) {
-        fail("cannot read");
+    std::size_t done = 0;
+    const FaultPlan* fault = plannedFault(FaultPlan::Access::Read);
+    if (fault != nullptr) {
+        count = std::min(count, fault->keep);
     }
-    return got;
+    while (done < count) {
+        const ssize_t got = ::pread(m_fd, bytes + done, count - done,
+                                    static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            fail("cannot read", errno);
+        }
+        if (got == 0) {
+            break; // the end of the file
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    if (fault != nullptr && fault->error != 0) {
+        fail("cannot read", fault->error);
+    }
+    return done;
+}
+
+Transfer DataFile::tryWriteAt(std::int64_t offset, const std::uint8_t* bytes, std::size_t count)
+{
+    Transfer result;
+    const FaultPlan* fault = plannedFault(FaultPlan::Access::Write);
+    std::size_t limit = count;
+    if (fault != nullptr) {
+        limit = std::min(count, fault->keep);
+    }
+    while (result.done < count) {
+        if (result.done == limit) {
+            // The planned fault: what a full disk or a failing device answers part-way.
+            if (fault->error != 0) {
+                result.error = fault->error;
+                return result;
+            }
+            limit = count; // a short write alone; the retry writes the rest
+        }
+        const ssize_t put = ::pwrite(m_fd, bytes + result.done, limit - result.done,
+                                     static_cast<off_t>(offset) + static_cast<off_t>(result.done));
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            result.error = put < 0 ? errno : ENOSPC; // writing nothing at all is a full disk
+            return result;
+        }
+        result.done += static_cast<std::size_t>(put);
+    }
+    return result;
 }
 
 void DataFile::writeAt(std::int64_t offset, const std::uint8_t* bytes, std::size_t count)
 {
-    seek(offset, SEEK_SET);
-    errno = 0;
-    if (std::fwrite(bytes, 1, count, m_file) != count || std::fflush(m_file) != 0) {
-        fail("cannot write");
+    const Transfer result = tryWriteAt(offset, bytes, count);
+    if (result.done < count) {
+        fail("cannot write", result.error);
     }
 }
 
-std::int64_t DataFile::size()
+FileIdentity DataFile::identity() const
 {
-    seek(0, SEEK_END);
-    errno = 0;
-    const long end = std::ftell(m_file);
-    if (end < 0) {
-        fail("cannot find the end of the file");
+    struct stat info
+    {};
+    if (::fstat(m_fd, &info) != 0) {
+        fail("cannot find the size of the file", errno);
     }
-    return end;
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::int64_t>(info.st_size),
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+void DataFile::sync()
+{
+    if (const FaultPlan* fault = plannedFault(FaultPlan::Access::Sync)) {
+        fail("cannot flush to the disk", fault->error);
+    }
+    if (::fsync(m_fd) != 0) {
+        fail("cannot flush to the disk", errno);
+    }
 }
 
 void DataFile::close()
 {
-    std::FILE* file = m_file;
-    m_file = nullptr;
-    errno = 0;
-    if (std::fclose(file) != 0) {
-        fail("cannot close");
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && errno != EINTR) {
+        fail("cannot close", errno);
     }
 }
 

@@ -61,7 +61,7 @@ void SpeciesEditor::EnableAllControls(bool enabled)
 {
     EditorState& s = m_state;
     s.ControlsEnabled = enabled;
-    s.mnuSave.Enabled = enabled;
+    s.mnuSave.Enabled = enabled && !m_readOnly;
     for (auto* boxes : {&s.txtBASE, &s.txtEVs}) {
         for (TextBox& box : *boxes) {
             box.Enabled = enabled;
@@ -89,13 +89,25 @@ void SpeciesEditor::EnableAllControls(bool enabled)
     s.chkAll.Enabled = enabled;
 }
 
+std::int32_t SpeciesEditor::recordOffset() const
+{
+    // Fetched from the species list every time, so the list stays the one source of it.
+    return speciesTable()[static_cast<std::size_t>(m_state.CurrentIndex)].recordOffset;
+}
+
 std::int32_t SpeciesEditor::fieldPosition(int fieldOffset)
 {
-    // Fetched from the species list for every field, so the list stays the one source of it.
-    const std::int32_t recordOffset =
-        speciesTable()[static_cast<std::size_t>(m_state.CurrentIndex)].recordOffset;
-    m_state.CurrentOffset = recordOffset + fieldOffset;
-    return RecordLayout::filePosition(recordOffset, fieldOffset);
+    const std::int32_t record = recordOffset();
+    m_state.CurrentOffset = record + fieldOffset;
+    return RecordLayout::filePosition(record, fieldOffset);
+}
+
+void SpeciesEditor::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    if (readOnly) {
+        m_state.mnuSave.Enabled = false;
+    }
 }
 
 TextBox& SpeciesEditor::textBoxRef(TextBoxId box)

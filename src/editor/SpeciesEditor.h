@@ -7,9 +7,11 @@
 #include "ArchiveLayout.h"
 #include "EditValues.h"
 #include "EditorState.h"
+#include "RecordFile.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,16 +40,33 @@ public:
     // gender slider and labels, mnuSave) and records the flag for the window's own controls.
     void EnableAllControls(bool enabled);
 
-    // Loads list entry `listIndex` (0-497) from NarcPath. A read error (FileAccessError) stops
-    // the load at that field and propagates; the fields before it keep their new values, and
-    // the save command is disabled so that a half-loaded species cannot be written.
+    // Loads list entry `listIndex` (0-497) from NarcPath, field by field, and keeps the whole
+    // record as it was read (reference()), read before and after the fields so that both agree.
+    // A read error (FileAccessError) stops the load at that field and propagates; the fields
+    // before it keep their new values, and the save command is disabled so that a half-loaded
+    // species cannot be written.
     // An index outside the list throws std::out_of_range before anything changes.
     void lstPKMN_Click(int listIndex);
+    // Shows entry `listIndex` with these record bytes instead of reading a file, as a load
+    // would show them; the save command stays disabled.
+    void showRecord(int listIndex, const RecordBytes& bytes);
 
-    // Writes the loaded species back. Takes every value first and writes afterwards, so a value
-    // never stops a save half-way; a write error (FileAccessError) propagates. Throws
+    // Writes the loaded species back: composeRecord over the bytes the load saw, written by
+    // saveRecord in one piece, which then become the reference. A refusal or a failure throws
+    // RecordSaveError (a FileAccessError) saying whether the record is unchanged; a record
+    // another program changed is only overwritten with `overwriteChange`. Throws
     // std::logic_error when no species is loaded or the save command is disabled.
-    void mnuSave_Click();
+    void mnuSave_Click(bool overwriteChange = false);
+
+    // The record as the last load or save saw it.
+    const RecordSnapshot& reference() const { return m_reference; }
+    // A file that cannot be written is only shown: the caption says so and the save command
+    // stays disabled.
+    void setReadOnly(bool readOnly);
+    bool readOnly() const { return m_readOnly; }
+    // Whether every save asks the system to put it on the disk (fsync); a command that saves
+    // several records turns it off and syncs once at its end.
+    void setSyncEachSave(bool sync) { m_syncEachSave = sync; }
 
     // The record as the controls describe it: a copy of `before` with every field the controls
     // own replaced, field by field. Bytes no control owns, and the gender of a species without
@@ -109,7 +128,13 @@ private:
     std::span<CheckBox> checkArrayRef(CheckArray array);
     void setText(TextBoxId box, std::string text);
     void setListIndex(ListBoxId list, int listIndex);
-    void loadFields();
+    // Reads a field (width 1 or 2 bytes, a word little-endian) at its offset in the record.
+    using FieldReader = std::function<int(int fieldOffset, int width)>;
+    void selectSpecies(int listIndex);
+    void loadFields(const FieldReader& read);
+    // The loaded record's 0-based offset in the file: every position of the load and the save
+    // is computed from it.
+    std::int32_t recordOffset() const;
     // Sets CurrentOffset to the loaded record's offset + `fieldOffset` and returns the file
     // position of that field.
     std::int32_t fieldPosition(int fieldOffset);
@@ -125,6 +150,9 @@ private:
     EditorState m_state;
     std::string m_decimalSeparator;
     std::array<int, 10> m_stored{};
+    RecordSnapshot m_reference;
+    bool m_readOnly = false;
+    bool m_syncEachSave = true;
 };
 
 } // namespace morvane

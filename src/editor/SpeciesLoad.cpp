@@ -2,6 +2,7 @@
 // per field, each value put into its control through the same change rules a user's edit runs.
 #include "HexFunctions.h"
 #include "ListValues.h"
+#include "RecordFile.h"
 #include "RecordLayout.h"
 #include "SpeciesEditor.h"
 #include "SpeciesTable.h"
@@ -22,7 +23,7 @@ std::string paddedBits(int value, std::size_t width)
 
 } // namespace
 
-void SpeciesEditor::lstPKMN_Click(int listIndex)
+void SpeciesEditor::selectSpecies(int listIndex)
 {
     if (listIndex < 0 || listIndex >= kSpeciesCount) {
         throw std::out_of_range("species list index " + std::to_string(listIndex) +
@@ -30,12 +31,47 @@ void SpeciesEditor::lstPKMN_Click(int listIndex)
     }
     const std::string name(speciesTable()[static_cast<std::size_t>(listIndex)].name);
     m_state.CurrentIndex = listIndex;
-    m_state.Caption = "Morvane - " + name;
+    m_state.Caption = "Morvane - " + name + (m_readOnly ? " (read-only)" : "");
     m_state.mnuSave.Caption = "Save " + name + " Data";
     m_state.mnuSave.Visible = true;
     EnableAllControls(true);
+}
+
+void SpeciesEditor::showRecord(int listIndex, const RecordBytes& bytes)
+{
+    selectSpecies(listIndex);
+    loadFields([&](int fieldOffset, int width) {
+        const auto at = static_cast<std::size_t>(fieldOffset);
+        return width == 2 ? bytes[at] + 256 * bytes[at + 1] : bytes[at];
+    });
+    m_reference = RecordSnapshot{bytes, false, {}};
+    m_state.mnuSave.Enabled = false; // these bytes came from no file
+}
+
+void SpeciesEditor::lstPKMN_Click(int listIndex)
+{
+    selectSpecies(listIndex);
+    const auto readFromFile = [this](int fieldOffset, int width) {
+        const std::int32_t position = fieldPosition(fieldOffset);
+        return width == 2 ? HexFunctions::ReadWord(m_state.NarcPath, position)
+                          : HexFunctions::ReadByte(m_state.NarcPath, position);
+    };
     try {
-        loadFields();
+        // The reference is read before and after the fields: a file another program changed
+        // in between is read again, so that what is shown and the reference agree.
+        const std::string& path = m_state.NarcPath;
+        bool agreed = false;
+        for (int attempt = 0; attempt < 3 && !agreed; ++attempt) {
+            const RecordSnapshot before = readRecord(path, recordOffset());
+            loadFields(readFromFile);
+            m_reference = readRecord(path, recordOffset());
+            agreed = m_reference == before;
+        }
+        if (!agreed) {
+            throw FileAccessError(path, RecordLayout::filePosition(recordOffset(), 0),
+                                  "cannot load the species",
+                                  "the record kept changing while it was read");
+        }
     } catch (...) {
         // The fields after the failed one still show the previous species; saving now would
         // write those into this record.
@@ -44,14 +80,10 @@ void SpeciesEditor::lstPKMN_Click(int listIndex)
     }
 }
 
-void SpeciesEditor::loadFields()
+void SpeciesEditor::loadFields(const FieldReader& read)
 {
-    const auto readByte = [this](int fieldOffset) {
-        return HexFunctions::ReadByte(m_state.NarcPath, fieldPosition(fieldOffset));
-    };
-    const auto readWord = [this](int fieldOffset) {
-        return HexFunctions::ReadWord(m_state.NarcPath, fieldPosition(fieldOffset));
-    };
+    const auto readByte = [&](int fieldOffset) { return read(fieldOffset, 1); };
+    const auto readWord = [&](int fieldOffset) { return read(fieldOffset, 2); };
     const auto showNumber = [this](TextBoxId box, int value) {
         setText(box, std::to_string(value));
     };

@@ -1,16 +1,14 @@
 // Saving a species: the record's new bytes composed from the controls field by field into a copy
-// of what the load saw, then written back in the record's fixed order. All values are taken from
-// the controls before the first write, so nothing about a value can stop the save half-way and
-// leave the record partly written.
+// of what the load saw, then written in one piece by saveRecord, which first makes sure the file
+// is still the one loaded and the record unchanged.
 #include "ArchiveLayout.h"
 #include "BoxNumbers.h"
-#include "HexFunctions.h"
 #include "ListValues.h"
+#include "RecordFile.h"
 #include "RecordLayout.h"
 #include "SpeciesEditor.h"
 
 #include <stdexcept>
-#include <vector>
 
 namespace morvane {
 namespace {
@@ -63,8 +61,8 @@ RecordBytes SpeciesEditor::composeRecord(const RecordBytes& before) const
     byte(L::kBaseExp, boxValue(s.txtBaseExp));
     list(L::kGrowthRate, {ListKind::cboExpMax});
 
-    // Two bits per stat, HP in bits 0-1; bits 12-15 stay 0.
-    long long effort = 0;
+    // Two bits per stat, HP in bits 0-1; bits 12-15 are no control's and keep their values.
+    long long effort = (before[L::kEffortValues] | before[L::kEffortValues + 1] << 8) & 0xF000;
     for (std::size_t st = 0; st < 6; ++st) {
         effort |= static_cast<long long>(boxValue(s.txtEVs[st]) & 3) << (2 * st);
     }
@@ -90,8 +88,8 @@ RecordBytes SpeciesEditor::composeRecord(const RecordBytes& before) const
     // Element i of a group becomes bit i.
     int flag = 0;
     for (int b = 0; b < L::kTmHmBytes; ++b) {
-        const int shown = b == L::kTmHmBytes - 1 ? 4 : 8; // byte 40 keeps bits 4-7 at 0
-        int bits = 0;
+        const int shown = b == L::kTmHmBytes - 1 ? 4 : 8; // byte 40 keeps its bits 4-7
+        int bits = before[static_cast<std::size_t>(L::kTmHmFlags + b)] & (0xFF << shown) & 0xFF;
         for (int i = 0; i < shown; ++i, ++flag) {
             bits |= (machine(flag).Value == 1 ? 1 : 0) << i;
         }
@@ -100,57 +98,28 @@ RecordBytes SpeciesEditor::composeRecord(const RecordBytes& before) const
     return record;
 }
 
-void SpeciesEditor::mnuSave_Click()
+void SpeciesEditor::mnuSave_Click(bool overwriteChange)
 {
     const EditorState& s = m_state;
     if (s.CurrentIndex < 0 || !s.mnuSave.Enabled) {
         throw std::logic_error("no species is loaded, so there is nothing to save");
     }
-    const RecordBytes record = composeRecord(RecordBytes{});
+    RecordSnapshot base = m_reference;
+    if (overwriteChange) {
+        // The shown fields replace the other program's values; the bytes no control owns keep
+        // what it wrote there. The file's identity stays the load's, so a replaced or cut file
+        // is still refused.
+        base.bytes = readRecord(s.NarcPath, recordOffset()).bytes;
+    }
+    const RecordBytes record = composeRecord(base.bytes);
+    m_reference =
+        saveRecord(s.NarcPath, recordOffset(), base, record, {overwriteChange, m_syncEachSave});
     for (std::size_t st = 0; st < 6; ++st) {
         const int yield = boxValue(s.txtEVs[st]);
         m_state.EVBits[2 * st] = yield & 1;
         m_state.EVBits[2 * st + 1] = (yield >> 1) & 1;
     }
-
-    // The fields the controls own, in the order the save has always written them; the gender
-    // only when it is shown.
-    struct Piece
-    {
-        int offset;
-        int width; // 1 or 2 (a word)
-    };
-    std::vector<Piece> pieces;
-    const auto bytes = [&](int offset, int count) {
-        for (int k = 0; k < count; ++k) {
-            pieces.push_back({offset + k, 1});
-        }
-    };
-    bytes(L::kBaseStats, 6);
-    bytes(L::kTypes, 2);
-    bytes(L::kCatchRate, 2); // and the base experience
-    bytes(L::kGrowthRate, 1);
-    pieces.push_back({L::kEffortValues, 2});
-    if (s.hsGenRat.Enabled) {
-        bytes(L::kGender, 1);
-    }
-    bytes(L::kHatchSteps, 2); // and the happiness
-    pieces.push_back({L::kHeldItems, 2});
-    pieces.push_back({L::kHeldItems + 2, 2});
-    bytes(L::kEggGroups, 4); // and the abilities
-    bytes(L::kRunChance, 2); // and the colour
-    bytes(L::kTmHmFlags, L::kTmHmBytes);
-
-    for (const Piece& piece : pieces) {
-        const auto at = static_cast<std::size_t>(piece.offset);
-        const std::int32_t position = fieldPosition(piece.offset);
-        if (piece.width == 2) {
-            HexFunctions::WriteWord(s.NarcPath, position,
-                                    std::to_string(record[at] + 256 * record[at + 1]));
-        } else {
-            HexFunctions::WriteByte(s.NarcPath, position, std::to_string(record[at]));
-        }
-    }
+    fieldPosition(L::kTmHmFlags + L::kTmHmBytes - 1); // the last field the save wrote
 }
 
 } // namespace morvane

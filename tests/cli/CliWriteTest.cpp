@@ -198,34 +198,25 @@ TEST_F(CliWrite, SetChecksTheLayoutUnlessForced)
     EXPECT_EQ(test::readRecord(file, 1)[0], 1);
 }
 
-TEST_F(CliWrite, SetOfNothingKeepsEveryByteButTheUnusedBits)
+TEST_F(CliWrite, SetOfNothingKeepsEveryByte)
 {
     std::map<int, RecordBytes> records;
     for (int r = 0; r < RecordLayout::kRecordCount; ++r) {
         records[r] = test::variedRecord(r, 7);
     }
     test::writeNarc(file, records);
-    auto expected = test::readAll(file);
+    const auto expected = test::readAll(file);
     for (const int p : {0, 385, 386, 388, 389, 416, 417, 497}) {
         const auto run = runCli({"set", "personal.narc", std::to_string(p)}, dir.path());
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(run.err.empty()) << run.err;
-        const SpeciesEntry& entry = speciesTable()[static_cast<std::size_t>(p)];
-        const auto at = static_cast<std::size_t>(entry.recordOffset);
-        expected[at + 11] &= 0x0F;
-        expected[at + 40] &= 0x0F;
-        ASSERT_EQ(test::readAll(file), expected) << entry.name;
+        ASSERT_EQ(test::readAll(file), expected) << speciesTable()[std::size_t(p)].name;
     }
     // All 498 through the same path: importing the export enters nothing and saves each entry.
     ASSERT_EQ(runCli({"export", "personal.narc", "-o", "all.json"}, dir.path()).status, 0);
     const auto run = runCli({"import", "personal.narc", "all.json"}, dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.err.empty()) << run.err;
-    for (const SpeciesEntry& entry : speciesTable()) {
-        const auto at = static_cast<std::size_t>(entry.recordOffset);
-        expected[at + 11] &= 0x0F;
-        expected[at + 40] &= 0x0F;
-    }
     EXPECT_EQ(test::readAll(file), expected);
 }
 
@@ -292,8 +283,9 @@ TEST_F(CliWrite, ImportWritesNothingWhenAnyEntryIsRefused)
         {header + "0,Bulbasaur,99\n", "row 2 has 3 cells"},
         {"position,hp\n0,\"5\n", "inside a quoted cell"},
         // A column the export does not have would otherwise be skipped without a word.
-        {"position,hp\n0,99\n", "\"hp\" is not a key of the export"},
-        {"position,types.2.index\n0,1\n", "\"types\" should be a list of two entries"},
+        {"position,hp\n0,99\n", "\"hp\" is not a column of the export"},
+        {"position,types.2.index\n0,1\n", "\"types.2.index\" is not a column of the export"},
+        {"position,position\n0,0\n", "the column \"position\" comes twice"},
     };
     for (const Case& c : cases) {
         writeText("edit.csv", c.csv);

@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 #include "HexFunctions.h"
+#include "RecordSaveError.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -15,11 +16,6 @@ namespace {
 
 using test::EditorFile;
 using test::withBytes;
-
-void setByteInFile(const std::filesystem::path& file, std::int32_t offset, int value)
-{
-    HexFunctions::WriteByte(file.string(), offset + 1, std::to_string(value));
-}
 
 constexpr std::int32_t kBulbasaur = 4104;
 
@@ -87,7 +83,7 @@ TEST(Save, HatchTextsDivideBy256HalvesToEven)
     }
 }
 
-TEST(Save, PacksEffortValuesAndClearsTheUnusedBits)
+TEST(Save, PacksEffortValuesAndKeepsTheUnusedBits)
 {
     struct Case
     {
@@ -96,13 +92,14 @@ TEST(Save, PacksEffortValuesAndClearsTheUnusedBits)
         int high;
     };
     const std::vector<Case> cases = {
-        {{"1", "0", "0", "2", "0", "0"}, 0x81, 0x00},
-        {{"3", "3", "3", "3", "3", "3"}, 0xFF, 0x0F},
-        {{"0", "1", "2", "3", "3", "2"}, 0xE4, 0x0B},
-        {{"", "", "", "", "1", ""}, 0x00, 0x01}, // empty boxes count as 0
+        {{"1", "0", "0", "2", "0", "0"}, 0x81, 0xA0},
+        {{"3", "3", "3", "3", "3", "3"}, 0xFF, 0xAF},
+        {{"0", "1", "2", "3", "3", "2"}, 0xE4, 0xAB},
+        {{"", "", "", "", "1", ""}, 0x00, 0xA1}, // empty boxes count as 0
     };
     for (const Case& c : cases) {
-        EditorFile file({{1, withBytes({{10, 0xFF}, {11, 0xFF}})}});
+        // Bits 12-15 (1010 here) belong to no control and keep their values.
+        EditorFile file({{1, withBytes({{10, 0xFF}, {11, 0xAF}})}});
         SpeciesEditor& editor = file.load(0);
         for (int s = 0; s < 6; ++s) {
             editor.Change({TextKind::txtEVs, s}, c.texts[static_cast<std::size_t>(s)]);
@@ -127,27 +124,26 @@ TEST(Save, TmHmBytes)
     const RecordBytes r = file.record(1);
     EXPECT_EQ(r[28], 0x81);
     EXPECT_EQ(r[39], 0xDF);
-    EXPECT_EQ(r[40], 0x0F) << "bits 4-7 of byte 40 are written as 0";
+    EXPECT_EQ(r[40], 0xFF) << "bits 4-7 of byte 40 keep their values";
 
     editor.chkAll_Click(1);
     editor.mnuSave_Click();
     for (int b = 28; b <= 39; ++b) {
         EXPECT_EQ(file.record(1)[static_cast<std::size_t>(b)], 0xFF) << b;
     }
-    EXPECT_EQ(file.record(1)[40], 0x0F);
+    EXPECT_EQ(file.record(1)[40], 0xFF);
+    editor.chkAll_Click(0);
+    editor.mnuSave_Click();
+    EXPECT_EQ(file.record(1)[40], 0xF0);
 }
 
-TEST(Save, GenderlessKeepsItsByteUnwritten)
+TEST(Save, GenderlessKeepsItsByte)
 {
     EditorFile file({{1, withBytes({{16, 31}})}, {2, withBytes({{16, 255}})}});
-    file.load(0);
-    SpeciesEditor& editor = file.load(1);
-    // Another program changes the byte after the load: a save that wrote it would undo that.
-    setByteInFile(file.file(), 4148 + 16, 77);
-    editor.mnuSave_Click();
-    EXPECT_EQ(file.record(2)[16], 77);
+    file.load(1).mnuSave_Click();
+    EXPECT_EQ(file.record(2)[16], 255);
 
-    file.load(0);
+    SpeciesEditor& editor = file.load(0);
     editor.hsGenRat_Change(200);
     editor.mnuSave_Click();
     EXPECT_EQ(file.record(1)[16], 200);
@@ -259,15 +255,15 @@ TEST(Save, WriteErrorReachesTheCaller)
         FAIL() << "the save into a directory succeeded";
     } catch (const FileAccessError& error) {
         EXPECT_EQ(error.path(), file.file().string());
-        EXPECT_EQ(error.position(), kBulbasaur + 1) << "stopped at the first field";
+        EXPECT_EQ(error.position(), kBulbasaur + 1) << "the record's position";
     }
 }
 
 #ifndef _WIN32
-// A write error half-way: the record is the last thing in a file that may not grow, so the
-// first write past its end fails. The save writes the growth rate (offset 19) right after the
-// base experience (offset 9), so the fields before it are on disk and those after it are not.
-TEST(Save, AWriteErrorStopsTheSaveAtThatField)
+// A write the system cuts short: the record is the last thing in a file that may not grow past
+// offset 19 of it, so the one write of the record stops there. The save puts the old bytes
+// back over the 19 it wrote and says so.
+TEST(Save, AWriteTheSystemCutsShortPutsTheOldBytesBack)
 {
     constexpr std::int32_t kArceus = 25752;
     EditorFile file({{493, test::bulbasaurRecord()}});
@@ -275,43 +271,30 @@ TEST(Save, AWriteErrorStopsTheSaveAtThatField)
     for (int i = 0; i < 6; ++i) {
         editor.enterText({TextKind::txtBASE, i}, "200");
     }
-    editor.cbo_Click({ListKind::cboTYPE, 0}, 1);
-    editor.cbo_Click({ListKind::cboTYPE, 1}, 2);
-    editor.enterText({TextKind::txtCR}, "1");
-    editor.enterText({TextKind::txtBaseExp}, "2");
-    editor.cbo_Click({ListKind::cboExpMax}, 0);
-    editor.enterText({TextKind::txtEVs, 0}, "3");
-    editor.cbo_Click({ListKind::cboITEM, 0}, 5);
-    editor.hsGenRat_Change(100);
-    editor.enterText({TextKind::txtHatch}, "256");
     editor.enterText({TextKind::txtHappy}, "3");
-    std::filesystem::resize_file(file.file(), kArceus + 19);
+    const auto before = test::readAll(file.file());
 
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
     const rlimit capped{static_cast<rlim_t>(kArceus + 19), previous.rlim_max};
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &capped), 0);
-    std::optional<FileAccessError> error;
+    std::optional<RecordSaveError> error;
     try {
         editor.mnuSave_Click();
-    } catch (const FileAccessError& e) {
+    } catch (const RecordSaveError& e) {
         error = e;
     }
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
 
     ASSERT_TRUE(error) << "the save past the limit succeeded";
-    EXPECT_EQ(error->position(), kArceus + 19 + 1);
-    EXPECT_NE(error->reason().find("File too large"), std::string::npos) << error->reason();
-    const auto bytes = test::readAll(file.file());
-    ASSERT_EQ(bytes.size(), static_cast<std::size_t>(kArceus + 19)) << "the file did not grow";
-    const RecordBytes before = test::bulbasaurRecord();
-    const std::vector<std::uint8_t> written = {200, 200, 200, 200, 200, 200, 1, 2, 1, 2};
-    for (std::size_t i = 0; i < 19; ++i) {
-        EXPECT_EQ(bytes[kArceus + i], i < written.size() ? written[i] : before[i])
-            << "offset " << i;
-    }
+    EXPECT_EQ(error->position(), kArceus + 1);
+    EXPECT_EQ(error->kind(), RecordSaveError::Kind::WriteFailed);
+    EXPECT_TRUE(error->recordUnchanged());
+    EXPECT_EQ(error->reason(), "cannot save the record: cannot write: File too large; 19 of its 44 "
+                               "bytes had been written and were put back: the record is unchanged");
+    EXPECT_EQ(test::readAll(file.file()), before);
 }
 #endif
 
