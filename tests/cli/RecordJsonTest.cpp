@@ -22,9 +22,9 @@ TEST(RecordJson, IsTheJsonOfWhatTheEditorShows)
         const auto read = readListRecords(file.file().string());
         for (int p = 0; p < kSpeciesCount; ++p) {
             const std::string fromEditor = cli::speciesJson(file.load(p)).dump();
-            ASSERT_EQ(cli::speciesJson(p, decode(read[static_cast<std::size_t>(p)])).dump(),
-                      fromEditor)
-                << "seed " << seed << ", position " << p;
+            std::string written;
+            cli::appendSpeciesJson(written, p, decode(read[static_cast<std::size_t>(p)]));
+            ASSERT_EQ(written, fromEditor) << "seed " << seed << ", position " << p;
         }
     }
 }
