@@ -11,6 +11,8 @@
 #include "ImportInput.h"
 #include "OutputFile.h"
 #include "RecordFile.h"
+#include "RecordJson.h"
+#include "RecordReader.h"
 #include "SampleArchive.h"
 #include "SpeciesJson.h"
 #include "SpeciesTable.h"
@@ -119,10 +121,16 @@ int showCommand(const CommandLine& line, std::ostream& out)
     requireOperands(line, 2, "FILE SPECIES");
     const int position = positionOf(line.operands[1]);
     requireExpectedLayout(line.operands[0], line.force, kNothingRead);
+    if (line.json) {
+        const int record = speciesTable()[static_cast<std::size_t>(position)].recordNumber;
+        const RecordBytes bytes = readRecords(line.operands[0], record, 1).front();
+        out << speciesJson(position, decode(bytes)).dump(2) << "\n";
+        return 0;
+    }
     SpeciesEditor editor;
     editor.setNarcPath(line.operands[0]);
     editor.lstPKMN_Click(position);
-    out << (line.json ? speciesJson(editor).dump(2) + "\n" : speciesText(editor));
+    out << speciesText(editor);
     return 0;
 }
 
@@ -136,17 +144,17 @@ int exportCommand(const CommandLine& line, std::ostream& out)
     }
     requireExpectedLayout(file, line.force, kNothingRead);
     const bool csv = line.format.value_or("json") == "csv";
-    SpeciesEditor editor;
-    editor.setNarcPath(file);
+    const std::vector<RecordBytes> records = readListRecords(file);
     // Built whole before anything is written, so a failed read leaves no half-written output.
     std::string text = csv ? "" : "[\n";
     for (int p = 0; p < kSpeciesCount; ++p) {
-        editor.lstPKMN_Click(p);
-        const Json species = speciesJson(editor);
+        const SpeciesRecord record = decode(records[static_cast<std::size_t>(p)]);
         if (csv) {
+            const Json species = speciesJson(p, record);
             text += (p == 0 ? csvHeader(species) : "") + csvRow(species);
         } else {
-            text += species.dump() + (p + 1 < kSpeciesCount ? ",\n" : "\n]\n");
+            appendSpeciesJson(text, p, record);
+            text += p + 1 < kSpeciesCount ? ",\n" : "\n]\n";
         }
     }
     if (!line.output) {
