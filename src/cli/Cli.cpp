@@ -7,6 +7,8 @@
 #include "CsvTable.h"
 #include "FieldEntry.h"
 #include "HexFunctions.h"
+#include "RecordJson.h"
+#include "RecordReader.h"
 #include "SampleArchive.h"
 #include "SpeciesJson.h"
 #include "SpeciesTable.h"
@@ -143,10 +145,17 @@ int listCommand(const CommandLine& line, std::ostream& out)
 int showCommand(const CommandLine& line, std::ostream& out)
 {
     requireOperands(line, 2, "FILE SPECIES");
+    const int position = positionOf(line.operands[1]);
+    if (line.json) {
+        const int record = speciesTable()[static_cast<std::size_t>(position)].recordNumber;
+        const RecordBytes bytes = readRecords(line.operands[0], record, 1).front();
+        out << speciesJson(position, decode(bytes)).dump(2) << "\n";
+        return 0;
+    }
     SpeciesEditor editor;
     editor.setNarcPath(line.operands[0]);
-    editor.lstPKMN_Click(positionOf(line.operands[1]));
-    out << (line.json ? speciesJson(editor).dump(2) + "\n" : speciesText(editor));
+    editor.lstPKMN_Click(position);
+    out << speciesText(editor);
     return 0;
 }
 
@@ -159,13 +168,11 @@ int exportCommand(const CommandLine& line, std::ostream& out)
         throw Refusal("the output would overwrite the data file itself");
     }
     const bool csv = line.format.value_or("json") == "csv";
-    SpeciesEditor editor;
-    editor.setNarcPath(file);
+    const std::vector<RecordBytes> records = readListRecords(file);
     // Built whole before anything is written, so a failed read leaves no half-written output.
     std::string text = csv ? "" : "[\n";
     for (int p = 0; p < kSpeciesCount; ++p) {
-        editor.lstPKMN_Click(p);
-        const Json species = speciesJson(editor);
+        const Json species = speciesJson(p, decode(records[static_cast<std::size_t>(p)]));
         if (csv) {
             text += (p == 0 ? csvHeader(species) : "") + csvRow(species);
         } else {

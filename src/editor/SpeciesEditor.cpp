@@ -2,9 +2,9 @@
 // facts about the controls. The load, the save and the input rules live in their own files.
 #include "SpeciesEditor.h"
 
+#include "FieldBinding.h"
 #include "RecordLayout.h"
 #include "SpeciesTable.h"
-#include "ValueLists.h"
 
 #include <stdexcept>
 #include <utility>
@@ -248,21 +248,7 @@ int SpeciesEditor::largestValue(TextBoxId box)
 
 std::span<const std::string_view> SpeciesEditor::listTexts(ListKind kind)
 {
-    switch (kind) {
-    case ListKind::cboTYPE:
-        return ValueLists::types();
-    case ListKind::cboExpMax:
-        return ValueLists::growthRates();
-    case ListKind::cboITEM:
-        return ValueLists::items();
-    case ListKind::cboEGG:
-        return ValueLists::eggGroups();
-    case ListKind::cboAB:
-        return ValueLists::abilities();
-    case ListKind::cboColor:
-        return ValueLists::colors();
-    }
-    throw std::out_of_range("unknown list");
+    return valueListTexts(valueListOf(kind));
 }
 
 void SpeciesEditor::setListIndex(ListBoxId list, int listIndex)

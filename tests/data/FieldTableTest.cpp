@@ -1,0 +1,103 @@
+#include "FieldTable.h"
+
+#include "RecordLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace morvane {
+namespace {
+
+TEST(FieldTable, OwnsEachBitOfTheRecordAtMostOnce)
+{
+    std::array<int, RecordLayout::kRecordSize * 8> owner{};
+    owner.fill(-1);
+    for (const FieldSpec& field : fieldTable()) {
+        ASSERT_EQ(static_cast<std::size_t>(field.id), &field - fieldTable().data());
+        ASSERT_LE(field.bit + field.bits, 8 * field.width) << field.cliName;
+        for (int b = field.bit; b < field.bit + field.bits; ++b) {
+            const auto at = static_cast<std::size_t>(8 * field.offset + b);
+            ASSERT_LT(at, owner.size()) << field.cliName;
+            EXPECT_EQ(owner[at], -1) << field.cliName << " shares bit " << at;
+            owner[at] = static_cast<int>(field.id);
+        }
+    }
+    // Left to no field: the bytes 26-27 and 41-43, bits 12-15 of the effort-value word and
+    // bits 4-7 of byte 40.
+    std::vector<int> unowned;
+    for (std::size_t at = 0; at < owner.size(); ++at) {
+        if (owner[at] == -1) {
+            unowned.push_back(static_cast<int>(at));
+        }
+    }
+    std::vector<int> expected;
+    for (const auto& [first, last] : std::initializer_list<std::pair<int, int>>{
+             {8 * 11 + 4, 8 * 11 + 7}, {8 * 26, 8 * 28 - 1}, {8 * 40 + 4, 8 * 44 - 1}}) {
+        for (int at = first; at <= last; ++at) {
+            expected.push_back(at);
+        }
+    }
+    EXPECT_EQ(unowned, expected);
+}
+
+TEST(FieldTable, NamesTheFieldsAsTheCommandLineAndTheExportDo)
+{
+    struct Case
+    {
+        FieldId id;
+        const char* cliName;
+        const char* jsonPath;
+        std::vector<std::string> columns;
+        int largest;
+    };
+    const Case cases[] = {
+        {FieldId::hp, "hp", "baseStats.hp", {"baseStats.hp"}, 255},
+        {FieldId::spDefense, "spDefense", "baseStats.spDefense", {"baseStats.spDefense"}, 255},
+        {FieldId::type2, "type2", "types.1", {"types.1.index", "types.1.text"}, 17},
+        {FieldId::evSpAttack, "ev.spAttack", "effortValues.spAttack", {"effortValues.spAttack"}, 3},
+        {FieldId::item1, "item1", "heldItems.0", {"heldItems.0.index", "heldItems.0.text"}, 464},
+        {FieldId::gender,
+         "gender",
+         "gender.value",
+         {"gender.genderless", "gender.value", "gender.female", "gender.male"},
+         254},
+        {FieldId::hatchSteps, "hatchSteps", "hatchSteps", {"hatchSteps"}, 65280},
+        {FieldId::eggGroup1,
+         "eggGroup1",
+         "eggGroups.0",
+         {"eggGroups.0.index", "eggGroups.0.text"},
+         14},
+        {FieldId::color, "color", "color", {"color.index", "color.text"}, 10},
+        {machineField(0), "tm01", "tms", {"tms"}, 1},
+        {machineField(91), "tm92", "tms", {"tms"}, 1},
+        {machineField(92), "hm01", "hms", {"hms"}, 1},
+        {machineField(99), "hm08", "hms", {"hms"}, 1},
+    };
+    for (const Case& c : cases) {
+        const FieldSpec& f = fieldSpec(c.id);
+        EXPECT_EQ(f.cliName, c.cliName);
+        EXPECT_EQ(f.jsonPath, c.jsonPath) << c.cliName;
+        EXPECT_EQ(f.csvColumns, c.columns) << c.cliName;
+        EXPECT_EQ(f.largest, c.largest) << c.cliName;
+        EXPECT_EQ(findFieldByName(c.cliName), &f);
+    }
+    EXPECT_EQ(findFieldByName("EV.SPATTACK"), &fieldSpec(FieldId::evSpAttack));
+    EXPECT_EQ(findFieldByName("HM08"), &fieldSpec(machineField(99)));
+    EXPECT_EQ(findFieldByName("tm93"), nullptr);
+    EXPECT_EQ(findFieldByName("baseStats.hp"), nullptr);
+}
+
+TEST(FieldTable, ListEntriesAndStoredValues)
+{
+    EXPECT_EQ(listIndexForStored(ValueList::EggGroups, 1), 0);
+    EXPECT_EQ(listIndexForStored(ValueList::EggGroups, 0), -1);
+    EXPECT_EQ(listIndexForStored(ValueList::Colors, 11), -1);
+    EXPECT_EQ(listIndexForStored(ValueList::Colors, 128), 0);
+    EXPECT_EQ(listIndexForStored(ValueList::Items, 464), 464);
+    EXPECT_EQ(listIndexForStored(ValueList::Items, 465), -1);
+    EXPECT_EQ(storedForListIndex(ValueList::EggGroups, 14), 15);
+    EXPECT_EQ(storedForListIndex(ValueList::Abilities, 14), 14);
+    EXPECT_TRUE(valueListTexts(ValueList::None).empty());
+}
+
+} // namespace
+} // namespace morvane
