@@ -24,6 +24,10 @@ class SilentMessenger : public Messenger
 public:
     void inform(QWidget*, const QString&, const QString&, Icon) override {}
     bool confirm(QWidget*, const QString&, const QString&) override { return true; }
+    SaveAnswer askSaveChanges(QWidget*, const QString&, const QString&) override
+    {
+        return SaveAnswer::Discard;
+    }
 };
 
 // A personal.narc whose records all differ, so that every choice changes every control.

@@ -30,4 +30,25 @@ bool MessageBoxMessenger::confirm(QWidget* owner, const QString& title, const QS
     return box.exec() == QMessageBox::Yes;
 }
 
+Messenger::SaveAnswer MessageBoxMessenger::askSaveChanges(QWidget* owner, const QString& title,
+                                                          const QString& text)
+{
+    QMessageBox box(owner);
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(QMessageBox::Warning);
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveAnswer::Save;
+    case QMessageBox::Discard:
+        return SaveAnswer::Discard;
+    default:
+        return SaveAnswer::Cancel;
+    }
+}
+
 } // namespace morvane

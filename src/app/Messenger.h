@@ -18,6 +18,13 @@ public:
         Error
     };
 
+    enum class SaveAnswer
+    {
+        Save,
+        Discard,
+        Cancel
+    };
+
     virtual ~Messenger() = default;
 
     // An OK-only box; returns when it is closed.
@@ -25,6 +32,11 @@ public:
 
     // A warning that asks Yes or No, No being the default. True when the answer is Yes.
     virtual bool confirm(QWidget* owner, const QString& title, const QString& text) = 0;
+
+    // Asks what to do with unsaved edits: Save (the default, Return), Discard, or Cancel
+    // (Escape, and closing the box).
+    virtual SaveAnswer askSaveChanges(QWidget* owner, const QString& title,
+                                      const QString& text) = 0;
 };
 
 // The real boxes, QMessageBox.
@@ -33,6 +45,7 @@ class MessageBoxMessenger : public Messenger
 public:
     void inform(QWidget* owner, const QString& title, const QString& text, Icon icon) override;
     bool confirm(QWidget* owner, const QString& title, const QString& text) override;
+    SaveAnswer askSaveChanges(QWidget* owner, const QString& title, const QString& text) override;
 };
 
 } // namespace morvane

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenuBar>
+#include <QStatusBar>
 
 namespace morvane {
 
@@ -25,6 +26,8 @@ QString chooseWithCommonDialog(QWidget* owner, const OpenFileRequest& request)
     clsCommonDialog dialog;
     return dialog.ShowOpen(owner, request.title, request.initialDir, request.filter, request.flags);
 }
+
+frmMain::frmMain() : frmMain(Services()) {}
 
 frmMain::frmMain(Services services)
     : m_services(std::move(services)), m_editor(QLocale().decimalPoint().toStdString())
@@ -69,7 +72,11 @@ frmMain::frmMain(Services services)
     loadTabLayout();
 
     buildMenus();
+    m_history.setRecording(m_services.trackEdits);
     bindEditor();
+    // The status bar lies below the client area, which keeps its size: the window grows by the
+    // bar's height. The window cannot be resized, so the bar has no size grip.
+    statusBar()->setSizeGripEnabled(false);
     // The client area stays 607 x 446 and the window cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -85,19 +92,36 @@ frmMain::~frmMain()
 
 void frmMain::buildMenus()
 {
-    // Captions without access or shortcut keys.
-    mnuFile = menuBar()->addMenu(QStringLiteral("File"));
-    mnuOpen = mnuFile->addAction(QStringLiteral("Open NARC"));
+    // Access keys and the shortcuts desktop users expect. The save command's caption names the
+    // species and is set when one is loaded.
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuOpen = mnuFile->addAction(QStringLiteral("&Open NARC"));
+    mnuOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuSave = mnuFile->addAction(QString());
+    mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     mnuSave->setVisible(false);
     mnuSave->setEnabled(false);
     mnuSep = mnuFile->addSeparator();
-    mnuExit = mnuFile->addAction(QStringLiteral("Exit"));
-    mnuHelp = menuBar()->addMenu(QStringLiteral("Help"));
-    mnuAbout = mnuHelp->addAction(QStringLiteral("About"));
+    mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
+    mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuUndo = mnuEdit->addAction(QStringLiteral("&Undo"));
+    mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuRedo = mnuEdit->addAction(QStringLiteral("&Redo"));
+    mnuRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    mnuUndo->setEnabled(false);
+    mnuRedo->setEnabled(false);
+
+    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuAbout = mnuHelp->addAction(QStringLiteral("&About"));
+    mnuAbout->setShortcut(QKeySequence(Qt::Key_F1));
 
     connect(mnuOpen, &QAction::triggered, this, [this] { mnuOpen_Click(); });
     connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
+    connect(mnuUndo, &QAction::triggered, this, [this] { mnuUndo_Click(); });
+    connect(mnuRedo, &QAction::triggered, this, [this] { mnuRedo_Click(); });
     connect(mnuAbout, &QAction::triggered, this, [this] { mnuAbout_Click(); });
 }
 

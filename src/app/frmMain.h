@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Messenger.h"
+#include "editor/EditHistory.h"
 #include "editor/SpeciesEditor.h"
 
 #include <QMainWindow>
@@ -17,6 +18,9 @@
 #include <vector>
 
 class QAction;
+class QCloseEvent;
+class QContextMenuEvent;
+class QLineEdit;
 class QKeyEvent;
 class QListWidget;
 class QMenu;
@@ -52,10 +56,13 @@ public:
     {
         std::unique_ptr<Messenger> messenger;
         OpenFileChooser chooseFile;
+        // Off: no undo history and no unsaved-changes tracking (to measure what they cost).
+        bool trackEdits = true;
     };
 
     // Missing services are the real ones: message boxes and the system's file dialog.
-    explicit frmMain(Services services = {});
+    frmMain();
+    explicit frmMain(Services services);
     ~frmMain() override;
 
     // The data file chosen by "Open NARC"; empty until one is chosen.
@@ -73,6 +80,15 @@ public:
     // "HELD ITEMS" and "BREEDING DATA" are enabled again afterwards.
     void EnableAllControls(bool enabled);
 
+    // Called before anything discards the shown species' edits. Runs the focus-loss rules of
+    // the control that has the focus; then, with unsaved edits, asks "Save changes to …?".
+    // True: go on (nothing unsaved, Discard, or Save that succeeded); false: stay as it is
+    // (Cancel, or a Save that failed).
+    bool confirmDiscard();
+
+    // Whether the shown species differs from what the file holds (the title's [*] marker).
+    bool hasUnsavedEdits() const { return m_history.isModified(m_editor); }
+
     QListWidget* lstPKMN;
     xpBrennTab* xpTabs; // the tab strip that holds the two pages
     MainStatsPage* picMain;
@@ -83,11 +99,18 @@ public:
     QAction* mnuSave;
     QAction* mnuSep;
     QAction* mnuExit;
+    QMenu* mnuEdit;
+    QAction* mnuUndo;
+    QAction* mnuRedo;
     QMenu* mnuHelp;
     QAction* mnuAbout;
 
+    // How long the status bar shows the outcome of a save.
+    static constexpr int kStatusMessageMs = 5000;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();
@@ -98,6 +121,16 @@ private:
     void lstPKMN_Click(int row);
     int selectedRow() const; // -1 when no entry is selected
     void mnuSave_Click();
+    bool saveShown(); // true when the save wrote the record
+    void mnuUndo_Click();
+    void mnuRedo_Click();
+    void recordEdit();
+    void showEditCommands();
+    void restoreListSelection();
+    void leaveFocusedControl();
+    bool keyFilter(QObject* watched, QKeyEvent* event);
+    void pasteInto(const TextBinding& box);
+    void showBoxMenu(const TextBinding& box, QContextMenuEvent* event);
     bool textKeyPress(const TextBinding& box, QKeyEvent* event);
     void textLostFocus(const TextBinding& box);
     void listLostFocus(const ListBinding& list);
@@ -114,6 +147,7 @@ private:
 
     Services m_services;
     SpeciesEditor m_editor;
+    EditHistory m_history;
     // Every control with an enabled state, in the window's control order; a page is switched
     // through its own flag.
     std::vector<std::pair<QWidget*, PageEnabledState*>> m_controlCollection;

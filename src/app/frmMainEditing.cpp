@@ -92,36 +92,43 @@ void frmMain::bindEditor()
         box.widget->installEventFilter(this);
         connect(box.widget, &QLineEdit::textEdited, this, [this, id = box.id](const QString& text) {
             m_editor.Change(id, text.toStdString());
-            showState();
+            showState(); // typing is one step once the box is left
         });
     }
+    // Every change below is committed at once: one undo step each.
     for (const ListBinding& list : picMain->lists) {
-        if (list.id.kind == ListKind::cboAB)
-            list.widget->installEventFilter(this);
+        list.widget->installEventFilter(this);
         connect(list.widget, &QComboBox::activated, this, [this, id = list.id](int index) {
             m_editor.cbo_Click(id, index);
-            showState();
+            recordEdit();
         });
     }
-    connect(picMain->hsGenRat, &QScrollBar::valueChanged, this, [this](int value) {
+    QScrollBar* slider = picMain->hsGenRat;
+    slider->installEventFilter(this);
+    // The bar does not track its thumb: a drag reports one change, when it is released.
+    connect(slider, &QScrollBar::valueChanged, this, [this](int value) {
         m_editor.hsGenRat_Change(value);
-        showState();
+        recordEdit();
     });
     for (int flag = 0; flag < TmHmPage::kMachineCount; ++flag) {
-        connect(picTMHM->machines[std::size_t(flag)], &QCheckBox::clicked, this,
-                [this, box = SpeciesEditor::machineBox(flag)](bool checked) {
-                    m_editor.chk_Click(box.array, box.index, checked ? 1 : 0);
-                    showState();
+        QCheckBox* box = picTMHM->machines[std::size_t(flag)];
+        box->installEventFilter(this);
+        connect(box, &QCheckBox::clicked, this,
+                [this, where = SpeciesEditor::machineBox(flag)](bool checked) {
+                    m_editor.chk_Click(where.array, where.index, checked ? 1 : 0);
+                    recordEdit();
                 });
     }
+    picTMHM->chkAll->installEventFilter(this);
     connect(picTMHM->chkAll, &QCheckBox::clicked, this, [this](bool checked) {
         m_editor.chkAll_Click(checked ? 1 : 0);
-        showState();
+        recordEdit();
     });
 
     // Selecting an entry loads its species, by click or by the arrow keys; so does a click on
     // the entry already selected (to load it from another file). Arriving in the list by Tab
     // only marks an entry as current, which selects and loads nothing.
+    lstPKMN->installEventFilter(this);
     lstPKMN->viewport()->installEventFilter(this);
     connect(lstPKMN, &QListWidget::itemSelectionChanged, this, [this] {
         if (const int row = selectedRow(); row >= 0)
@@ -139,9 +146,14 @@ void frmMain::bindEditor()
 void frmMain::showState()
 {
     const EditorState& s = m_editor.state();
-    setWindowTitle(fromUtf8(s.Caption));
-    // A species name is shown as it is, never read as an access key.
-    mnuSave->setText(fromUtf8(s.mnuSave.Caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    // Qt shows the [*] marker as "*" while the window is marked modified.
+    setWindowTitle(fromUtf8(s.Caption) + QStringLiteral("[*]"));
+    setWindowModified(m_history.isModified(m_editor));
+    showEditCommands();
+    // "S" is the access key; a species name is shown as it is, never read as one.
+    const QString save =
+        fromUtf8(s.mnuSave.Caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    mnuSave->setText(save.isEmpty() ? save : QLatin1Char('&') + save);
     mnuSave->setEnabled(s.mnuSave.Enabled);
     mnuSave->setVisible(s.mnuSave.Visible);
 
@@ -167,13 +179,19 @@ void frmMain::showState()
 
 void frmMain::lstPKMN_Click(int row)
 {
+    if (!confirmDiscard()) {
+        restoreListSelection();
+        return;
+    }
     std::optional<FileAccessError> failure;
     try {
         m_editor.lstPKMN_Click(row);
+        m_history.reset(m_editor);
     } catch (const FileAccessError& error) {
         // The fields read so far are shown; the model keeps the half-loaded species from
-        // being saved.
+        // being saved, and there is nothing to undo or to keep.
         failure = error;
+        m_history.clear();
     }
     if (m_editor.state().ControlsEnabled)
         enableWindowControls(true);
@@ -181,19 +199,6 @@ void frmMain::lstPKMN_Click(int row)
     showState();
     if (failure)
         showFileError(fromUtf8(failure->path()), fromUtf8(failure->reason()));
-}
-
-void frmMain::mnuSave_Click()
-{
-    try {
-        m_editor.mnuSave_Click();
-    } catch (const FileAccessError& error) {
-        showFileError(fromUtf8(error.path()), fromUtf8(error.reason()));
-    } catch (const std::logic_error& error) {
-        // Only reachable if the command were offered without a loaded species.
-        showFileError(NarcPath(), fromUtf8(error.what()));
-    }
-    showState();
 }
 
 int frmMain::selectedRow() const
@@ -225,9 +230,20 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
             m_rowAtPress = selectedRow();
         return false;
     }
-    if (event->type() == QEvent::KeyPress) {
-        if (const TextBinding* box = textBinding(watched))
-            return textKeyPress(*box, static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::KeyPress && keyFilter(watched, static_cast<QKeyEvent*>(event)))
+        return true;
+    if (const TextBinding* box = textBinding(watched)) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Undo and redo are the editor's, not the box's own.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QKeySequence pressed(key->keyCombination());
+            if (mnuUndo->shortcuts().contains(pressed) || mnuRedo->shortcuts().contains(pressed))
+                return true; // not accepted: the shortcut runs
+        }
+        if (event->type() == QEvent::ContextMenu) {
+            showBoxMenu(*box, static_cast<QContextMenuEvent*>(event));
+            return true;
+        }
     }
     if (event->type() == QEvent::FocusOut) {
         if (isPassingFocusLoss(static_cast<QFocusEvent*>(event)))
@@ -259,7 +275,8 @@ void frmMain::lostFocus(QObject* control)
 {
     if (const TextBinding* box = textBinding(control))
         textLostFocus(*box);
-    else if (const ListBinding* list = listBinding(control))
+    else if (const ListBinding* list = listBinding(control);
+             list && list->id.kind == ListKind::cboAB)
         listLostFocus(*list);
 }
 
@@ -287,7 +304,7 @@ bool frmMain::textKeyPress(const TextBinding& box, QKeyEvent* event)
 void frmMain::textLostFocus(const TextBinding& box)
 {
     m_editor.LostFocus(box.id);
-    showState();
+    recordEdit();
 }
 
 void frmMain::listLostFocus(const ListBinding& list)
@@ -298,7 +315,7 @@ void frmMain::listLostFocus(const ListBinding& list)
                                      Messenger::Icon::None);
         m_editor.AbilityWarningClosed();
     }
-    showState();
+    recordEdit();
 }
 
 } // namespace morvane

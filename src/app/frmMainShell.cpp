@@ -55,6 +55,9 @@ void frmMain::mnuOpen_Click()
     // A file of another layout is only taken when the user says so; refusing it is a cancel.
     if (!chosen.isEmpty() && chosen != previous && !acceptArchive(chosen))
         chosen.clear();
+    // Only a new file discards the shown species; its edits are asked about first.
+    if (!chosen.isEmpty() && chosen != previous && !confirmDiscard())
+        return;
 
     if (chosen.isEmpty()) {
         // A cancel keeps the file in force; with no file at all, everything is disabled.
@@ -64,6 +67,7 @@ void frmMain::mnuOpen_Click()
     }
     m_editor.setNarcPath(chosen.toStdString());
     if (chosen != previous) {
+        m_history.clear();
         EnableAllControls(false);
         lstPKMN->setEnabled(true);
     }
@@ -97,7 +101,7 @@ void frmMain::showFileError(const QString& path, const QString& reason)
 
 void frmMain::mnuExit_Click()
 {
-    // Nothing tracks unsaved edits, so there is nothing to ask.
+    // Closing asks about unsaved edits (closeEvent), as the window's close box does.
     close();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ArchiveLayout.h"
+#include "EditValues.h"
 #include "EditorState.h"
 #include "RecordFile.h"
 
@@ -76,6 +77,10 @@ public:
     // Typing `keys` into the box after clearing it, key by key (filter, character limit,
     // change), then leaving it. Returns the resulting text.
     const std::string& enterText(TextBoxId box, std::string_view keys);
+    // Pastes `pasted` over the selection (start and length in characters) of the box: its
+    // digits only, as many as the character limit leaves room for, then the change rules.
+    // Returns where the cursor goes.
+    int Paste(TextBoxId box, int selectionStart, int selectionLength, std::string_view pasted);
 
     // The user picked entry `listIndex` of a list (0 to its size − 1; anything else throws
     // std::out_of_range).
@@ -93,6 +98,11 @@ public:
     void chk_Click(CheckArray array, int index, int value);
     // "(Un)Check All" with its new state: 1 checks all 100 TM/HM boxes, anything else clears.
     void chkAll_Click(int value);
+
+    // The values the user can edit, and putting such a snapshot back through the change rules
+    // (for undo and redo). Enabled and visible flags are not part of it.
+    EditValues values() const;
+    void restoreValues(const EditValues& values);
 
     // Accessors by id, for code that treats all boxes alike.
     const TextBox& textBox(TextBoxId box) const;

@@ -46,8 +46,8 @@ TEST_F(LoadAndSaveTest, ChoosingASpeciesFillsEveryControl)
     loadDeoxys(sampleRecord());
     const MainStatsPage& m = *window->picMain;
 
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane - Deoxys (Attack)"));
-    EXPECT_EQ(window->mnuSave->text(), QStringLiteral("Save Deoxys (Attack) Data"));
+    EXPECT_EQ(shownTitle(*window), QStringLiteral("Morvane - Deoxys (Attack)"));
+    EXPECT_EQ(window->mnuSave->text(), QStringLiteral("&Save Deoxys (Attack) Data"));
     EXPECT_TRUE(window->mnuSave->isVisible());
     EXPECT_TRUE(window->mnuSave->isEnabled());
 

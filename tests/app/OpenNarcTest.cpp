@@ -105,17 +105,17 @@ TEST_F(OpenNarcTest, ThroughTheStateTable)
     expectEditable(*window, true);
 
     // Another file: fields disabled with their old values, caption and save entry kept.
-    const QString caption = window->windowTitle();
+    const QString caption = shownTitle(*window);
     const QString shownHp = window->picMain->txtBASE[0]->text();
     openNarc(second);
     EXPECT_EQ(window->NarcPath(), second);
     EXPECT_TRUE(window->lstPKMN->isEnabled());
     expectFramesAfterDisabling(*window);
     expectEditable(*window, false);
-    EXPECT_EQ(window->windowTitle(), caption);
+    EXPECT_EQ(shownTitle(*window), caption);
     EXPECT_EQ(window->picMain->txtBASE[0]->text(), shownHp);
     EXPECT_TRUE(window->mnuSave->isVisible());
-    EXPECT_EQ(window->mnuSave->text(), QStringLiteral("Save Charmander Data"));
+    EXPECT_EQ(window->mnuSave->text(), QStringLiteral("&Save Charmander Data"));
 
     // Clicking the species that is still selected loads it from the new file.
     clickSpecies(3);
@@ -129,14 +129,14 @@ TEST_F(OpenNarcTest, ReachingTheListByKeyboardChoosesNoSpecies)
     // Arriving in the list marks its first entry as current without selecting it.
     window->lstPKMN->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(window->editor().CurrentIndex(), -1);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane"));
+    EXPECT_EQ(shownTitle(*window), QStringLiteral("Morvane"));
     EXPECT_FALSE(window->picMain->txtBASE[0]->isEnabled());
 
     // Moving with the arrow keys chooses, as a click does.
     QTest::keyClick(window->lstPKMN, Qt::Key_Down);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane - Ivysaur"));
+    EXPECT_EQ(shownTitle(*window), QStringLiteral("Morvane - Ivysaur"));
     QTest::keyClick(window->lstPKMN, Qt::Key_Up);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane - Bulbasaur"));
+    EXPECT_EQ(shownTitle(*window), QStringLiteral("Morvane - Bulbasaur"));
     EXPECT_EQ(window->picMain->txtBASE[0]->text(), QStringLiteral("45"));
 }
 
@@ -202,7 +202,7 @@ TEST_F(OpenNarcTest, ReadErrorIsShownAndTheWindowGoesOn)
     EXPECT_TRUE(messages.entries[0].text.contains(path));
     // The window shows what the load reached: the new caption, the fields not read yet
     // still those of the species before. A half-loaded species cannot be saved.
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane - Ivysaur"));
+    EXPECT_EQ(shownTitle(*window), QStringLiteral("Morvane - Ivysaur"));
     EXPECT_EQ(window->picMain->txtBASE[0]->text(), QStringLiteral("45"));
     EXPECT_FALSE(window->mnuSave->isEnabled());
     EXPECT_TRUE(window->isVisible());

@@ -25,31 +25,51 @@ using StartStateTest = WindowTest;
 
 TEST_F(StartStateTest, WindowIsFixedWithItsCaptionFontAndMenus)
 {
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane"));
+    EXPECT_EQ(shownTitle(*window), QStringLiteral("Morvane"));
     EXPECT_EQ(window->centralWidget()->size(), QSize(607, 446));
+    EXPECT_EQ(window->centralWidget()->pos(), QPoint(0, window->menuBar()->height()));
     EXPECT_EQ(window->minimumSize(), window->maximumSize()); // not resizable
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(window->font().family(), QStringLiteral("Verdana"));
     EXPECT_DOUBLE_EQ(window->font().pointSizeF(), 8.25);
 
+    // The captions with their access keys, and the shortcuts desktop users expect.
     const QList<QAction*> top = window->menuBar()->actions();
-    ASSERT_EQ(top.size(), 2);
-    EXPECT_EQ(top[0]->text(), QStringLiteral("File"));
-    EXPECT_EQ(top[1]->text(), QStringLiteral("Help"));
+    ASSERT_EQ(top.size(), 3);
+    EXPECT_EQ(top[0]->text(), QStringLiteral("&File"));
+    EXPECT_EQ(top[1]->text(), QStringLiteral("&Edit"));
+    EXPECT_EQ(top[2]->text(), QStringLiteral("&Help"));
     const QList<QAction*> file = window->mnuFile->actions();
     ASSERT_EQ(file.size(), 4);
     EXPECT_EQ(file[0], window->mnuOpen);
     EXPECT_EQ(file[1], window->mnuSave);
     EXPECT_TRUE(file[2]->isSeparator());
     EXPECT_EQ(file[3], window->mnuExit);
-    EXPECT_EQ(window->mnuOpen->text(), QStringLiteral("Open NARC"));
-    EXPECT_EQ(window->mnuExit->text(), QStringLiteral("Exit"));
-    EXPECT_EQ(window->mnuAbout->text(), QStringLiteral("About"));
-    for (QAction* entry : {window->mnuOpen, window->mnuExit, window->mnuAbout}) {
-        EXPECT_TRUE(entry->shortcut().isEmpty()) << entry->text().toStdString();
-        EXPECT_TRUE(entry->isEnabled()) << entry->text().toStdString();
+    EXPECT_EQ(window->mnuEdit->actions(), (QList<QAction*>{window->mnuUndo, window->mnuRedo}));
+    const struct
+    {
+        QAction* entry;
+        const char* text;
+        QList<QKeySequence> keys;
+    } entries[] = {
+        {window->mnuOpen, "&Open NARC", {QKeySequence(QStringLiteral("Ctrl+O"))}},
+        {window->mnuExit, "E&xit", {QKeySequence(QStringLiteral("Ctrl+Q"))}},
+        {window->mnuAbout, "&About", {QKeySequence(QStringLiteral("F1"))}},
+        {window->mnuSave, "", {QKeySequence(QStringLiteral("Ctrl+S"))}},
+        {window->mnuUndo, "&Undo", {QKeySequence(QStringLiteral("Ctrl+Z"))}},
+        {window->mnuRedo,
+         "&Redo",
+         {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))}},
+    };
+    for (const auto& e : entries) {
+        EXPECT_EQ(e.entry->text(), QString::fromLatin1(e.text));
+        EXPECT_EQ(e.entry->shortcuts(), e.keys) << e.text;
     }
+    for (QAction* entry : {window->mnuOpen, window->mnuExit, window->mnuAbout})
+        EXPECT_TRUE(entry->isEnabled()) << entry->text().toStdString();
+    EXPECT_FALSE(window->mnuUndo->isEnabled());
+    EXPECT_FALSE(window->mnuRedo->isEnabled());
     EXPECT_FALSE(window->mnuSave->isVisible());
     EXPECT_FALSE(window->mnuSave->isEnabled());
 }

@@ -55,16 +55,19 @@ TEST_F(TypingTest, KeyFilterClampAndFocusLoss)
     }
 }
 
-TEST_F(TypingTest, ControlKeysAndPasteShortcutAreDiscardedButPastedDigitsStay)
+TEST_F(TypingTest, ControlCharactersAreDiscardedWhilePasteKeysPasteDigits)
 {
     QLineEdit* box = window->picMain->txtBASE[1];
     QApplication::clipboard()->setText(QStringLiteral("4x2"));
     clearByKeyboard(box);
-    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); // the filter discards Ctrl+V
+    QTest::keyClick(box, Qt::Key_B, Qt::ControlModifier); // a control character
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(box->text(), QString());
 
-    // Shift+Insert types no character, so it pastes; only the digits are kept.
+    // Both paste keys paste; only the digits are kept.
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("42"));
+    clearByKeyboard(box);
     QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(box->text(), QStringLiteral("42"));
 
@@ -144,17 +147,6 @@ TEST_F(TypingTest, TabFollowsTheBaseStatsDownTheScreen)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), boxes[std::size_t(expected)]) << expected;
     }
-}
-
-TEST_F(TypingTest, ExitWithUnsavedEditsClosesWithoutAQuestion)
-{
-    QLineEdit* box = window->picMain->txtBASE[0];
-    clearByKeyboard(box);
-    QTest::keyClicks(box, QStringLiteral("12"));
-    window->mnuExit->trigger();
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(messages.entries.empty());
-    EXPECT_EQ(readRecord(file("personal.narc"), 1)[0], 45); // the edit was not saved
 }
 
 } // namespace

@@ -90,6 +90,13 @@ RecordBytes sampleRecord()
     return r;
 }
 
+QString shownTitle(const QWidget& window)
+{
+    QString title = window.windowTitle();
+    return title.replace(QStringLiteral("[*]"),
+                         window.isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 void clearByKeyboard(QLineEdit* box)
 {
     box->setFocus(Qt::MouseFocusReason);

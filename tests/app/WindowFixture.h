@@ -28,7 +28,11 @@ struct MessageLog
         Messenger::Icon icon;
     };
     std::vector<Entry> entries;
-    bool answerYes = false; // the answer to every question
+    bool answerYes = false; // the answer to every yes/no question
+    // The answer to every "Save changes to …?"; such questions are entries with the icon
+    // Warning and question set, like the yes/no ones.
+    Messenger::SaveAnswer saveAnswer = Messenger::SaveAnswer::Cancel;
+    int saveQuestions = 0;
 };
 
 class RecordingMessenger : public Messenger
@@ -43,6 +47,12 @@ public:
     {
         m_log.entries.push_back({true, title, text, Icon::Warning});
         return m_log.answerYes;
+    }
+    SaveAnswer askSaveChanges(QWidget*, const QString& title, const QString& text) override
+    {
+        m_log.entries.push_back({true, title, text, Icon::Warning});
+        ++m_log.saveQuestions;
+        return m_log.saveAnswer;
     }
 
 private:
@@ -78,6 +88,9 @@ protected:
 
 // A record whose every field is set, for a species with a gender.
 RecordBytes sampleRecord();
+
+// The window's title as its title bar shows it: Qt's [*] marker as "*" while it is modified.
+QString shownTitle(const QWidget& window);
 
 // Gives the box the focus and deletes its text with Backspace, as the user does.
 void clearByKeyboard(QLineEdit* box);

@@ -30,6 +30,11 @@ public:
         inform(owner, title, text, Icon::Warning);
         return true;
     }
+    SaveAnswer askSaveChanges(QWidget* owner, const QString& title, const QString& text) override
+    {
+        inform(owner, title, text, Icon::Warning);
+        return SaveAnswer::Discard;
+    }
 };
 
 void writeDemoArchive(const QString& path)

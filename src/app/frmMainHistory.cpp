@@ -1,0 +1,140 @@
+// The main window's care for unsaved edits: the undo history, the question before edits are
+// discarded, closing the window, and saving with its note in the status bar.
+#include "FormStyle.h"
+#include "data/HexFunctions.h"
+#include "data/SpeciesTable.h"
+#include "frmMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QStatusBar>
+#include <stdexcept>
+
+namespace morvane {
+
+namespace {
+
+QString speciesName(int listIndex)
+{
+    if (listIndex < 0 || listIndex >= kSpeciesCount)
+        return QString();
+    return fromUtf8(speciesTable()[std::size_t(listIndex)].name);
+}
+
+} // namespace
+
+void frmMain::recordEdit()
+{
+    m_history.commit(m_editor);
+    showState();
+}
+
+void frmMain::showEditCommands()
+{
+    mnuUndo->setEnabled(m_history.canUndo(m_editor));
+    mnuRedo->setEnabled(m_history.canRedo(m_editor));
+}
+
+void frmMain::mnuUndo_Click()
+{
+    // Typing not committed yet is committed first and then undone, as one step.
+    if (m_history.undo(m_editor))
+        showState();
+}
+
+void frmMain::mnuRedo_Click()
+{
+    if (m_history.redo(m_editor))
+        showState();
+}
+
+void frmMain::leaveFocusedControl()
+{
+    // The control that gave the focus to a menu has not lost it yet; the one that holds it
+    // keeps it. Either way its focus-loss rules run now, so that what is asked about and saved
+    // is what leaving it would give.
+    QWidget* control = m_focusParked ? m_focusParked.data() : QApplication::focusWidget();
+    if (control && control->window() == this)
+        lostFocus(control);
+    m_history.commit(m_editor);
+}
+
+bool frmMain::confirmDiscard()
+{
+    leaveFocusedControl();
+    if (!m_history.isModified(m_editor)) {
+        showState();
+        return true;
+    }
+    const QString text =
+        QStringLiteral("Save changes to %1?").arg(speciesName(m_editor.CurrentIndex()));
+    switch (m_services.messenger->askSaveChanges(this, QStringLiteral("Morvane"), text)) {
+    case Messenger::SaveAnswer::Save:
+        return saveShown();
+    case Messenger::SaveAnswer::Discard:
+        return true;
+    case Messenger::SaveAnswer::Cancel:
+        break;
+    }
+    showState();
+    return false;
+}
+
+void frmMain::restoreListSelection()
+{
+    // The click moved the list's selection before the question was asked; Cancel puts it back
+    // on the species that is still shown.
+    const QSignalBlocker blocker(lstPKMN);
+    const int row = m_editor.CurrentIndex();
+    if (row >= 0 && row < lstPKMN->count()) {
+        lstPKMN->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    } else {
+        lstPKMN->clearSelection();
+    }
+    lstPKMN->viewport()->update();
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    if (confirmDiscard())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void frmMain::mnuSave_Click()
+{
+    m_history.commit(m_editor);
+    saveShown();
+}
+
+bool frmMain::saveShown()
+{
+    const QString name = speciesName(m_editor.CurrentIndex());
+    QString failure;
+    try {
+        m_editor.mnuSave_Click();
+    } catch (const FileAccessError& error) {
+        failure = fromUtf8(error.reason());
+        showFileError(fromUtf8(error.path()), failure);
+    } catch (const std::logic_error& error) {
+        // Only reachable if the command were offered without a loaded species.
+        failure = fromUtf8(error.what());
+        showFileError(NarcPath(), failure);
+    }
+    if (failure.isEmpty()) {
+        m_history.markSaved(m_editor);
+        statusBar()->showMessage(
+            QStringLiteral("Saved %1 to %2").arg(name, QFileInfo(NarcPath()).fileName()),
+            kStatusMessageMs);
+    } else {
+        // Stays until the next message: the edits are still unsaved.
+        statusBar()->showMessage(QStringLiteral("%1 was not saved: %2").arg(name, failure));
+    }
+    showState();
+    return failure.isEmpty();
+}
+
+} // namespace morvane
