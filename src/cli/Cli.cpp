@@ -6,9 +6,14 @@
 #include "CommandLine.h"
 #include "CsvTable.h"
 #include "FieldEntry.h"
+#include "FileLock.h"
 #include "HexFunctions.h"
+#include "ImportInput.h"
+#include "OutputFile.h"
+#include "RecordFile.h"
 #include "RecordJson.h"
 #include "RecordReader.h"
+#include "RecordSaveError.h"
 #include "SampleArchive.h"
 #include "SpeciesJson.h"
 #include "SpeciesTable.h"
@@ -26,15 +31,6 @@
 namespace morvane::cli {
 namespace {
 
-struct SpeciesEdit
-{
-    int position;
-    std::vector<Assignment> assignments;
-    // Whether the input says the species has no gender, when it says so. The editor can
-    // neither give a species a gender nor take it away, so a differing answer is refused.
-    std::optional<bool> genderless;
-};
-
 void requireOperands(const CommandLine& line, std::size_t count, const char* shape)
 {
     if (line.operands.size() != count) {
@@ -42,48 +38,30 @@ void requireOperands(const CommandLine& line, std::size_t count, const char* sha
     }
 }
 
-std::string nameOf(int position)
-{
-    return std::string(speciesTable()[static_cast<std::size_t>(position)].name);
-}
-
-int positionOf(const std::string& species)
-{
-    if (!species.empty() && species.size() <= 3 && allDigits(species)) {
-        const int position = std::stoi(species);
-        if (position < kSpeciesCount) {
-            return position;
-        }
-    }
-    if (const auto found = findSpecies(species)) {
-        return *found;
-    }
-    throw Refusal("no species \"" + species + "\" (give a list position 0-497 or a name)");
-}
-
-void requireExpectedLayout(const std::string& file, bool force)
+// `refused` ends the message: what did not happen, and what --force does instead.
+void requireExpectedLayout(const std::string& file, bool force, const char* refused)
 {
     if (force) {
         return;
     }
     const LayoutCheck check = checkArchiveLayout(file);
     if (!check.ok) {
-        throw Refusal(check.reason + " Nothing was written (--force writes anyway).");
+        throw Refusal(check.reason + " " + refused);
     }
 }
 
-std::string readText(const std::string& path, std::istream& in)
+constexpr const char* kNothingWritten = "Nothing was written (--force writes anyway).";
+constexpr const char* kNothingRead =
+    "Its values would be no species' (--force reads it anyway, past the end as 0).";
+
+// The start of every command that saves: the layout, then the file's write permission, both
+// before anything is read for the edit.
+void requireWritableArchive(const std::string& file, bool force)
 {
-    if (path == "-") {
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    requireExpectedLayout(file, force, kNothingWritten);
+    if (const auto why = whyNotWritable(file)) {
+        throw Refusal(*why + ". Nothing was written.");
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw Refusal("cannot read " + path);
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 // Loads the species and enters its values; with `skipShown`, values the editor already shows
@@ -146,6 +124,7 @@ int showCommand(const CommandLine& line, std::ostream& out)
 {
     requireOperands(line, 2, "FILE SPECIES");
     const int position = positionOf(line.operands[1]);
+    requireExpectedLayout(line.operands[0], line.force, kNothingRead);
     if (line.json) {
         const int record = speciesTable()[static_cast<std::size_t>(position)].recordNumber;
         const RecordBytes bytes = readRecords(line.operands[0], record, 1).front();
@@ -167,6 +146,7 @@ int exportCommand(const CommandLine& line, std::ostream& out)
         std::filesystem::equivalent(*line.output, file)) {
         throw Refusal("the output would overwrite the data file itself");
     }
+    requireExpectedLayout(file, line.force, kNothingRead);
     const bool csv = line.format.value_or("json") == "csv";
     const std::vector<RecordBytes> records = readListRecords(file);
     // Built whole before anything is written, so a failed read leaves no half-written output.
@@ -183,12 +163,7 @@ int exportCommand(const CommandLine& line, std::ostream& out)
         out << text;
         return 0;
     }
-    std::ofstream target(*line.output, std::ios::binary | std::ios::trunc);
-    target << text;
-    target.close();
-    if (!target) {
-        throw Refusal("cannot write " + *line.output);
-    }
+    writeOutputFile(*line.output, text);
     return 0;
 }
 
@@ -202,65 +177,26 @@ int setCommand(const CommandLine& line, std::ostream& err)
     for (std::size_t i = 2; i < line.operands.size(); ++i) {
         edit.assignments.push_back(parseAssignment(line.operands[i]));
     }
-    requireExpectedLayout(file, line.force);
+    requireWritableArchive(file, line.force);
+    // Held from the load to the save: another run saving meanwhile would be overwritten.
+    const FileLock lock(file);
     SpeciesEditor editor;
     editor.setNarcPath(file);
+    editor.setSyncEachSave(false);
     const auto notes = enterEdit(editor, edit, false);
     editor.mnuSave_Click();
+    syncFile(file);
     report(err, file, edit.position, notes);
     return 0;
 }
 
-std::vector<SpeciesEdit> editsFrom(const std::string& path, const std::string& text)
+std::string joinedNames(const std::vector<std::string>& names)
 {
-    const auto start = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
-    const bool json =
-        path.ends_with(".json") || (!path.ends_with(".csv") && start != std::string::npos &&
-                                    (text[start] == '[' || text[start] == '{'));
-    std::vector<Json> species;
-    if (json) {
-        Json parsed = Json::parse(text, nullptr, false);
-        if (parsed.is_discarded()) {
-            throw Refusal(path + " is not valid JSON");
-        }
-        if (parsed.is_object()) {
-            species.push_back(std::move(parsed));
-        } else if (parsed.is_array()) {
-            species.assign(parsed.begin(), parsed.end());
-        } else {
-            throw Refusal(path + " holds neither a species object nor an array of them");
-        }
-    } else {
-        species = speciesFromCsv(text);
+    std::string text;
+    for (const std::string& name : names) {
+        text += (text.empty() ? "" : ", ") + name;
     }
-    std::vector<SpeciesEdit> edits;
-    for (const Json& s : species) {
-        const Json* position = s.is_object() && s.contains("position") ? &s["position"] : nullptr;
-        const Json* name = s.is_object() && s.contains("name") ? &s["name"] : nullptr;
-        if (position == nullptr && name == nullptr) {
-            throw Refusal(path + ": an entry names no species (no \"position\" or \"name\")");
-        }
-        const auto text = [](const Json& v) {
-            return v.is_string() ? v.get<std::string>() : v.dump();
-        };
-        const int p = positionOf(text(position != nullptr ? *position : *name));
-        if (position != nullptr && name != nullptr && positionOf(text(*name)) != p) {
-            throw Refusal(path + ": position " + text(*position) + " is not " + text(*name));
-        }
-        SpeciesEdit edit{p, {}, std::nullopt};
-        try {
-            edit.assignments = assignmentsFrom(s);
-        } catch (const Refusal& refusal) {
-            throw Refusal(nameOf(p) + ": " + refusal.what());
-        }
-        if (const Json* gender = s.contains("gender") ? &s["gender"] : nullptr;
-            gender != nullptr && gender->is_object() && gender->contains("genderless") &&
-            (*gender)["genderless"].is_boolean()) {
-            edit.genderless = (*gender)["genderless"].get<bool>();
-        }
-        edits.push_back(std::move(edit));
-    }
-    return edits;
+    return text.empty() ? std::string("none") : text;
 }
 
 int importCommand(const CommandLine& line, std::istream& in, std::ostream& err)
@@ -268,20 +204,41 @@ int importCommand(const CommandLine& line, std::istream& in, std::ostream& err)
     requireOperands(line, 2, "FILE IN");
     const std::string& file = line.operands[0];
     const std::vector<SpeciesEdit> edits =
-        editsFrom(line.operands[1], readText(line.operands[1], in));
-    requireExpectedLayout(file, line.force);
+        editsFrom(line.operands[1], readImportText(line.operands[1], in));
+    requireWritableArchive(file, line.force);
+    const FileLock lock(file);
     SpeciesEditor editor;
     editor.setNarcPath(file);
+    editor.setSyncEachSave(false);
     // Every species is entered once without saving, so that a refused value anywhere in the
     // input stops the import before the first write.
     for (const SpeciesEdit& edit : edits) {
         enterEdit(editor, edit, true);
     }
-    for (const SpeciesEdit& edit : edits) {
-        const auto notes = enterEdit(editor, edit, true);
-        editor.mnuSave_Click();
-        report(err, file, edit.position, notes);
+    std::vector<std::string> saved;
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const SpeciesEdit& edit = edits[i];
+        try {
+            const auto notes = enterEdit(editor, edit, true);
+            editor.mnuSave_Click();
+            report(err, file, edit.position, notes);
+        } catch (const FileAccessError& failure) {
+            std::vector<std::string> notSaved;
+            for (std::size_t j = i; j < edits.size(); ++j) {
+                notSaved.push_back(nameOf(edits[j].position));
+            }
+            std::string message = nameOf(edit.position) + ": " + failure.reason();
+            try {
+                syncFile(file); // what was saved stays saved
+            } catch (const FileAccessError& notFlushed) {
+                message += "; then " + notFlushed.reason();
+            }
+            throw Refusal(message + ". Saved: " + joinedNames(saved) +
+                          ". Not saved: " + joinedNames(notSaved) + ".");
+        }
+        saved.push_back(nameOf(edit.position));
     }
+    syncFile(file);
     return 0;
 }
 

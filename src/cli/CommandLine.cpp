@@ -13,8 +13,8 @@ const std::map<std::string, std::set<std::string>>& commandOptions()
 {
     static const std::map<std::string, std::set<std::string>> options = {
         {"list", {}},
-        {"show", {"--json"}},
-        {"export", {"--format", "--output"}},
+        {"show", {"--json", "--force"}},
+        {"export", {"--format", "--output", "--force"}},
         {"set", {"--force"}},
         {"import", {"--force"}},
         {"check", {}},
@@ -30,8 +30,8 @@ const char* usageText()
 {
     return "usage: morvane-cli COMMAND [ARGUMENTS] [OPTIONS]\n"
            "  list                                   the 498 entries of the species list\n"
-           "  show FILE SPECIES [--json]             what the editor shows for a species\n"
-           "  export FILE [--format json|csv] [-o OUT]\n"
+           "  show FILE SPECIES [--json] [--force]   what the editor shows for a species\n"
+           "  export FILE [--format json|csv] [-o OUT] [--force]\n"
            "                                         every entry, in list order\n"
            "  set FILE SPECIES [FIELD=VALUE...] [--force]\n"
            "                                         enter values as typing would, then save\n"
@@ -40,6 +40,7 @@ const char* usageText()
            "  make-sample FILE                       write a sample personal.narc\n"
            "SPECIES is a list position (0-497) or a name; FIELD is a key of the export\n"
            "(hp, type1, ev.spAttack, item2, gender, color, tm05, hm03, ...).\n"
+           "--force reads or writes a file whose layout is not the expected one.\n"
            "Exit status: 0 success, 1 failure, 2 usage error.\n";
 }
 

@@ -2,7 +2,9 @@
 
 #include "BoxNumbers.h"
 #include "CliErrors.h"
+#include "SpeciesTable.h"
 
+#include <set>
 #include <sstream>
 
 namespace morvane::cli {
@@ -132,6 +134,35 @@ void place(Json& root, const std::string& path, Json value)
     }
 }
 
+const std::set<std::string>& exportColumns()
+{
+    static const std::set<std::string> names = [] {
+        std::vector<Cell> cells;
+        flatten(exportShape(), "", cells);
+        std::set<std::string> all;
+        for (const Cell& cell : cells) {
+            all.insert(cell.first);
+        }
+        return all;
+    }();
+    return names;
+}
+
+// Only the export's own columns, each once: anything else would be misread or skipped.
+void requireExportColumns(const std::vector<std::string>& header)
+{
+    const std::set<std::string>& known = exportColumns();
+    std::set<std::string> seen;
+    for (const std::string& name : header) {
+        if (known.count(name) == 0) {
+            throw Refusal("\"" + name + "\" is not a column of the export");
+        }
+        if (!seen.insert(name).second) {
+            throw Refusal("the column \"" + name + "\" comes twice");
+        }
+    }
+}
+
 } // namespace
 
 std::string csvHeader(const Json& species)
@@ -144,9 +175,26 @@ std::string csvRow(const Json& species)
     return joinedRow(species, &Cell::second);
 }
 
-std::vector<std::vector<std::string>> parseCsv(std::string_view text)
+std::vector<std::vector<std::string>> parseCsv(std::string_view text, CsvLimits limits)
 {
     std::vector<std::vector<std::string>> rows;
+    // Checked as each cell ends, so a hostile text is refused before it fills the memory.
+    const auto endCell = [&](std::vector<std::string>& row, std::string& cell) {
+        if (row.size() == limits.cellsPerRow) {
+            throw Refusal("a CSV row has more than " + std::to_string(limits.cellsPerRow) +
+                          " cells, more than an export has columns");
+        }
+        row.push_back(std::move(cell));
+        cell.clear();
+    };
+    const auto endRow = [&](std::vector<std::string>& row) {
+        if (rows.size() == limits.rows) {
+            throw Refusal("the CSV text has more than " + std::to_string(limits.rows) +
+                          " rows, more than an export has");
+        }
+        rows.push_back(std::move(row));
+        row.clear();
+    };
     std::vector<std::string> row;
     std::string cell;
     bool inQuotes = false;
@@ -166,16 +214,15 @@ std::vector<std::vector<std::string>> parseCsv(std::string_view text)
             inQuotes = true;
             rowHasContent = true;
         } else if (c == ',') {
-            row.push_back(std::move(cell));
-            cell.clear();
+            endCell(row, cell);
             rowHasContent = true;
         } else if (c == '\n' || c == '\r') {
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
                 ++i;
             }
             if (rowHasContent || !cell.empty()) {
-                row.push_back(std::move(cell));
-                rows.push_back(std::move(row));
+                endCell(row, cell);
+                endRow(row);
             }
             row.clear();
             cell.clear();
@@ -189,8 +236,8 @@ std::vector<std::vector<std::string>> parseCsv(std::string_view text)
         throw Refusal("the CSV text ends inside a quoted cell");
     }
     if (rowHasContent || !cell.empty()) {
-        row.push_back(std::move(cell));
-        rows.push_back(std::move(row));
+        endCell(row, cell);
+        endRow(row);
     }
     return rows;
 }
@@ -201,11 +248,13 @@ std::vector<Json> speciesFromCsv(std::string_view text)
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);
     }
-    const auto rows = parseCsv(text);
+    const auto rows =
+        parseCsv(text, {static_cast<std::size_t>(kSpeciesCount) + 1, exportColumns().size()});
     if (rows.empty()) {
         throw Refusal("the CSV text has no header row");
     }
     const std::vector<std::string>& header = rows.front();
+    requireExportColumns(header);
     std::vector<Json> species;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         if (rows[r].size() != header.size()) {

@@ -5,6 +5,7 @@
 
 #include "SpeciesJson.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,14 @@ std::string csvRow(const Json& species);
 // "false" become booleans, whole numbers numbers. Throws Refusal for malformed text.
 std::vector<Json> speciesFromCsv(std::string_view text);
 
-// One CSV record split into its cells (exposed for tests of the quoting).
-std::vector<std::vector<std::string>> parseCsv(std::string_view text);
+// The most rows, and cells in one row, that parseCsv accepts before it throws Refusal.
+struct CsvLimits
+{
+    std::size_t rows = SIZE_MAX;
+    std::size_t cellsPerRow = SIZE_MAX;
+};
+
+// The CSV text split into rows of cells (exposed for tests of the quoting).
+std::vector<std::vector<std::string>> parseCsv(std::string_view text, CsvLimits limits = {});
 
 } // namespace morvane::cli

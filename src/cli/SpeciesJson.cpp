@@ -162,56 +162,36 @@ private:
 
 // A key that the export never writes is most likely a misspelt one ("hp" for "baseStats.hp"),
 // and a group of the wrong shape would be skipped: either way a quiet import would report
-// success for an edit that never happened.
-void requireExportShape(const Json& species)
+// success for an edit that never happened. The export itself is the measure: `shape` is what
+// it writes at `path`.
+void requireExportShape(const Json& node, const Json& shape, const std::string& path)
 {
-    using Keys = std::span<const std::string_view>;
-    const auto refuse = [](const std::string& path, const std::string& why) {
-        throw Refusal("\"" + path + "\" " + why);
-    };
-    // An object whose keys are all among `keys`; with `scalarToo`, a bare value is fine as well
-    // (a list entry given by its text or index alone).
-    const auto requireObject = [&](const Json& node, const std::string& path, Keys keys,
-                                   bool scalarToo) {
-        if (node.is_null() || (scalarToo && !node.is_object() && !node.is_array())) {
-            return;
+    const auto refuse = [&](const std::string& why) { throw Refusal("\"" + path + "\" " + why); };
+    if (node.is_null()) {
+        return;
+    }
+    const bool listEntry = shape.is_object() && shape.contains("index") && shape.contains("text");
+    if (shape.is_object()) {
+        if (listEntry && !node.is_object() && !node.is_array()) {
+            return; // a list entry given by its text or index alone
         }
         if (!node.is_object()) {
-            refuse(path, "should be an object, as in the export");
+            refuse("should be an object, as in the export");
         }
         for (const auto& [key, value] : node.items()) {
-            if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-                refuse(path + "." + key, "is not a key of the export");
+            if (!shape.contains(key)) {
+                throw Refusal("\"" + (path.empty() ? key : path + "." + key) +
+                              "\" is not a key of the export");
             }
+            requireExportShape(value, shape[key], path.empty() ? key : path + "." + key);
         }
-    };
-    static constexpr std::array<std::string_view, 2> entry = {"index", "text"};
-    static constexpr std::array<std::string_view, 4> gender = {"genderless", "value", "female",
-                                                               "male"};
-    static constexpr std::array<std::string_view, 9> scalars = {
-        "position", "name",       "record",    "offset",   "catchRate",
-        "baseExp",  "hatchSteps", "happiness", "runChance"};
-    for (const auto& [key, value] : species.items()) {
-        if (key == "baseStats" || key == "effortValues") {
-            requireObject(value, key, kStatKeys, false);
-        } else if (key == "gender") {
-            requireObject(value, key, gender, false);
-        } else if (key == "growthRate" || key == "color") {
-            requireObject(value, key, entry, true);
-        } else if (key == "types" || key == "heldItems" || key == "eggGroups" ||
-                   key == "abilities") {
-            if (value.is_null()) {
-                continue;
-            }
-            if (!value.is_array() || value.size() > 2) {
-                refuse(key, "should be a list of two entries, as in the export");
-            }
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                requireObject(value[i], key + "." + std::to_string(i), entry, true);
-            }
-        } else if (!isMachineList(key) &&
-                   std::find(scalars.begin(), scalars.end(), key) == scalars.end()) {
-            refuse(key, "is not a key of the export");
+    } else if (shape.is_array() && !isMachineList(path)) {
+        if (!node.is_array() || node.size() > shape.size()) {
+            refuse("should be a list of " + std::to_string(shape.size()) +
+                   " entries, as in the export");
+        }
+        for (std::size_t i = 0; i < node.size(); ++i) {
+            requireExportShape(node[i], shape[i], path + "." + std::to_string(i));
         }
     }
 }
@@ -283,12 +263,22 @@ Json speciesJson(const SpeciesEditor& editor)
     return species;
 }
 
+const Json& exportShape()
+{
+    static const Json shape = [] {
+        SpeciesEditor editor;
+        editor.showRecord(0, RecordBytes{});
+        return speciesJson(editor);
+    }();
+    return shape;
+}
+
 std::vector<Assignment> assignmentsFrom(const Json& species)
 {
     if (!species.is_object()) {
         throw Refusal("expected an object for each species, found " + species.dump());
     }
-    requireExportShape(species);
+    requireExportShape(species, exportShape(), "");
     AssignmentCollector c(species);
     for (const std::string_view key : kStatKeys) {
         const std::string stat(key);

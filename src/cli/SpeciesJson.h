@@ -31,9 +31,13 @@ bool isMachineList(std::string_view key);
 // The species the editor loaded last, in the export's layout.
 Json speciesJson(const SpeciesEditor& editor);
 
+// What the export writes for a species (one of all zeros): every key an import accepts, and
+// through the CSV's flattening every column.
+const Json& exportShape();
+
 // The FIELD=VALUE assignments that a species object of the export's layout asks for. Keys that
 // are missing, lists at index -1 and the gender of a species without gender are left out.
-// Throws Refusal for a value of the wrong kind.
+// Throws Refusal for a key the export does not write or a value of the wrong kind.
 std::vector<Assignment> assignmentsFrom(const Json& species);
 
 // The species as the window shows it, one line per group of fields.

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ public:
     // the save command is disabled so that a half-loaded species cannot be written.
     // An index outside the list throws std::out_of_range before anything changes.
     void lstPKMN_Click(int listIndex);
+    // Shows entry `listIndex` with these record bytes instead of reading a file, as a load
+    // would show them; the save command stays disabled.
+    void showRecord(int listIndex, const RecordBytes& bytes);
 
     // Writes the loaded species back: composeRecord over the bytes the load saw, written by
     // saveRecord in one piece, which then become the reference. A refusal or a failure throws
@@ -122,7 +126,10 @@ private:
     std::span<CheckBox> checkArrayRef(CheckArray array);
     void setText(TextBoxId box, std::string text);
     void setListIndex(ListBoxId list, int listIndex);
-    void loadFields();
+    // Reads a field (width 1 or 2 bytes, a word little-endian) at its offset in the record.
+    using FieldReader = std::function<int(int fieldOffset, int width)>;
+    void selectSpecies(int listIndex);
+    void loadFields(const FieldReader& read);
     // The loaded record's 0-based offset in the file: every position of the load and the save
     // is computed from it.
     std::int32_t recordOffset() const;

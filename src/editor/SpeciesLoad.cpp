@@ -23,7 +23,7 @@ std::string paddedBits(int value, std::size_t width)
 
 } // namespace
 
-void SpeciesEditor::lstPKMN_Click(int listIndex)
+void SpeciesEditor::selectSpecies(int listIndex)
 {
     if (listIndex < 0 || listIndex >= kSpeciesCount) {
         throw std::out_of_range("species list index " + std::to_string(listIndex) +
@@ -35,6 +35,27 @@ void SpeciesEditor::lstPKMN_Click(int listIndex)
     m_state.mnuSave.Caption = "Save " + name + " Data";
     m_state.mnuSave.Visible = true;
     EnableAllControls(true);
+}
+
+void SpeciesEditor::showRecord(int listIndex, const RecordBytes& bytes)
+{
+    selectSpecies(listIndex);
+    loadFields([&](int fieldOffset, int width) {
+        const auto at = static_cast<std::size_t>(fieldOffset);
+        return width == 2 ? bytes[at] + 256 * bytes[at + 1] : bytes[at];
+    });
+    m_reference = RecordSnapshot{bytes, false, {}};
+    m_state.mnuSave.Enabled = false; // these bytes came from no file
+}
+
+void SpeciesEditor::lstPKMN_Click(int listIndex)
+{
+    selectSpecies(listIndex);
+    const auto readFromFile = [this](int fieldOffset, int width) {
+        const std::int32_t position = fieldPosition(fieldOffset);
+        return width == 2 ? HexFunctions::ReadWord(m_state.NarcPath, position)
+                          : HexFunctions::ReadByte(m_state.NarcPath, position);
+    };
     try {
         // The reference is read before and after the fields: a file another program changed
         // in between is read again, so that what is shown and the reference agree.
@@ -42,7 +63,7 @@ void SpeciesEditor::lstPKMN_Click(int listIndex)
         bool agreed = false;
         for (int attempt = 0; attempt < 3 && !agreed; ++attempt) {
             const RecordSnapshot before = readRecord(path, recordOffset());
-            loadFields();
+            loadFields(readFromFile);
             m_reference = readRecord(path, recordOffset());
             agreed = m_reference == before;
         }
@@ -59,14 +80,10 @@ void SpeciesEditor::lstPKMN_Click(int listIndex)
     }
 }
 
-void SpeciesEditor::loadFields()
+void SpeciesEditor::loadFields(const FieldReader& read)
 {
-    const auto readByte = [this](int fieldOffset) {
-        return HexFunctions::ReadByte(m_state.NarcPath, fieldPosition(fieldOffset));
-    };
-    const auto readWord = [this](int fieldOffset) {
-        return HexFunctions::ReadWord(m_state.NarcPath, fieldPosition(fieldOffset));
-    };
+    const auto readByte = [&](int fieldOffset) { return read(fieldOffset, 1); };
+    const auto readWord = [&](int fieldOffset) { return read(fieldOffset, 2); };
     const auto showNumber = [this](TextBoxId box, int value) {
         setText(box, std::to_string(value));
     };

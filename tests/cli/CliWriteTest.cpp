@@ -283,8 +283,9 @@ TEST_F(CliWrite, ImportWritesNothingWhenAnyEntryIsRefused)
         {header + "0,Bulbasaur,99\n", "row 2 has 3 cells"},
         {"position,hp\n0,\"5\n", "inside a quoted cell"},
         // A column the export does not have would otherwise be skipped without a word.
-        {"position,hp\n0,99\n", "\"hp\" is not a key of the export"},
-        {"position,types.2.index\n0,1\n", "\"types\" should be a list of two entries"},
+        {"position,hp\n0,99\n", "\"hp\" is not a column of the export"},
+        {"position,types.2.index\n0,1\n", "\"types.2.index\" is not a column of the export"},
+        {"position,position\n0,0\n", "the column \"position\" comes twice"},
     };
     for (const Case& c : cases) {
         writeText("edit.csv", c.csv);
