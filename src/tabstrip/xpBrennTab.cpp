@@ -1,6 +1,7 @@
 // The tab strip's properties, its tab list and its selection.
 #include "xpBrennTab.h"
 
+#include "CaptureRelease.h"
 #include "mXPBrennAccessKeys.h"
 #include "platform/PointerService.h"
 
@@ -15,6 +16,7 @@ xpBrennTab::xpBrennTab(QWidget* parent, PointerService* pointer)
         pointer = m_ownPointer.get();
     }
     m_pointer = pointer;
+    m_captureRelease = new CaptureRelease(this, [this] { releaseCapture(); });
     m_font = QWidget::font();
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -22,7 +24,11 @@ xpBrennTab::xpBrennTab(QWidget* parent, PointerService* pointer)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-xpBrennTab::~xpBrennTab() = default;
+xpBrennTab::~xpBrennTab()
+{
+    // Hiding the widget on its way out is no moment to end the capture through us any more.
+    m_captureRelease->watch(false);
+}
 
 void xpBrennTab::notify(const char* name)
 {

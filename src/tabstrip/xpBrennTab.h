@@ -19,6 +19,7 @@
 
 namespace morvane {
 
+class CaptureRelease;
 class PointerService;
 class PropertyStore;
 
@@ -141,8 +142,12 @@ private:
     cTabs* record(std::int32_t index);
     bool isTab(std::int32_t index) const { return index >= 1 && index <= m_numberOfTabs; }
 
+    // Ends hot tracking as if the pointer had left: another window needs the pointer.
+    void releaseCapture();
+
     std::unique_ptr<PointerService> m_ownPointer; // the real service, unless one was given
     PointerService* m_pointer = nullptr;
+    CaptureRelease* m_captureRelease = nullptr; // a child object
 
     std::int32_t m_alignment = 0;
     std::int32_t m_selectedTab = 0;

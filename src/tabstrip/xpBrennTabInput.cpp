@@ -1,7 +1,9 @@
 // How the tab strip answers size, focus, keyboard, access-key and mouse notifications, and the
 // Qt event handlers that deliver them.
+#include "CaptureRelease.h"
 #include "common/Rounding.h"
 #include "mXPBrennMouse.h"
+#include "platform/PointerService.h"
 #include "xpBrennTab.h"
 
 #include <QFocusEvent>
@@ -137,7 +139,9 @@ void xpBrennTab::handleMouseUp(std::int16_t button, std::int16_t shift, float x,
 
 void xpBrennTab::handleMouseMove(std::int16_t button, std::int16_t shift, float x, float y)
 {
-    if (!mXPBrenn::TrackMouseCapture(*m_pointer, this)) {
+    const bool over = mXPBrenn::TrackMouseCapture(*m_pointer, this);
+    m_captureRelease->watch(over);
+    if (!over) {
         emit MouseOut(button, shift, x, y);
         m_hotTab = 0;
         DrawTab();
@@ -165,6 +169,19 @@ void xpBrennTab::handleMouseMove(std::int16_t button, std::int16_t shift, float 
     if (hotChanged) {
         DrawTab();
     }
+}
+
+void xpBrennTab::releaseCapture()
+{
+    if (m_pointer->GetCapture() == this) {
+        m_pointer->ReleaseCapture();
+    }
+    // The strip hears of no move until the pointer is over it again, which starts over with
+    // MouseIn and the capture; until then it shows no hot tab.
+    const QPoint at = mapFromGlobal(m_pointer->GetCursorPos());
+    emit MouseOut(0, 0, static_cast<float>(at.x()), static_cast<float>(at.y()));
+    m_hotTab = 0;
+    DrawTab();
 }
 
 void xpBrennTab::paintEvent(QPaintEvent* /*event*/)

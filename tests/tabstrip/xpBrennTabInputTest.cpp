@@ -4,7 +4,10 @@
 #include "platform/FakePointerService.h"
 #include "tabstrip/xpBrennTab.h"
 
+#include <QDialog>
+#include <QMenu>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace morvane {
@@ -18,7 +21,7 @@ constexpr QPoint Origin(1000, 500);
 
 class TabStripInput : public testing::Test
 {
-protected:
+public:
     TabStripInput()
     {
         testing_support::loadMainWindowStrip(strip);
@@ -30,6 +33,12 @@ protected:
     {
         pointer.setCursorPos(Origin + QPoint(int(x), int(y)));
         strip.handleMouseMove(0, 0, x, y);
+    }
+
+    void send(QEvent::Type type)
+    {
+        QEvent event(type);
+        QCoreApplication::sendEvent(&strip, &event);
     }
 
     FakePointerService pointer;
@@ -226,6 +235,103 @@ TEST_F(TabStripInput, HitTestsUseWhatTheLastDrawStored)
     strip.setAlignment(0);
     strip.handleMouseDown(1, 0, 250, 10);
     EXPECT_EQ(strip.SelectedTab(), 3);
+}
+
+// Another window needs the pointer: a popup or a modal window opening, the strip's window
+// blocked, deactivated or hidden. The strip gives up the capture, and hot tracking starts over
+// on the next move over it.
+struct Occasion
+{
+    const char* name;
+    std::function<void(TabStripInput&, QWidget& other)> happen;
+};
+
+class CaptureRelease : public TabStripInput, public testing::WithParamInterface<Occasion>
+{};
+
+TEST_P(CaptureRelease, ReleaseTheCaptureAndEndTheHotTab)
+{
+    strip.show();
+    moveTo(100, 10); // over tab 2
+    ASSERT_EQ(pointer.GetCapture(), &strip);
+    ASSERT_EQ(strip.HotTab(), 2);
+
+    EventLog log(strip);
+    QWidget other;
+    GetParam().happen(*this, other);
+    EXPECT_EQ(pointer.GetCapture(), nullptr);
+    EXPECT_EQ(pointer.releaseCaptureCalls(), 1);
+    EXPECT_EQ(strip.HotTab(), 0);
+    EXPECT_EQ(log.countStartingWith("MouseOut"), 1);
+    EXPECT_EQ(log.count("redraw"), 1);
+
+    // Once the strip is usable again, the next move over it starts hot tracking over.
+    strip.show();
+    log.clear();
+    moveTo(100, 10);
+    EXPECT_EQ(pointer.GetCapture(), &strip);
+    EXPECT_EQ(pointer.setCaptureCalls(), 2);
+    EXPECT_EQ(strip.HotTab(), 2);
+    EXPECT_EQ(log.countStartingWith("MouseIn"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AnotherWindowNeedsThePointer, CaptureRelease,
+    testing::Values(Occasion{"PopupOpens",
+                             [](TabStripInput&, QWidget& other) {
+                                 QMenu* menu = new QMenu(&other);
+                                 menu->addAction(QStringLiteral("Item"));
+                                 menu->popup(QPoint(0, 0));
+                                 menu->hide();
+                             }},
+                    Occasion{"ModalWindowOpens",
+                             [](TabStripInput&, QWidget& other) {
+                                 auto* dialog = new QDialog(&other);
+                                 dialog->setModal(true);
+                                 dialog->show();
+                                 dialog->hide();
+                             }},
+                    Occasion{"WindowBlocked",
+                             [](TabStripInput& t, QWidget&) { t.send(QEvent::WindowBlocked); }},
+                    Occasion{"WindowDeactivated",
+                             [](TabStripInput& t, QWidget&) { t.send(QEvent::WindowDeactivate); }},
+                    Occasion{"StripHidden", [](TabStripInput& t, QWidget&) { t.strip.hide(); }}),
+    [](const testing::TestParamInfo<Occasion>& info) { return std::string(info.param.name); });
+
+TEST_F(TabStripInput, AnOrdinaryWindowOpeningKeepsTheCapture)
+{
+    moveTo(100, 10);
+    EventLog log(strip);
+    QWidget tool;
+    tool.show(); // neither a popup nor modal
+    EXPECT_EQ(pointer.GetCapture(), &strip);
+    EXPECT_EQ(strip.HotTab(), 2);
+    EXPECT_EQ(log.countStartingWith("MouseOut"), 0);
+}
+
+TEST_F(TabStripInput, WithoutTheCaptureAPopupChangesNothing)
+{
+    moveTo(100, 10);
+    pointer.clearWindows(); // the pointer leaves: MouseOut, capture released
+    moveTo(100, 10);
+    ASSERT_EQ(pointer.GetCapture(), nullptr);
+    EventLog log(strip);
+    QMenu menu;
+    menu.addAction(QStringLiteral("Item"));
+    menu.popup(QPoint(0, 0));
+    menu.hide();
+    EXPECT_TRUE(log.events().empty());
+    EXPECT_EQ(pointer.releaseCaptureCalls(), 1);
+}
+
+TEST_F(TabStripInput, SomebodyElsesCaptureIsNotEnded)
+{
+    moveTo(100, 10);
+    QWidget holder;
+    pointer.SetCapture(&holder); // another control took the capture since
+    send(QEvent::WindowDeactivate);
+    EXPECT_EQ(pointer.GetCapture(), &holder);
+    EXPECT_EQ(strip.HotTab(), 0);
 }
 
 } // namespace

@@ -5,9 +5,13 @@
 #include "TabStripPropertySheet.h"
 #include "Tabs.h"
 
+#include <QCursor>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace morvane {
@@ -130,6 +134,40 @@ TEST_F(Designer, ClosingWithUnsavedChangesAsksFirst)
     xpBrennTab reread;
     ASSERT_TRUE(testing_support::loadLayout(reread, answers.layoutToSave));
     EXPECT_EQ(reread.TabCaption(1).toStdString(), "Changed");
+}
+
+TEST(DesignerCapture, CtrlOWithThePointerOnTheStripLeavesTheFileDialogUsable)
+{
+    RecordedServices answers;
+    DesignerServices services = answers.services();
+    bool asked = false;
+    QWidget* grabberWhileAsking = nullptr;
+    services.chooseLayoutToOpen = [&] {
+        // A modal dialog, as the real file dialog is: it must get the mouse.
+        QDialog dialog;
+        QTimer::singleShot(0, &dialog, [&] {
+            asked = true;
+            grabberWhileAsking = QWidget::mouseGrabber();
+            dialog.reject();
+        });
+        dialog.exec();
+        return QString();
+    };
+    DesignerWindow designer(std::move(services));
+    designer.show();
+    designer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&designer));
+
+    xpBrennTab& strip = designer.strip();
+    const QPoint onTab(20, 10);
+    QCursor::setPos(strip.mapToGlobal(onTab));
+    strip.handleMouseMove(0, 0, float(onTab.x()), float(onTab.y()));
+    ASSERT_EQ(QWidget::mouseGrabber(), &strip); // hot tracking holds the capture
+
+    QTest::keyClick(&designer, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(grabberWhileAsking, nullptr);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
 } // namespace
