@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sys/resource.h>
@@ -56,9 +57,10 @@ QString writeSample(const QTemporaryDir& dir)
     return path;
 }
 
-std::unique_ptr<frmMain> makeWindow(const QString& narc)
+std::unique_ptr<frmMain> makeWindow(const QString& narc, bool trackEdits = true)
 {
     frmMain::Services services;
+    services.trackEdits = trackEdits;
     services.messenger = std::make_unique<SilentMessenger>();
     services.chooseFile = [narc](QWidget*, const OpenFileRequest&) { return narc; };
     return std::make_unique<frmMain>(std::move(services));
@@ -120,6 +122,46 @@ void BM_ChooseSpecies(benchmark::State& state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_ChooseSpecies)->Arg(0)->Arg(1)->ArgName("painted")->Unit(benchmark::kMillisecond);
+
+// The same click on two windows of this build side by side, one with change tracking and undo
+// recording on and one with them off, in turns (which one goes first alternates). The counter
+// on_over_off is the cost of tracking; the goal is at most 1.1.
+void BM_ChooseSpeciesTrackingOnVsOff(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    QTemporaryDir dir;
+    const QString narc = writeSample(dir);
+    std::unique_ptr<frmMain> windows[] = {makeWindow(narc, true), makeWindow(narc, false)};
+    for (auto& window : windows) {
+        window->show();
+        window->mnuOpen->trigger();
+    }
+    QApplication::processEvents();
+    Clock::duration spent[2]{};
+    int row = 0;
+    bool onFirst = true;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const int which = (turn == 0) == onFirst ? 0 : 1;
+            QListWidget* list = windows[which]->lstPKMN;
+            const auto start = Clock::now();
+            clickRow(list, row);
+            spent[which] += Clock::now() - start;
+            if (list->currentRow() != row)
+                state.SkipWithError("the click did not reach the list");
+        }
+        onFirst = !onFirst;
+        row = (row + 1) % 20;
+    }
+    const auto ms = [&](int which) {
+        return std::chrono::duration<double, std::milli>(spent[which]).count() /
+               double(state.iterations());
+    };
+    state.counters["on_ms"] = ms(0);
+    state.counters["off_ms"] = ms(1);
+    state.counters["on_over_off"] = ms(0) / ms(1);
+}
+BENCHMARK(BM_ChooseSpeciesTrackingOnVsOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

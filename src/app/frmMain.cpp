@@ -58,7 +58,7 @@ frmMain::frmMain(Services services)
     }
     lstPKMN->setEnabled(false);
 
-    xpTabs = new xpBrennTab(client);
+    xpTabs = new xpBrennTab(client, m_services.pointer);
     xpTabs->setGeometry(144, 0, 465, 447);
     markContainer(xpTabs);
     markWithoutEnabledState(xpTabs);

@@ -29,6 +29,7 @@ namespace morvane {
 
 class MainStatsPage;
 class PageEnabledState;
+class PointerService;
 class TmHmPage;
 class xpBrennTab;
 struct ListBinding;
@@ -58,6 +59,8 @@ public:
         OpenFileChooser chooseFile;
         // Off: no undo history and no unsaved-changes tracking (to measure what they cost).
         bool trackEdits = true;
+        // Where the tab strip finds the pointer; none: the real one. Must outlive the window.
+        PointerService* pointer = nullptr;
     };
 
     // Missing services are the real ones: message boxes and the system's file dialog.

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <memory>
 
 namespace morvane {
 
@@ -51,22 +50,30 @@ void frmMain::pasteInto(const TextBinding& box)
 
 void frmMain::showBoxMenu(const TextBinding& box, QContextMenuEvent* event)
 {
-    // The box's own menu, with paste cleaned like typed text and undo and redo the editor's.
-    const std::unique_ptr<QMenu> menu(box.widget->createStandardContextMenu());
-    const auto reroute = [&](const QString& name, QAction* to, auto run) {
-        for (QAction* entry : menu->actions()) {
-            if (entry->objectName() != name)
-                continue;
-            disconnect(entry, &QAction::triggered, nullptr, nullptr);
-            if (to)
-                entry->setEnabled(to->isEnabled());
-            connect(entry, &QAction::triggered, this, run);
-        }
+    // The box's editing menu, with undo and redo the editor's and paste cleaned like typed text.
+    QLineEdit* widget = box.widget;
+    const bool selected = widget->hasSelectedText();
+    QMenu menu;
+    const auto add = [&](const QString& text, QKeySequence::StandardKey key, bool enabled,
+                         auto run) {
+        QAction* entry = menu.addAction(text, this, run);
+        entry->setShortcut(key);
+        entry->setEnabled(enabled);
     };
-    reroute(QStringLiteral("edit-undo"), mnuUndo, [this] { mnuUndo_Click(); });
-    reroute(QStringLiteral("edit-redo"), mnuRedo, [this] { mnuRedo_Click(); });
-    reroute(QStringLiteral("edit-paste"), nullptr, [this, &box] { pasteInto(box); });
-    menu->exec(event->globalPos());
+    add(QStringLiteral("&Undo"), QKeySequence::Undo, mnuUndo->isEnabled(),
+        [this] { mnuUndo_Click(); });
+    add(QStringLiteral("&Redo"), QKeySequence::Redo, mnuRedo->isEnabled(),
+        [this] { mnuRedo_Click(); });
+    menu.addSeparator();
+    add(QStringLiteral("Cu&t"), QKeySequence::Cut, selected, [widget] { widget->cut(); });
+    add(QStringLiteral("&Copy"), QKeySequence::Copy, selected, [widget] { widget->copy(); });
+    add(QStringLiteral("&Paste"), QKeySequence::Paste,
+        !QGuiApplication::clipboard()->text().isEmpty(), [this, &box] { pasteInto(box); });
+    add(QStringLiteral("Delete"), QKeySequence::UnknownKey, selected, [widget] { widget->del(); });
+    menu.addSeparator();
+    add(QStringLiteral("Select All"), QKeySequence::SelectAll, !widget->text().isEmpty(),
+        [widget] { widget->selectAll(); });
+    menu.exec(event->globalPos());
 }
 
 } // namespace morvane

@@ -180,13 +180,6 @@ TEST_F(OpenNarcTest, RefusingTheOnlyFileIsACancel)
     expectFramesAfterDisabling(*window);
 }
 
-// A file that cannot be read or written: a directory now stands where it was.
-void replaceByFolder(const std::filesystem::path& path)
-{
-    std::filesystem::remove(path);
-    std::filesystem::create_directory(path);
-}
-
 TEST_F(OpenNarcTest, ReadErrorIsShownAndTheWindowGoesOn)
 {
     const QString path = writeArchive({{1, sampleRecord()}});

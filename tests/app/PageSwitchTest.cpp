@@ -2,11 +2,15 @@
 #include "WindowFixture.h"
 #include "app/MainStatsPage.h"
 #include "app/TmHmPage.h"
+#include "platform/FakePointerService.h"
 #include "tabstrip/xpBrennTab.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 namespace morvane::test {
 namespace {
@@ -90,6 +94,51 @@ TEST_F(PageSwitchTest, OpeningAFileDisablesBothPagesUntilATabIsPressed)
     EXPECT_FALSE(window->picMain->isVisible());
     EXPECT_TRUE(window->picMain->isPageEnabled());
     EXPECT_TRUE(window->picTMHM->isPageEnabled());
+}
+
+class StripCaptureTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        pointer = &fake;
+        WindowTest::SetUp();
+    }
+    FakePointerService fake;
+};
+
+TEST_F(StripCaptureTest, AMessageOpenedWithThePointerOnTheStripGetsTheMouse)
+{
+    openNarc(writeArchive({{1, sampleRecord()}}));
+    clickSpecies(0);
+    // Both abilities "None", the focus still in the first list.
+    for (QComboBox* list : {window->picMain->cboAB[1], window->picMain->cboAB[0]}) {
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, Qt::Key_Home);
+    }
+
+    // The pointer rests on the TM/HM tab: hot tracking holds the capture.
+    xpBrennTab& strip = *window->xpTabs;
+    const QPoint onTab = tabCentre(strip, 2);
+    fake.placeWindow(QRect(strip.mapToGlobal(QPoint(0, 0)), strip.size()), &strip);
+    fake.setCursorPos(strip.mapToGlobal(onTab));
+    strip.handleMouseMove(0, 0, float(onTab.x()), float(onTab.y()));
+    ASSERT_EQ(fake.GetCapture(), &strip);
+
+    // The click moves the focus out of the list, whose warning opens as a modal box.
+    QWidget* captureWhileShown = &strip;
+    messages.whileShown = [&] {
+        QDialog box(window.get());
+        QTimer::singleShot(0, &box, [&] {
+            captureWhileShown = fake.GetCapture();
+            box.reject();
+        });
+        box.exec();
+    };
+    pressTab(strip, 2);
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_EQ(captureWhileShown, nullptr);
+    expectShown(*window, 2);
 }
 
 } // namespace

@@ -22,6 +22,7 @@ void WindowTest::createWindow()
 {
     frmMain::Services services;
     services.messenger = std::make_unique<RecordingMessenger>(messages);
+    services.pointer = pointer;
     services.chooseFile = [this](QWidget*, const OpenFileRequest& request) {
         asks.push_back(request);
         if (answers.empty())
@@ -95,6 +96,12 @@ QString shownTitle(const QWidget& window)
     QString title = window.windowTitle();
     return title.replace(QStringLiteral("[*]"),
                          window.isWindowModified() ? QStringLiteral("*") : QString());
+}
+
+void replaceByFolder(const std::filesystem::path& path)
+{
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
 }
 
 void clearByKeyboard(QLineEdit* box)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -33,6 +34,8 @@ struct MessageLog
     // Warning and question set, like the yes/no ones.
     Messenger::SaveAnswer saveAnswer = Messenger::SaveAnswer::Cancel;
     int saveQuestions = 0;
+    // Runs while each message is "shown", before it is answered.
+    std::function<void()> whileShown;
 };
 
 class RecordingMessenger : public Messenger
@@ -42,20 +45,29 @@ public:
     void inform(QWidget*, const QString& title, const QString& text, Icon icon) override
     {
         m_log.entries.push_back({false, title, text, icon});
+        shown();
     }
     bool confirm(QWidget*, const QString& title, const QString& text) override
     {
         m_log.entries.push_back({true, title, text, Icon::Warning});
+        shown();
         return m_log.answerYes;
     }
     SaveAnswer askSaveChanges(QWidget*, const QString& title, const QString& text) override
     {
         m_log.entries.push_back({true, title, text, Icon::Warning});
         ++m_log.saveQuestions;
+        shown();
         return m_log.saveAnswer;
     }
 
 private:
+    void shown()
+    {
+        if (m_log.whileShown)
+            m_log.whileShown();
+    }
+
     MessageLog& m_log;
 };
 
@@ -84,6 +96,7 @@ protected:
     std::deque<QString> answers;       // what the file chooser returns, one per request
     std::vector<OpenFileRequest> asks; // what it was asked
     std::unique_ptr<frmMain> window;
+    PointerService* pointer = nullptr; // set before createWindow() to hand the strip a fake
 };
 
 // A record whose every field is set, for a species with a gender.
@@ -91,6 +104,9 @@ RecordBytes sampleRecord();
 
 // The window's title as its title bar shows it: Qt's [*] marker as "*" while it is modified.
 QString shownTitle(const QWidget& window);
+
+// A file that cannot be read or written: a directory now stands where it was.
+void replaceByFolder(const std::filesystem::path& path);
 
 // Gives the box the focus and deletes its text with Backspace, as the user does.
 void clearByKeyboard(QLineEdit* box);
