@@ -20,6 +20,7 @@
 class QAction;
 class QCloseEvent;
 class QContextMenuEvent;
+class QFileSystemWatcher;
 class QLineEdit;
 class QKeyEvent;
 class QListWidget;
@@ -147,6 +148,8 @@ private:
     void mnuAbout_Click();
     bool acceptArchive(const QString& path);
     void showFileError(const QString& path, const QString& reason);
+    void useFile(const QString& path);
+    void fileChangedOnDisk(const QString& path);
 
     Services m_services;
     SpeciesEditor m_editor;
@@ -157,6 +160,7 @@ private:
     QMetaObject::Connection m_focusWatch;
     QPointer<QWidget> m_focusParked; // lost the focus to a menu or another window
     int m_rowAtPress = -1;           // the selected row when the mouse went down on the list
+    QFileSystemWatcher* m_watcher = nullptr; // the open data file, to tell of changes by others
 };
 
 } // namespace morvane

@@ -2,6 +2,7 @@
 // discarded, closing the window, and saving with its note in the status bar.
 #include "FormStyle.h"
 #include "data/HexFunctions.h"
+#include "data/RecordSaveError.h"
 #include "data/SpeciesTable.h"
 #include "frmMain.h"
 
@@ -115,7 +116,26 @@ bool frmMain::saveShown()
     const QString name = speciesName(m_editor.CurrentIndex());
     QString failure;
     try {
-        m_editor.mnuSave_Click();
+        try {
+            m_editor.mnuSave_Click();
+        } catch (const RecordSaveError& error) {
+            if (error.kind() != RecordSaveError::Kind::RecordChanged)
+                throw;
+            // Another program changed the record: the user decides, and No keeps its change.
+            if (!m_services.messenger->confirm(
+                    this, QStringLiteral("Warning!"),
+                    QStringLiteral("%1\n\nAnother program changed this species' record since "
+                                   "it was loaded. Saving replaces that change with what is "
+                                   "shown here.\n\nOverwrite the other program's change?")
+                        .arg(NarcPath())))
+                throw;
+            m_editor.mnuSave_Click(true);
+        }
+    } catch (const RecordSaveError& error) {
+        failure = fromUtf8(error.reason());
+        // A refused overwrite was the user's answer; any other refusal is told.
+        if (error.kind() != RecordSaveError::Kind::RecordChanged)
+            showFileError(fromUtf8(error.path()), failure);
     } catch (const FileAccessError& error) {
         failure = fromUtf8(error.reason());
         showFileError(fromUtf8(error.path()), failure);

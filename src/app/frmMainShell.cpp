@@ -3,12 +3,16 @@
 #include "MainStatsPage.h"
 #include "data/ArchiveLayout.h"
 #include "data/HexFunctions.h"
+#include "data/RecordFile.h"
 #include "dialogs/FileDialog.h"
 #include "frmAbout.h"
 #include "frmMain.h"
 
+#include <QFileSystemWatcher>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QStatusBar>
+#include <optional>
 
 namespace morvane {
 
@@ -65,7 +69,7 @@ void frmMain::mnuOpen_Click()
             EnableAllControls(false);
         return;
     }
-    m_editor.setNarcPath(chosen.toStdString());
+    useFile(chosen);
     if (chosen != previous) {
         m_history.clear();
         EnableAllControls(false);
@@ -90,6 +94,62 @@ bool frmMain::acceptArchive(const QString& path)
                        "Pearl: %2\n\nSaving a species writes into it at the fixed positions of "
                        "that archive and can damage it. Open it anyway?")
             .arg(path, QString::fromStdString(check.reason)));
+}
+
+void frmMain::useFile(const QString& path)
+{
+    m_editor.setNarcPath(path.toStdString());
+    if (!m_watcher) {
+        m_watcher = new QFileSystemWatcher(this);
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, this,
+                [this](const QString& changed) { fileChangedOnDisk(changed); });
+    }
+    if (!m_watcher->files().isEmpty())
+        m_watcher->removePaths(m_watcher->files());
+    m_watcher->addPath(path);
+
+    // A file that cannot be written is opened for viewing only.
+    std::optional<std::string> why;
+    try {
+        why = whyNotWritable(path.toStdString());
+    } catch (const FileAccessError& error) {
+        why = error.reason();
+    }
+    m_editor.setReadOnly(why.has_value());
+    if (why)
+        statusBar()->showMessage(
+            QStringLiteral("Read-only: %1. The species can be viewed, not saved.")
+                .arg(QString::fromStdString(*why)));
+    else
+        statusBar()->clearMessage();
+    showState();
+}
+
+void frmMain::fileChangedOnDisk(const QString& path)
+{
+    if (path != NarcPath())
+        return;
+    // A file replaced by renaming another over it leaves the watch: watch the new one.
+    if (!m_watcher->files().contains(path))
+        m_watcher->addPath(path);
+    // Our own save changed it to exactly what the reference says: nothing to tell.
+    std::optional<FileIdentity> now;
+    try {
+        now = fileIdentity(path.toStdString());
+    } catch (const FileAccessError&) {
+    }
+    const FileIdentity& known = m_editor.reference().file;
+    if (now && m_editor.CurrentIndex() >= 0 && *now == known)
+        return;
+    QString what = QStringLiteral("changed on disk");
+    if (!now)
+        what = QStringLiteral("is gone or cannot be read any more");
+    else if (m_editor.CurrentIndex() >= 0 &&
+             (now->device != known.device || now->inode != known.inode))
+        what = QStringLiteral("was replaced by another file");
+    statusBar()->showMessage(
+        QStringLiteral("%1 %2 since the species was loaded (another program wrote to it).")
+            .arg(path, what));
 }
 
 void frmMain::showFileError(const QString& path, const QString& reason)

@@ -72,7 +72,9 @@ void writeOutputFile(const std::string& out, const std::string& text)
     }
     const mode_t mode = exists ? (info.st_mode & 07777) : newFileMode();
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string base = ".";
+    base.append(target.filename().string()).append(".XXXXXX");
+    const std::string pattern = (folder / base).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());

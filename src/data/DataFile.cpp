@@ -48,15 +48,22 @@ Seam& seam()
     return instance;
 }
 
-// Whether this access is the planned one (each call counts one access of `access`).
+// The fault planned for this access, if any (each call counts one access of `access`).
 const FaultPlan* plannedFault(FaultPlan::Access access)
 {
     Seam& s = seam();
     if (!s.plan || s.plan->access != access) {
         return nullptr;
     }
-    if (++s.seen != s.plan->nth) {
+    const int n = ++s.seen;
+    if (n < s.plan->nth || n >= s.plan->nth + s.plan->repeat) {
         return nullptr;
+    }
+    if (n > s.plan->nth) {
+        static FaultPlan again;
+        again = *s.plan;
+        again.keep = 0; // the repeats fail outright
+        return &again;
     }
     return &*s.plan;
 }

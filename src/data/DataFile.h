@@ -78,6 +78,7 @@ struct FaultPlan
     int nth = 1;          // the n-th access of that kind (1: the next one)
     std::size_t keep = 0; // a read or write first really transfers this many bytes
     int error = 5;        // then fails with this errno (EIO); 0: only the short transfer
+    int repeat = 1;       // how many accesses from the n-th on fail (the later ones outright)
 };
 void setFaultPlan(std::optional<FaultPlan> plan);
 

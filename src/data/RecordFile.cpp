@@ -57,7 +57,12 @@ RecordSnapshot saveRecord(const std::string& path, std::int32_t recordOffset,
     }
     const FileLock lock(path); // from here to the read-back no other save comes between
     DataFile& file = *opened;
-    const RecordSnapshot now = snapshotOf(file, recordOffset);
+    RecordSnapshot now;
+    try {
+        now = snapshotOf(file, recordOffset);
+    } catch (const FileAccessError& error) {
+        refuse(Kind::WriteFailed, "before writing, " + error.reason() + "; " + unchanged);
+    }
     if (now.file.device != reference.file.device || now.file.inode != reference.file.inode) {
         refuse(Kind::Replaced, "the file was replaced by another since the species was loaded; " +
                                    std::string("nothing was written, load the species again"));
@@ -105,12 +110,26 @@ RecordSnapshot saveRecord(const std::string& path, std::int32_t recordOffset,
                    error.reason() + "; the record was written but may not be on the disk");
         }
     }
-    RecordSnapshot after = snapshotOf(file, recordOffset);
+    RecordSnapshot after;
+    try {
+        after = snapshotOf(file, recordOffset);
+    } catch (const FileAccessError& error) {
+        refuse(Kind::ReadBack,
+               "the record was written, but reading it back failed: " + error.reason());
+    }
     if (after.bytes != bytes) {
         refuse(Kind::ReadBack, "the record reads back other bytes than were written");
     }
     file.close();
     return after;
+}
+
+FileIdentity fileIdentity(const std::string& path)
+{
+    DataFile file(path, DataFile::Mode::Read, 0);
+    const FileIdentity id = file.identity();
+    file.close();
+    return id;
 }
 
 void syncFile(const std::string& path)

@@ -40,6 +40,9 @@ RecordSnapshot saveRecord(const std::string& path, std::int32_t recordOffset,
                           const RecordSnapshot& reference, const RecordBytes& bytes,
                           SaveOptions options = {});
 
+// What the path names now (symlinks followed). Throws FileAccessError as every read does.
+FileIdentity fileIdentity(const std::string& path);
+
 // fsync of the file, for a command that saved several records without it.
 void syncFile(const std::string& path);
 
