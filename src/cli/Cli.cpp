@@ -152,11 +152,13 @@ int exportCommand(const CommandLine& line, std::ostream& out)
     // Built whole before anything is written, so a failed read leaves no half-written output.
     std::string text = csv ? "" : "[\n";
     for (int p = 0; p < kSpeciesCount; ++p) {
-        const Json species = speciesJson(p, decode(records[static_cast<std::size_t>(p)]));
+        const SpeciesRecord record = decode(records[static_cast<std::size_t>(p)]);
         if (csv) {
+            const Json species = speciesJson(p, record);
             text += (p == 0 ? csvHeader(species) : "") + csvRow(species);
         } else {
-            text += species.dump() + (p + 1 < kSpeciesCount ? ",\n" : "\n]\n");
+            appendSpeciesJson(text, p, record);
+            text += p + 1 < kSpeciesCount ? ",\n" : "\n]\n";
         }
     }
     if (!line.output) {

@@ -2,7 +2,7 @@
 
 #include "BoxNumbers.h"
 #include "CliErrors.h"
-#include "ValueLists.h"
+#include "FieldBinding.h"
 
 #include <array>
 #include <map>
@@ -25,36 +25,28 @@ struct NamedField
     FieldTarget target;
 };
 
+// The control a field of the record's field table is entered into.
+FieldTarget targetOf(const FieldSpec& field)
+{
+    const FieldControl control = controlOf(field);
+    if (const auto* box = std::get_if<TextBoxId>(&control)) {
+        return *box;
+    }
+    if (const auto* list = std::get_if<ListBoxId>(&control)) {
+        return *list;
+    }
+    if (std::holds_alternative<GenderSlider>(control)) {
+        return GenderField{};
+    }
+    return MachineField{static_cast<int>(field.id) - static_cast<int>(FieldId::firstMachine)};
+}
+
 const std::vector<NamedField>& fieldTable()
 {
     static const std::vector<NamedField> table = [] {
         std::vector<NamedField> t;
-        for (int i = 0; i < 6; ++i) {
-            t.push_back({std::string(kStatKeys[static_cast<std::size_t>(i)]),
-                         TextBoxId{TextKind::txtBASE, i}});
-        }
-        t.push_back({"type1", ListBoxId{ListKind::cboTYPE, 0}});
-        t.push_back({"type2", ListBoxId{ListKind::cboTYPE, 1}});
-        t.push_back({"catchRate", TextBoxId{TextKind::txtCR}});
-        t.push_back({"baseExp", TextBoxId{TextKind::txtBaseExp}});
-        t.push_back({"growthRate", ListBoxId{ListKind::cboExpMax}});
-        for (int i = 0; i < 6; ++i) {
-            t.push_back({"ev." + std::string(kStatKeys[static_cast<std::size_t>(i)]),
-                         TextBoxId{TextKind::txtEVs, i}});
-        }
-        t.push_back({"item1", ListBoxId{ListKind::cboITEM, 0}});
-        t.push_back({"item2", ListBoxId{ListKind::cboITEM, 1}});
-        t.push_back({"gender", GenderField{}});
-        t.push_back({"hatchSteps", TextBoxId{TextKind::txtHatch}});
-        t.push_back({"happiness", TextBoxId{TextKind::txtHappy}});
-        t.push_back({"eggGroup1", ListBoxId{ListKind::cboEGG, 0}});
-        t.push_back({"eggGroup2", ListBoxId{ListKind::cboEGG, 1}});
-        t.push_back({"ability1", ListBoxId{ListKind::cboAB, 0}});
-        t.push_back({"ability2", ListBoxId{ListKind::cboAB, 1}});
-        t.push_back({"runChance", TextBoxId{TextKind::txtSGRC}});
-        t.push_back({"color", ListBoxId{ListKind::cboColor}});
-        for (int flag = 0; flag < 100; ++flag) {
-            t.push_back({machineFieldName(flag), MachineField{flag}});
+        for (const FieldSpec& field : morvane::fieldTable()) {
+            t.push_back({field.cliName, targetOf(field)});
         }
         return t;
     }();
@@ -187,7 +179,7 @@ Assignment parseAssignment(std::string_view text)
 
 std::string machineFieldName(int flag)
 {
-    return folded(ValueLists::machineCaptions()[static_cast<std::size_t>(flag)]);
+    return fieldSpec(machineField(flag)).cliName;
 }
 
 int listEntryFor(ListKind kind, std::string_view value, std::string_view field)

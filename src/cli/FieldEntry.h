@@ -3,6 +3,7 @@
 // set, the gender slider moved.
 #pragma once
 
+#include "FieldTable.h"
 #include "SpeciesEditor.h"
 
 #include <array>
@@ -12,11 +13,6 @@
 #include <vector>
 
 namespace morvane::cli {
-
-// The six stats in record order, by the names that the field names ("hp", "ev.hp") and the
-// export's keys use.
-inline constexpr std::array<std::string_view, 6> kStatKeys = {"hp",    "attack",   "defense",
-                                                              "speed", "spAttack", "spDefense"};
 
 struct Assignment
 {

@@ -3,36 +3,118 @@
 #include "GenderShares.h"
 #include "SpeciesTable.h"
 
-#include <string>
+#include <cstdio>
 #include <string_view>
+#include <vector>
 
 namespace morvane::cli {
 namespace {
 
-// The node at a dotted key path ("types.0"), made on the way: a segment of digits is an
-// array position, any other an object key.
-Json& nodeAt(Json& root, std::string_view path)
+bool isPosition(std::string_view segment)
 {
-    Json* node = &root;
-    while (!path.empty()) {
+    return !segment.empty() && segment.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::vector<std::string_view> segmentsOf(std::string_view path)
+{
+    std::vector<std::string_view> segments;
+    while (true) {
         const std::size_t dot = path.find('.');
-        const std::string_view segment = path.substr(0, dot);
-        path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
-        if (!segment.empty() && segment.find_first_not_of("0123456789") == std::string_view::npos) {
-            const std::size_t index = std::stoul(std::string(segment));
-            if (!node->is_array()) {
-                *node = Json::array();
+        segments.push_back(path.substr(0, dot));
+        if (dot == std::string_view::npos) {
+            return segments;
+        }
+        path.remove_prefix(dot + 1);
+    }
+}
+
+// Writes one JSON object whose members are given by dotted key paths in document order
+// ("baseStats.hp", "types.0"): the objects and arrays on the way are opened and closed as the
+// paths move on. A segment of digits is an array position, any other an object key.
+class PathWriter
+{
+public:
+    explicit PathWriter(std::string& out) : m_out(out) { m_out += '{'; }
+
+    // Moves to `path`; the value written next belongs there.
+    PathWriter& at(std::string_view path)
+    {
+        const std::vector<std::string_view> segments = segmentsOf(path);
+        std::size_t shared = 0;
+        while (shared + 1 < segments.size() && shared < m_open.size() &&
+               m_open[shared] == segments[shared]) {
+            ++shared;
+        }
+        closeDownTo(shared);
+        for (std::size_t i = m_open.size(); i < segments.size(); ++i) {
+            member(segments[i]);
+            if (i + 1 < segments.size()) {
+                m_out += isPosition(segments[i + 1]) ? '[' : '{';
+                m_open.push_back(segments[i]);
+                m_childOf.push_back(segments[i + 1]);
+                m_first = true;
             }
-            while (node->size() <= index) {
-                node->push_back(nullptr);
+        }
+        return *this;
+    }
+
+    void number(long long value) { m_out += std::to_string(value); }
+    void raw(std::string_view text) { m_out += text; }
+    void text(std::string_view text)
+    {
+        m_out += '"';
+        for (const char c : text) {
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                m_out += '\\';
+                m_out += c;
+            } else if (u < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+                m_out += escaped;
+            } else {
+                m_out += c;
             }
-            node = &(*node)[index];
-        } else {
-            node = &(*node)[std::string(segment)];
+        }
+        m_out += '"';
+    }
+
+    void close()
+    {
+        closeDownTo(0);
+        m_out += '}';
+    }
+
+private:
+    void closeDownTo(std::size_t depth)
+    {
+        while (m_open.size() > depth) {
+            m_out += isPosition(m_childOf.back()) ? ']' : '}';
+            m_open.pop_back();
+            m_childOf.pop_back();
+            m_first = false; // the closed container was a member of its parent
         }
     }
-    return *node;
-}
+
+    // Starts the next member of the innermost container: its key, unless it is an array.
+    void member(std::string_view segment)
+    {
+        if (!m_first) {
+            m_out += ',';
+        }
+        m_first = false;
+        if (!isPosition(segment)) {
+            m_out += '"';
+            m_out += segment;
+            m_out += "\":";
+        }
+    }
+
+    std::string& m_out;
+    std::vector<std::string_view> m_open;    // the containers open below the top object
+    std::vector<std::string_view> m_childOf; // for each, the segment of its first member
+    bool m_first = true;
+};
 
 // A share caption without its letter and line break: "F\r\n12.2%" gives "12.2%".
 std::string share(const std::string& caption)
@@ -40,66 +122,95 @@ std::string share(const std::string& caption)
     return caption.substr(caption.find("\r\n") + 2);
 }
 
-Json genderJson(const SpeciesRecord& record)
+void writeGender(PathWriter& w, const SpeciesRecord& record)
 {
-    Json gender = {
-        {"genderless", record.genderless}, {"value", nullptr}, {"female", ""}, {"male", ""}};
-    if (!record.genderless) {
-        const int value = record[FieldId::gender];
-        gender["value"] = value;
-        gender["female"] = share(femaleShareCaption(value, "."));
-        gender["male"] = share(maleShareCaption(value, "."));
+    w.at("gender.genderless").raw(record.genderless ? "true" : "false");
+    if (record.genderless) {
+        w.at("gender.value").raw("null");
+        w.at("gender.female").text("");
+        w.at("gender.male").text("");
+        return;
     }
-    return gender;
+    const int value = record[FieldId::gender];
+    w.at("gender.value").number(value);
+    w.at("gender.female").text(share(femaleShareCaption(value, ".")));
+    w.at("gender.male").text(share(maleShareCaption(value, ".")));
 }
 
-Json listJson(const FieldSpec& field, int index)
+void writeListEntry(PathWriter& w, const FieldSpec& field, int index)
 {
-    Json entry = {{"index", index}, {"text", nullptr}};
+    w.raw("{\"index\":");
+    w.number(index);
+    w.raw(",\"text\":");
     if (index >= 0) {
-        entry["text"] = std::string(valueListTexts(field.list)[static_cast<std::size_t>(index)]);
+        w.text(valueListTexts(field.list)[static_cast<std::size_t>(index)]);
+    } else {
+        w.raw("null");
     }
-    return entry;
+    w.raw("}");
+}
+
+// The group's checked machines by number within the group (TM 1-92, HM 1-8), as an array.
+void writeMachines(PathWriter& w, const SpeciesRecord& record, std::string_view group)
+{
+    w.raw("[");
+    bool first = true;
+    for (int flag = 0, number = 1; flag < kMachineCount; ++flag) {
+        const FieldSpec& field = fieldSpec(machineField(flag));
+        if (field.jsonPath != group) {
+            continue;
+        }
+        if (record[field.id] == 1) {
+            w.raw(first ? "" : ",");
+            w.number(number);
+            first = false;
+        }
+        ++number;
+    }
+    w.raw("]");
 }
 
 } // namespace
 
-Json speciesJson(int position, const SpeciesRecord& record)
+void appendSpeciesJson(std::string& out, int position, const SpeciesRecord& record)
 {
     const SpeciesEntry& entry = speciesTable().at(static_cast<std::size_t>(position));
-    Json species{{"position", position},
-                 {"name", std::string(entry.name)},
-                 {"record", entry.recordNumber},
-                 {"offset", entry.recordOffset}};
+    PathWriter w(out);
+    w.at("position").number(position);
+    w.at("name").text(entry.name);
+    w.at("record").number(entry.recordNumber);
+    w.at("offset").number(entry.recordOffset);
+    std::string_view machineGroup;
     for (const FieldSpec& field : fieldTable()) {
         const int value = record[field.id];
         switch (field.kind) {
         case FieldKind::Number:
         case FieldKind::EffortValue:
         case FieldKind::HatchSteps:
-            nodeAt(species, field.jsonPath) = value;
+            w.at(field.jsonPath).number(value);
             break;
         case FieldKind::List:
-            nodeAt(species, field.jsonPath) = listJson(field, value);
+            writeListEntry(w.at(field.jsonPath), field, value);
             break;
         case FieldKind::Gender:
-            species["gender"] = genderJson(record);
+            writeGender(w, record);
             break;
-        case FieldKind::MachineFlag: {
-            // Each group lists its checked machines by number within the group: TM 1-92, HM 1-8.
-            Json& numbers = nodeAt(species, field.jsonPath);
-            if (numbers.is_null()) {
-                numbers = Json::array();
-            }
-            const int flag = static_cast<int>(field.id) - static_cast<int>(FieldId::firstMachine);
-            if (value == 1) {
-                numbers.push_back(flag < kTmCount ? flag + 1 : flag - kTmCount + 1);
+        case FieldKind::MachineFlag:
+            if (field.jsonPath != machineGroup) {
+                machineGroup = field.jsonPath;
+                writeMachines(w.at(machineGroup), record, machineGroup);
             }
             break;
-        }
         }
     }
-    return species;
+    w.close();
+}
+
+Json speciesJson(int position, const SpeciesRecord& record)
+{
+    std::string text;
+    appendSpeciesJson(text, position, record);
+    return Json::parse(text);
 }
 
 } // namespace morvane::cli

@@ -5,12 +5,18 @@
 #include "RecordCodec.h"
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace morvane::cli {
 
 using Json = nlohmann::ordered_json;
 
-// List entry `position` (0-497) holding `record`.
+// Appends list entry `position` (0-497) holding `record` as one line of compact JSON, exactly
+// as Json's dump() writes it. Written straight from the field table, without building a Json
+// tree: the export writes 498 of these.
+void appendSpeciesJson(std::string& out, int position, const SpeciesRecord& record);
+
+// The same object as a Json tree.
 Json speciesJson(int position, const SpeciesRecord& record);
 
 } // namespace morvane::cli

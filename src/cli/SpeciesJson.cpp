@@ -2,6 +2,7 @@
 
 #include "BoxNumbers.h"
 #include "CliErrors.h"
+#include "RecordJson.h"
 #include "SpeciesTable.h"
 #include "ValueLists.h"
 
@@ -22,15 +23,6 @@ std::optional<std::string> shownText(ListKind kind, const ComboBox& list)
     return std::string(SpeciesEditor::listTexts(kind)[static_cast<std::size_t>(list.ListIndex)]);
 }
 
-Json listEntry(ListKind kind, const ComboBox& list)
-{
-    Json entry = {{"index", list.ListIndex}, {"text", nullptr}};
-    if (auto text = shownText(kind, list)) {
-        entry["text"] = std::move(*text);
-    }
-    return entry;
-}
-
 // A percentage caption without its letter and line break: "F\r\n12.2%" gives "12.2%".
 std::string share(const std::string& caption)
 {
@@ -48,15 +40,6 @@ std::vector<int> checkedMachines(const SpeciesEditor& editor, const MachineGroup
         }
     }
     return checked;
-}
-
-Json machines(const SpeciesEditor& editor, const MachineGroup& group)
-{
-    Json numbers = Json::array();
-    for (const int n : checkedMachines(editor, group)) {
-        numbers.push_back(n + 1);
-    }
-    return numbers;
 }
 
 std::string valueText(const Json& value, const std::string& field)
@@ -218,58 +201,9 @@ bool isMachineList(std::string_view key)
                        [&](const MachineGroup& group) { return group.key == key; });
 }
 
-Json speciesJson(const SpeciesEditor& editor)
-{
-    const EditorState& s = editor.state();
-    const SpeciesEntry& entry = speciesTable()[static_cast<std::size_t>(s.CurrentIndex)];
-    Json base = Json::object();
-    Json evs = Json::object();
-    for (std::size_t i = 0; i < 6; ++i) {
-        base[std::string(kStatKeys[i])] = boxValue(s.txtBASE[i]);
-        evs[std::string(kStatKeys[i])] = boxValue(s.txtEVs[i]);
-    }
-    Json gender = {
-        {"genderless", !s.hsGenRat.Enabled}, {"value", nullptr}, {"female", ""}, {"male", ""}};
-    if (s.hsGenRat.Enabled) {
-        gender["value"] = s.hsGenRat.Value;
-        gender["female"] = share(s.lblGenRatio[1].Caption);
-        gender["male"] = share(s.lblGenRatio[2].Caption);
-    }
-    const auto pair = [&](ListKind kind) {
-        return Json::array({listEntry(kind, editor.comboBox({kind, 0})),
-                            listEntry(kind, editor.comboBox({kind, 1}))});
-    };
-    Json species{{"position", s.CurrentIndex},
-                 {"name", std::string(entry.name)},
-                 {"record", entry.recordNumber},
-                 {"offset", entry.recordOffset},
-                 {"baseStats", base},
-                 {"types", pair(ListKind::cboTYPE)},
-                 {"catchRate", boxValue(s.txtCR)},
-                 {"baseExp", boxValue(s.txtBaseExp)},
-                 {"growthRate", listEntry(ListKind::cboExpMax, s.cboExpMax)},
-                 {"effortValues", evs},
-                 {"heldItems", pair(ListKind::cboITEM)},
-                 {"gender", gender},
-                 {"hatchSteps", boxValue(s.txtHatch)},
-                 {"happiness", boxValue(s.txtHappy)},
-                 {"eggGroups", pair(ListKind::cboEGG)},
-                 {"abilities", pair(ListKind::cboAB)},
-                 {"runChance", boxValue(s.txtSGRC)},
-                 {"color", listEntry(ListKind::cboColor, s.cboColor)}};
-    for (const MachineGroup& group : kMachineGroups) {
-        species[std::string(group.key)] = machines(editor, group);
-    }
-    return species;
-}
-
 const Json& exportShape()
 {
-    static const Json shape = [] {
-        SpeciesEditor editor;
-        editor.showRecord(0, RecordBytes{});
-        return speciesJson(editor);
-    }();
+    static const Json shape = speciesJson(0, decode(RecordBytes{}));
     return shape;
 }
 

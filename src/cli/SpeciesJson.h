@@ -1,8 +1,9 @@
-// What the editor shows for the loaded species, as JSON (the export format), as the
-// assignments that would enter it again, and as text for a person to read.
+// The export's JSON (built from the decoded record, RecordJson.h) read back as the assignments
+// that would enter it again, and what the editor shows for the loaded species as text.
 #pragma once
 
 #include "FieldEntry.h"
+#include "RecordJson.h"
 #include "SpeciesEditor.h"
 
 #include <array>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace morvane::cli {
-
-using Json = nlohmann::ordered_json;
 
 // The export's two lists of checked machines, each by number within its group: "tms" holds
 // TM01-TM92 (flags 0-91) as 1-92, "hms" HM01-HM08 (flags 92-99) as 1-8.
@@ -27,9 +26,6 @@ inline constexpr std::array<MachineGroup, 2> kMachineGroups = {{{"tms", 0, 92}, 
 
 // Whether `key` is the key of one of those lists.
 bool isMachineList(std::string_view key);
-
-// The species the editor loaded last, in the export's layout.
-Json speciesJson(const SpeciesEditor& editor);
 
 // What the export writes for a species (one of all zeros): every key an import accepts, and
 // through the CSV's flattening every column.

@@ -11,9 +11,6 @@ namespace {
 
 namespace L = RecordLayout;
 
-constexpr std::string_view kStatKeys[6] = {"hp",    "attack",   "defense",
-                                           "speed", "spAttack", "spDefense"};
-
 std::string lowerAscii(std::string_view text)
 {
     std::string out(text);
@@ -59,7 +56,7 @@ std::vector<FieldSpec> buildTable()
 {
     TableBuilder t;
     for (int s = 0; s < 6; ++s) {
-        const std::string key(kStatKeys[s]);
+        const std::string key(kStatKeys[static_cast<std::size_t>(s)]);
         t.byteField(key, "baseStats." + key, FieldKind::Number, L::kBaseStats + s, 255);
     }
     t.listField("type1", "types.0", ValueList::Types, L::kTypes, 1);
@@ -68,7 +65,7 @@ std::vector<FieldSpec> buildTable()
     t.byteField("baseExp", "baseExp", FieldKind::Number, L::kBaseExp, 255);
     t.listField("growthRate", "growthRate", ValueList::GrowthRates, L::kGrowthRate, 1);
     for (int s = 0; s < 6; ++s) {
-        const std::string key(kStatKeys[s]);
+        const std::string key(kStatKeys[static_cast<std::size_t>(s)]);
         const std::string json = "effortValues." + key;
         t.add(FieldKind::EffortValue, L::kEffortValues, 2, 2 * s, 2, ValueList::None, 3,
               "ev." + key, json, {json});

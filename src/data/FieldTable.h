@@ -4,6 +4,7 @@
 // command-line tool and the export all derive from this table.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -67,6 +68,11 @@ enum class FieldId : int
     color,
     firstMachine, // flag 0 (TM01); flag n is firstMachine + n
 };
+
+// The six stats in record order, by the names the field names ("hp", "ev.hp") and the export's
+// keys use.
+inline constexpr std::array<std::string_view, 6> kStatKeys = {"hp",    "attack",   "defense",
+                                                              "speed", "spAttack", "spDefense"};
 
 inline constexpr int kMachineCount = 100; // TM01-TM92 are flags 0-91, HM01-HM08 flags 92-99
 inline constexpr int kTmCount = 92;
