@@ -6,6 +6,7 @@
 #include "TmHmPage.h"
 #include "data/HexFunctions.h"
 #include "frmMain.h"
+#include "frmSpeciesTable.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -187,7 +188,11 @@ void frmMain::lstPKMN_Click(int row)
     try {
         m_editor.lstPKMN_Click(row);
         m_history.reset(m_editor);
+        adoptLoaded();
+        if (m_table)
+            m_table->selectEntry(row);
     } catch (const FileAccessError& error) {
+        m_shownShared = false;
         // The fields read so far are shown; the model keeps the half-loaded species from
         // being saved, and there is nothing to undo or to keep.
         failure = error;

@@ -60,7 +60,7 @@ void frmMain::mnuOpen_Click()
     if (!chosen.isEmpty() && chosen != previous && !acceptArchive(chosen))
         chosen.clear();
     // Only a new file discards the shown species; its edits are asked about first.
-    if (!chosen.isEmpty() && chosen != previous && !confirmDiscard())
+    if (!chosen.isEmpty() && chosen != previous && !confirmDiscardAll())
         return;
 
     if (chosen.isEmpty()) {
@@ -71,6 +71,7 @@ void frmMain::mnuOpen_Click()
     }
     useFile(chosen);
     if (chosen != previous) {
+        useRecordsOf(chosen);
         m_history.clear();
         EnableAllControls(false);
         lstPKMN->setEnabled(true);
@@ -140,6 +141,8 @@ void frmMain::fileChangedOnDisk(const QString& path)
     }
     const FileIdentity& known = m_editor.reference().file;
     if (now && m_editor.CurrentIndex() >= 0 && *now == known)
+        return;
+    if (now && m_pending.lastKnownFile() == *now) // Save All, or the table's read
         return;
     QString what = QStringLiteral("changed on disk");
     if (!now)

@@ -62,6 +62,7 @@ const PendingRecords::Entry& PendingRecords::at(int entry) const
 void PendingRecords::setFile(std::string path)
 {
     m_path = std::move(path);
+    m_lastFile.reset();
     for (Entry& e : m_entries) {
         e = Entry();
     }
@@ -81,6 +82,7 @@ void PendingRecords::readAll()
     // The file's identity for the references; the saves compare every record's bytes too, so
     // a file changed between the two reads is never written over.
     const FileIdentity file = readRecord(m_path, recordOffset(0)).file;
+    m_lastFile = file;
     std::vector<int> read;
     for (int e = 0; e < entryCount(); ++e) {
         Entry& entry = at(e);
@@ -117,6 +119,18 @@ void PendingRecords::setReference(int entry, const RecordSnapshot& snapshot)
     e.reference = snapshot;
     e.saved = decode(snapshot.bytes);
     e.current = e.saved;
+    m_lastFile = snapshot.file;
+    notify({entry});
+}
+
+void PendingRecords::recordSaved(int entry, const RecordSnapshot& snapshot)
+{
+    Entry& e = at(entry);
+    const RecordBytes now = e.pending ? *e.pending : snapshot.bytes;
+    e.reference = snapshot;
+    e.saved = decode(snapshot.bytes);
+    m_lastFile = snapshot.file;
+    store(entry, now);
     notify({entry});
 }
 
@@ -231,6 +245,7 @@ SaveAllResult PendingRecords::save(const std::vector<int>& entries)
             entry.reference = saveRecord(m_path, recordOffset(e), *entry.reference, *entry.pending,
                                          {false, false});
             entry.pending.reset();
+            m_lastFile = entry.reference->file;
             entry.saved = decode(entry.reference->bytes);
             entry.current = entry.saved;
             result.saved.push_back(e);

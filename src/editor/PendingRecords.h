@@ -55,6 +55,11 @@ public:
     // the reference its edits were made against.
     void setReference(int entry, const RecordSnapshot& snapshot);
     const RecordSnapshot& reference(int entry) const;
+    // Another save (the main window's) wrote the record: the snapshot is its reference now,
+    // and what it did not write stays pending.
+    void recordSaved(int entry, const RecordSnapshot& snapshot);
+    // The file as the last read or save of a record saw it; nothing before the first.
+    const std::optional<FileIdentity>& lastKnownFile() const { return m_lastFile; }
 
     // The record as it is now: its pending bytes, or what the file held.
     const RecordBytes& bytes(int entry) const;
@@ -98,6 +103,7 @@ private:
     void store(int entry, const RecordBytes& bytes);
 
     std::string m_path;
+    std::optional<FileIdentity> m_lastFile;
     std::vector<Entry> m_entries = std::vector<Entry>(static_cast<std::size_t>(entryCount()));
     std::vector<std::pair<int, Listener>> m_listeners;
 };
