@@ -13,11 +13,11 @@ public:
 
     void setModel(QAbstractItemModel* model) override;
     QTableView* frozenView() const { return m_frozen; }
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
-    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 private:
     void placeFrozenView();

@@ -206,6 +206,7 @@ private:
     std::optional<RecordBytes> m_copiedSpecies; // Copy Species, for Paste Species in either window
     bool m_shownShared = false; // the shown species was loaded whole and takes part in the sharing
     bool m_sharing = false;     // the window itself changes the pending records
+    bool m_keepShownEdits = false; // another species is chosen in the table: no question
 };
 
 } // namespace morvane

@@ -180,7 +180,7 @@ void frmMain::showState()
 
 void frmMain::lstPKMN_Click(int row)
 {
-    if (!confirmDiscard()) {
+    if (!m_keepShownEdits && !confirmDiscard()) {
         restoreListSelection();
         return;
     }

@@ -162,6 +162,10 @@ void frmMain::showSpecies(int entry)
 {
     if (entry == m_editor.CurrentIndex() || !lstPKMN->isEnabled())
         return;
+    // The shown species' edits stay pending, so choosing another in the table asks nothing.
+    leaveFocusedControl();
+    shareShown();
+    const QScopedValueRollback keep(m_keepShownEdits, m_shownShared);
     lstPKMN->setCurrentRow(entry, QItemSelectionModel::ClearAndSelect);
 }
 

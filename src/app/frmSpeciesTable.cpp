@@ -75,6 +75,14 @@ frmSpeciesTable::frmSpeciesTable(PendingRecords& records, QUndoGroup* undoGroup,
 
 frmSpeciesTable::~frmSpeciesTable()
 {
+    // The views go before this object's QObject part: an editor they close on the way must not
+    // reach the window any more.
+    for (SpeciesTableModel* model : {statsModel, machinesModel}) {
+        model->setEditSink({});
+        model->setTargetRows({});
+    }
+    for (FrozenColumnTable* view : {statsView, machinesView})
+        view->selectionModel()->disconnect(this);
     m_undoGroup->removeStack(undoStack);
 }
 
