@@ -13,7 +13,6 @@
 #include "RecordFile.h"
 #include "RecordJson.h"
 #include "RecordReader.h"
-#include "RecordSaveError.h"
 #include "SampleArchive.h"
 #include "SpeciesJson.h"
 #include "SpeciesTable.h"
@@ -21,11 +20,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 namespace morvane::cli {

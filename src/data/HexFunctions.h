@@ -1,6 +1,8 @@
 // Byte access to the species data file and the bit-string conversions of its packed fields.
 // Every read or write opens the file, touches one or two bytes and closes it again: nothing
 // stays open and nothing is cached, so a change made by another program is seen at once.
+// Only regular files are opened (see DataFile). Saving a record goes through saveRecord
+// (RecordFile.h), never through the byte writes here.
 #pragma once
 
 #include <cstdint>

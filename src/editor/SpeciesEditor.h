@@ -40,9 +40,11 @@ public:
     // gender slider and labels, mnuSave) and records the flag for the window's own controls.
     void EnableAllControls(bool enabled);
 
-    // Loads list entry `listIndex` (0-497) from NarcPath. A read error (FileAccessError) stops
-    // the load at that field and propagates; the fields before it keep their new values, and
-    // the save command is disabled so that a half-loaded species cannot be written.
+    // Loads list entry `listIndex` (0-497) from NarcPath, field by field, and keeps the whole
+    // record as it was read (reference()), read before and after the fields so that both agree.
+    // A read error (FileAccessError) stops the load at that field and propagates; the fields
+    // before it keep their new values, and the save command is disabled so that a half-loaded
+    // species cannot be written.
     // An index outside the list throws std::out_of_range before anything changes.
     void lstPKMN_Click(int listIndex);
     // Shows entry `listIndex` with these record bytes instead of reading a file, as a load

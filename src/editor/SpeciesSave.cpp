@@ -104,9 +104,16 @@ void SpeciesEditor::mnuSave_Click(bool overwriteChange)
     if (s.CurrentIndex < 0 || !s.mnuSave.Enabled) {
         throw std::logic_error("no species is loaded, so there is nothing to save");
     }
-    const RecordBytes record = composeRecord(m_reference.bytes);
-    m_reference = saveRecord(s.NarcPath, recordOffset(), m_reference, record,
-                             {overwriteChange, m_syncEachSave});
+    RecordSnapshot base = m_reference;
+    if (overwriteChange) {
+        // The shown fields replace the other program's values; the bytes no control owns keep
+        // what it wrote there. The file's identity stays the load's, so a replaced or cut file
+        // is still refused.
+        base.bytes = readRecord(s.NarcPath, recordOffset()).bytes;
+    }
+    const RecordBytes record = composeRecord(base.bytes);
+    m_reference =
+        saveRecord(s.NarcPath, recordOffset(), base, record, {overwriteChange, m_syncEachSave});
     for (std::size_t st = 0; st < 6; ++st) {
         const int yield = boxValue(s.txtEVs[st]);
         m_state.EVBits[2 * st] = yield & 1;

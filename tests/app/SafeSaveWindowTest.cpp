@@ -9,6 +9,7 @@
 #include <QTest>
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 namespace morvane::test {
 namespace {
@@ -113,6 +114,18 @@ TEST_F(SafeSaveWindowTest, AFileThatCannotBeWrittenIsOpenedForViewing)
     EXPECT_EQ(shownTitle(*window), QStringLiteral("Morvane - Bulbasaur (read-only)"));
     EXPECT_EQ(window->picMain->txtBASE[0]->text(), QStringLiteral("45"));
     EXPECT_FALSE(window->mnuSave->isEnabled());
+}
+
+TEST_F(SafeSaveWindowTest, AFifoIsRefusedWithoutWaiting)
+{
+    const fs::path fifo = file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    openNarc(QString::fromStdString(fifo.string()));
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_FALSE(messages.entries[0].question) << "not even asked to open it anyway";
+    EXPECT_TRUE(messages.entries[0].text.endsWith(QStringLiteral("it is a FIFO (named pipe)")))
+        << messages.entries[0].text.toStdString();
+    EXPECT_TRUE(window->NarcPath().isEmpty());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -175,6 +176,32 @@ TEST_F(CliSafety, SetWaitsForAnotherSaveThenRefuses)
     expectRefused(run, "another program is saving into it", "set");
     EXPECT_EQ(test::readAll(file), before);
     EXPECT_EQ(runCli({"set", "personal.narc", "0", "hp=1"}, dir.path()).status, 0);
+}
+
+// Two runs editing the same record at once: the second waits for the first one's lock, so
+// neither edit is lost.
+TEST_F(CliSafety, ConcurrentSetsOfOneRecordBothArrive)
+{
+    fs::create_directory(dir.path() / "a");
+    fs::create_directory(dir.path() / "b");
+    for (int round = 0; round < 5; ++round) {
+        test::writeNarc(file, {{1, test::bulbasaurRecord()}});
+        const std::string hp = "hp=" + std::to_string(10 + round);
+        const std::string attack = "attack=" + std::to_string(20 + round);
+        auto first = std::async(std::launch::async, [&] {
+            return runCli({"set", file.string(), "0", hp}, dir.path() / "a");
+        });
+        auto second = std::async(std::launch::async, [&] {
+            return runCli({"set", file.string(), "0", attack}, dir.path() / "b");
+        });
+        const auto a = first.get();
+        const auto b = second.get();
+        EXPECT_EQ(a.status, 0) << a.err;
+        EXPECT_EQ(b.status, 0) << b.err;
+        const RecordBytes record = test::readRecord(file, 1);
+        EXPECT_EQ(record[0], 10 + round);
+        EXPECT_EQ(record[1], 20 + round);
+    }
 }
 
 TEST_F(CliSafety, WritingCommandsRefuseAReadOnlyFile)

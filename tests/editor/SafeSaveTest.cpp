@@ -60,11 +60,13 @@ TEST(SafeSave, OverwritingAnotherProgramsChangeWritesWhatIsShown)
     EditorFile file({{1, test::bulbasaurRecord()}});
     SpeciesEditor& editor = file.load(0);
     editor.enterText({TextKind::txtBASE, 0}, "99");
-    test::writeNarc(file.file(), {{1, test::withBytes({{1, 7}}, test::bulbasaurRecord())}});
+    const RecordBytes theirs = test::withBytes({{1, 7}, {26, 5}}, test::bulbasaurRecord());
+    test::writeNarc(file.file(), {{1, theirs}});
     EXPECT_THROW(editor.mnuSave_Click(), RecordSaveError);
+    EXPECT_EQ(file.record(1), theirs);
     editor.mnuSave_Click(true);
-    EXPECT_EQ(file.record(1), test::withBytes({{0, 99}}, test::bulbasaurRecord()))
-        << "the other program's byte 1 gave way to what the window showed";
+    EXPECT_EQ(file.record(1), test::withBytes({{0, 99}, {26, 5}}, test::bulbasaurRecord()))
+        << "the attack they wrote gave way to the one shown; byte 26, no field's, kept theirs";
     // The written bytes are the new reference: the next save needs no answer.
     editor.enterText({TextKind::txtBASE, 0}, "98");
     editor.mnuSave_Click();

@@ -1,0 +1,63 @@
+// Any bytes as the data file: the layout check, the record read and the load of a few species
+// end in a result or a FileAccessError, and loading then composing a record gives back its
+// bytes (a load followed by a save changes nothing).
+#include "ArchiveLayout.h"
+#include "HexFunctions.h"
+#include "RecordFile.h"
+#include "SpeciesEditor.h"
+#include "SpeciesTable.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const std::string& scratchFile()
+{
+    static const std::string path = "/tmp/morvane-fuzz-load-" + std::to_string(::getpid());
+    return path;
+}
+
+void requireRoundTrip(const morvane::SpeciesEditor& editor, const morvane::RecordBytes& bytes)
+{
+    if (editor.composeRecord(bytes) != bytes) {
+        std::fprintf(stderr, "a load followed by a save would change the record\n");
+        __builtin_trap();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace morvane;
+    {
+        std::ofstream out(scratchFile(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    try {
+        checkArchiveLayout(scratchFile());
+    } catch (const FileAccessError&) {
+    }
+    SpeciesEditor editor;
+    editor.setNarcPath(scratchFile());
+    const int chosen = size > 0 ? data[0] % kSpeciesCount : 0;
+    for (const int position : {0, chosen, kSpeciesCount - 1}) {
+        try {
+            editor.lstPKMN_Click(position);
+            requireRoundTrip(editor, editor.reference().bytes);
+        } catch (const FileAccessError&) {
+        }
+    }
+    // The first 44 bytes as a record of their own.
+    RecordBytes record{};
+    for (std::size_t i = 0; i < record.size() && i < size; ++i) {
+        record[i] = data[i];
+    }
+    editor.showRecord(chosen, record);
+    requireRoundTrip(editor, record);
+    return 0;
+}

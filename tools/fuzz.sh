@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (build/fuzz), seeds them with a sample archive and its
+# JSON and CSV exports made by morvane-cli, and runs each for a while.
+#   tools/fuzz.sh [SECONDS_PER_TARGET]   (default 60)
+# Findings (crash-*, leak-*, timeout-*) are written to build/fuzz/findings/.
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+SECONDS_PER_TARGET=${1:-60}
+BUILD="$ROOT/build/fuzz"
+
+need=()
+command -v clang++ >/dev/null || need+=(clang)
+compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null ||
+    need+=(libclang-rt-14-dev)
+if ((${#need[@]})); then
+    SUDO=()
+    if [[ $(id -u) -ne 0 ]]; then SUDO=(sudo); fi
+    "${SUDO[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -q --no-install-recommends "${need[@]}"
+fi
+
+CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DMORVANE_FUZZ=ON -DMORVANE_BUILD_TESTS=OFF
+cmake --build "$BUILD" -j 6 --target fuzz_load fuzz_import morvane-cli
+
+# The seeds are made here, not kept in the repository.
+CORPUS="$BUILD/corpus"
+rm -rf "$CORPUS"
+mkdir -p "$CORPUS/load" "$CORPUS/import" "$BUILD/findings"
+CLI="$BUILD/src/cli/morvane-cli"
+"$CLI" make-sample "$CORPUS/load/sample.narc"
+head -c 4100 "$CORPUS/load/sample.narc" >"$CORPUS/load/header-only.narc"
+"$CLI" export "$CORPUS/load/sample.narc" -o "$CORPUS/import/all.json"
+"$CLI" export "$CORPUS/load/sample.narc" --format csv -o "$CORPUS/import/all.csv"
+"$CLI" show "$CORPUS/load/sample.narc" 24 --json >"$CORPUS/import/one.json"
+head -n 3 "$CORPUS/import/all.csv" >"$CORPUS/import/two.csv"
+
+export ASAN_OPTIONS=detect_leaks=1
+for target in load import; do
+    echo "== fuzz_$target for ${SECONDS_PER_TARGET}s"
+    # A grown copy of the seeds, so that the seed folder stays as made.
+    mkdir -p "$BUILD/grown/$target"
+    "$BUILD/fuzz/fuzz_$target" "$BUILD/grown/$target" "$CORPUS/$target" \
+        -max_total_time="$SECONDS_PER_TARGET" -timeout=5 -rss_limit_mb=2048 \
+        -max_len=$((1 << 20)) -artifact_prefix="$BUILD/findings/$target-"
+done
+echo "no findings: every input ended in a result or a clear error"
