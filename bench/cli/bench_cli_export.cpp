@@ -118,6 +118,9 @@ BENCHMARK(BM_CliExportCsv)->Unit(benchmark::kMillisecond)->Repetitions(10)->Repo
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Colours only for a terminal, as the default reporter does.
+    RatioReporter() : ConsoleReporter(::isatty(1) != 0 ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
