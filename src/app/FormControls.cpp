@@ -30,6 +30,9 @@ QLineEdit* makeNumberBox(QWidget* parent, QRect rect, int maxLength, const QStri
     box->setGeometry(rect);
     box->setAlignment(Qt::AlignCenter);
     box->setMaxLength(maxLength);
+    // Dropped text would meet the character limit before the rules could clean it; what is
+    // dropped on a box goes to the window instead.
+    box->setAcceptDrops(false);
     box->setToolTip(toolTip);
     box->setEnabled(false);
     return box;

@@ -171,6 +171,9 @@ TEST_F(EditKeysTest, NumberBoxesSelectCopyCutAndPaste)
         EXPECT_EQ(box->text(), QString::fromLatin1(p.after)) << p.clipboard;
         EXPECT_EQ(window->editor().state().txtBaseExp.Text, p.after) << p.clipboard;
     }
+    // Dropped text would skip that cleaning: the boxes take no drops.
+    for (const TextBinding& number : m().textBoxes)
+        EXPECT_FALSE(number.widget->acceptDrops());
 }
 
 TEST_F(EditKeysTest, TheBoxMenuPastesCleanedDigitsAndUndoesTheEditorsWay)
