@@ -1,5 +1,6 @@
 #include "PendingRecords.h"
 
+#include "FileLock.h"
 #include "RecordLayout.h"
 #include "RecordReader.h"
 #include "RecordSaveError.h"
@@ -236,6 +237,13 @@ SaveAllResult PendingRecords::saveAll()
 SaveAllResult PendingRecords::save(const std::vector<int>& entries)
 {
     SaveAllResult result;
+    // Held for all of them: no other program's save comes between two records of this one.
+    std::optional<FileLock> lock;
+    try {
+        lock.emplace(m_path);
+    } catch (const FileAccessError&) {
+        // Each save below takes the lock itself and says why it cannot.
+    }
     for (const int e : entries) {
         Entry& entry = at(e);
         if (!entry.pending) {
