@@ -3,13 +3,16 @@
 //   filter proxy, against reading the file once through the codec (readListRecords + decode);
 //   the goal is at most 3. open_window_ms adds the window with its two views, for reference.
 // - sort_over_open: putting every row in the order of a column, against opening; at most 0.1.
-// - bulk_over_direct: one TM set for every species and Save All (each record compared with the
-//   file under the lock, written, read back; one fsync), against writing the same 498 records
-//   with one pwrite each and one fsync; at most 3.
+// - bulk_over_direct: one TM set for every species and Save All (the records read, the values
+//   entered, each record compared with the file under the lock, written, read back; one
+//   fsync), against writing the same 498 records directly with saveRecord, which makes the same
+//   checks, and one fsync; at most 3. bulk_over_raw compares it with one bare pwrite per record
+//   and one fsync, what a write without any of those checks costs.
 #include "app/SpeciesTableModel.h"
 #include "app/SpeciesTableProxy.h"
 #include "app/frmSpeciesTable.h"
 #include "data/ArchiveLayout.h"
+#include "data/RecordFile.h"
 #include "data/RecordReader.h"
 #include "editor/PendingRecords.h"
 #include "editor/TableEdits.h"
@@ -115,7 +118,7 @@ void BM_BulkTmEditAndSaveAll(benchmark::State& state)
 {
     QTemporaryDir dir;
     const std::string path = writeSample(dir);
-    Clock::duration bulk{}, save{}, direct{};
+    Clock::duration bulk{}, save{}, saves{}, raw{};
     for (auto _ : state) {
         auto start = Clock::now();
         PendingRecords records;
@@ -135,22 +138,32 @@ void BM_BulkTmEditAndSaveAll(benchmark::State& state)
         if (saved.saved.size() != std::size_t(PendingRecords::entryCount()))
             state.SkipWithError("not every record was saved");
 
-        // The same records' bytes with the flag back as it was, written the direct way.
-        std::vector<RecordBytes> bytes;
+        // The records as they were before the edit, and as it left them.
+        std::vector<RecordBytes> before, after;
         for (int e = 0; e < PendingRecords::entryCount(); ++e) {
-            RecordBytes r = records.bytes(e);
-            r[39] = std::uint8_t(r[39] ^ 0x80);
-            bytes.push_back(r);
+            after.push_back(records.bytes(e));
+            before.push_back(after.back());
+            before.back()[39] = std::uint8_t(before.back()[39] ^ 0x80);
         }
+        // Back to before with saveRecord itself, one record after the other: the same checks.
         start = Clock::now();
-        writeDirectly(path, bytes);
-        direct += Clock::now() - start;
-        // The file holds the flag as before the edit; the next round turns it over again.
+        for (int e = 0; e < PendingRecords::entryCount(); ++e)
+            saveRecord(path, PendingRecords::recordOffset(e), records.reference(e),
+                       before[std::size_t(e)], {false, false});
+        syncFile(path);
+        saves += Clock::now() - start;
+        // And with one pwrite each, there and back, so the next round starts from before.
+        start = Clock::now();
+        writeDirectly(path, after);
+        writeDirectly(path, before);
+        raw += (Clock::now() - start) / 2;
     }
     state.counters["bulk_ms"] = ms(bulk, state);
     state.counters["save_all_ms"] = ms(save, state);
-    state.counters["direct_ms"] = ms(direct, state);
-    state.counters["bulk_over_direct"] = ms(bulk, state) / ms(direct, state);
+    state.counters["direct_saves_ms"] = ms(saves, state);
+    state.counters["raw_writes_ms"] = ms(raw, state);
+    state.counters["bulk_over_direct"] = ms(bulk, state) / ms(saves, state);
+    state.counters["bulk_over_raw"] = ms(bulk, state) / ms(raw, state);
 }
 BENCHMARK(BM_BulkTmEditAndSaveAll)->Unit(benchmark::kMillisecond);
 
