@@ -22,8 +22,10 @@ namespace morvane {
 namespace {
 
 constexpr int kMainWindowListener = 1;
-// At most this many names in the question about unsaved species.
+// At most this many names in the question about unsaved species, and in the list of those
+// Save All could not save.
 constexpr int kNamesAsked = 5;
+constexpr qsizetype kNamesTold = 10;
 
 QString nameOf(int entry)
 {
@@ -201,8 +203,13 @@ bool frmMain::saveAll()
         }
     }
     QStringList failures;
-    for (const auto& [entry, reason] : result.failed)
+    for (const auto& [entry, reason] : result.failed) {
+        if (failures.size() == kNamesTold) {
+            failures << QStringLiteral("\u2026 and %1 more").arg(result.failed.size() - kNamesTold);
+            break;
+        }
         failures << QStringLiteral("%1: %2").arg(nameOf(entry), fromUtf8(reason));
+    }
     if (!result.syncFailure.empty())
         failures << QStringLiteral("Written, but not put on the disk: %1")
                         .arg(fromUtf8(result.syncFailure));

@@ -63,6 +63,16 @@ frmSpeciesTable::frmSpeciesTable(PendingRecords& records, QUndoGroup* undoGroup,
     layout->addWidget(tabs, 1);
     setCentralWidget(client);
     machinesView->viewport()->installEventFilter(this);
+    statsView->horizontalHeader()->setDefaultSectionSize(
+        statsView->horizontalHeader()->fontMetrics().horizontalAdvance(
+            QStringLiteral("Egg group 1")) +
+        16);
+    statsView->resizeColumnToContents(0);
+    // A check box needs no more room than its header's "TM00".
+    machinesView->horizontalHeader()->setDefaultSectionSize(
+        machinesView->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("TM00")) +
+        16);
+    machinesView->resizeColumnToContents(0);
 
     connect(txtFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
         statsProxy->setFilterText(text);
