@@ -234,6 +234,11 @@ TEST_F(SpeciesTableTest, SortingAndFilteringSeeThePendingValues)
     EXPECT_EQ(entryAt(1), kIvysaur);      // 42
     EXPECT_EQ(entryAt(2), kBulbasaur);    // 41
     EXPECT_EQ(entryAt(3), kVenusaur);     // 5, edited
+    // A list sorts by its texts: Grass (the sample records) before Normal (the zero records).
+    table->statsView->sortByColumn(kTotal + 1, Qt::AscendingOrder);
+    EXPECT_EQ(text(entryAt(0), kTotal + 1), QStringLiteral("Grass"));
+    EXPECT_EQ(entryAt(0), kBulbasaur) << "equal values keep the list's order";
+    EXPECT_EQ(text(entryAt(4), kTotal + 1), QStringLiteral("Normal"));
     table->statsView->sortByColumn(kName, Qt::AscendingOrder);
     EXPECT_EQ(fromUtf8(speciesTable()[std::size_t(entryAt(0))].name), QStringLiteral("Abomasnow"));
 
