@@ -7,6 +7,7 @@
 #include "TmHmPage.h"
 #include "data/SpeciesTable.h"
 #include "dialogs/clsCommonDialog.h"
+#include "frmSpeciesTable.h"
 #include "platform/PropertyStore.h"
 #include "tabstrip/StoredLayouts.h"
 #include "tabstrip/xpBrennTab.h"
@@ -74,6 +75,7 @@ frmMain::frmMain(Services services)
 
     buildMenus();
     setUpFileEntries();
+    setUpSharedRecords();
     m_history.setRecording(m_services.trackEdits);
     bindEditor();
     // The status bar lies below the client area, which keeps its size: the window grows by the
@@ -90,6 +92,8 @@ frmMain::~frmMain()
 {
     // The controls are destroyed after this body; their focus changes must not reach us then.
     disconnect(m_focusWatch);
+    // The table's models listen to the pending records, which go before the child windows do.
+    delete m_table;
 }
 
 void frmMain::buildMenus()
@@ -103,6 +107,9 @@ void frmMain::buildMenus()
     mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     mnuSave->setVisible(false);
     mnuSave->setEnabled(false);
+    mnuSaveAll = mnuFile->addAction(QStringLiteral("Save &All"));
+    mnuSaveAll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    mnuSaveAll->setEnabled(false);
     mnuSep = mnuFile->addSeparator();
     mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -115,6 +122,18 @@ void frmMain::buildMenus()
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     mnuUndo->setEnabled(false);
     mnuRedo->setEnabled(false);
+    mnuEdit->addSeparator();
+    mnuCopySpecies = mnuEdit->addAction(QStringLiteral("&Copy Species"));
+    mnuCopySpecies->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    mnuPasteSpecies = mnuEdit->addAction(QStringLiteral("&Paste Species"));
+    mnuPasteSpecies->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    mnuCopySpecies->setEnabled(false);
+    mnuPasteSpecies->setEnabled(false);
+
+    mnuView = menuBar()->addMenu(QStringLiteral("&View"));
+    mnuSpeciesTable = mnuView->addAction(QStringLiteral("Species &Table"));
+    mnuSpeciesTable->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    mnuSpeciesTable->setEnabled(false);
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuAbout = mnuHelp->addAction(QStringLiteral("&About"));
@@ -125,6 +144,10 @@ void frmMain::buildMenus()
     connect(mnuUndo, &QAction::triggered, this, [this] { mnuUndo_Click(); });
     connect(mnuRedo, &QAction::triggered, this, [this] { mnuRedo_Click(); });
     connect(mnuAbout, &QAction::triggered, this, [this] { mnuAbout_Click(); });
+    connect(mnuSaveAll, &QAction::triggered, this, [this] { saveAll(); });
+    connect(mnuCopySpecies, &QAction::triggered, this, [this] { mnuCopySpecies_Click(); });
+    connect(mnuPasteSpecies, &QAction::triggered, this, [this] { mnuPasteSpecies_Click(); });
+    connect(mnuSpeciesTable, &QAction::triggered, this, [this] { openSpeciesTable(); });
 }
 
 void frmMain::Form_Load()

@@ -7,6 +7,7 @@
 #include "Messenger.h"
 #include "RecentFiles.h"
 #include "editor/EditHistory.h"
+#include "editor/PendingRecords.h"
 #include "editor/SpeciesEditor.h"
 
 #include <QMainWindow>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,7 @@ class QKeyEvent;
 class QListWidget;
 class QMenu;
 class QUrl;
+class QUndoGroup;
 
 namespace morvane {
 
@@ -34,6 +37,7 @@ class MainStatsPage;
 class PageEnabledState;
 class PointerService;
 class TmHmPage;
+class frmSpeciesTable;
 class xpBrennTab;
 struct ListBinding;
 struct TextBinding;
@@ -105,6 +109,26 @@ public:
     // Whether the shown species differs from what the file holds (the title's [*] marker).
     bool hasUnsavedEdits() const { return m_history.isModified(m_editor); }
 
+    // The records of the open file with the edits not saved yet, shared with the species
+    // table: a committed change of the shown species is pending there, and a table edit of the
+    // shown species shows here.
+    PendingRecords& pendingRecords() { return m_pending; }
+    // The stacks of the windows' undo histories; the species table's stack is active while its
+    // window is. The main window keeps its own history (EditHistory) beside them.
+    QUndoGroup* undoGroup() const { return m_undoGroup; }
+    // The species table window, once View → Species Table has opened it.
+    frmSpeciesTable* speciesTableWindow() const;
+
+    // View → Species Table: reads every record of the file once and shows the table.
+    void openSpeciesTable();
+    // File → Save All: writes every pending record, each with the save's checks, and nothing
+    // else. True when all of them were saved.
+    bool saveAll();
+    // Before the file is left (another file, closing): asks about every pending record.
+    bool confirmDiscardAll();
+    // Shows list entry `entry` as a click on the list would (a row chosen in the table).
+    void showSpecies(int entry);
+
     QListWidget* lstPKMN;
     xpBrennTab* xpTabs; // the tab strip that holds the two pages
     MainStatsPage* picMain;
@@ -116,9 +140,14 @@ public:
     QAction* mnuSave;
     QAction* mnuSep;
     QAction* mnuExit;
+    QAction* mnuSaveAll;
     QMenu* mnuEdit;
     QAction* mnuUndo;
     QAction* mnuRedo;
+    QAction* mnuCopySpecies;
+    QAction* mnuPasteSpecies;
+    QMenu* mnuView;
+    QAction* mnuSpeciesTable;
     QMenu* mnuHelp;
     QAction* mnuAbout;
 
@@ -169,6 +198,16 @@ private:
     QWidget* clientArea() const; // the controls' parent, scrolled or not
     void showFileError(const QString& path, const QString& reason);
     void useFile(const QString& path);
+    void setUpSharedRecords();
+    void useRecordsOf(const QString& path);
+    void adoptLoaded();
+    void shareShown();
+    void showPending();
+    void pendingChanged(const std::vector<int>& entries);
+    void discardShownPending();
+    void mnuCopySpecies_Click();
+    void mnuPasteSpecies_Click();
+    bool event(QEvent* event) override;
     void fileChangedOnDisk(const QString& path);
 
     Services m_services;
@@ -182,6 +221,13 @@ private:
     QPointer<QWidget> m_focusParked; // lost the focus to a menu or another window
     int m_rowAtPress = -1;           // the selected row when the mouse went down on the list
     QFileSystemWatcher* m_watcher = nullptr; // the open data file, to tell of changes by others
+    PendingRecords m_pending;
+    QUndoGroup* m_undoGroup = nullptr;
+    QPointer<frmSpeciesTable> m_table;
+    std::optional<RecordBytes> m_copiedSpecies; // Copy Species, for Paste Species in either window
+    bool m_shownShared = false; // the shown species was loaded whole and takes part in the sharing
+    bool m_sharing = false;     // the window itself changes the pending records
+    bool m_keepShownEdits = false; // another species is chosen in the table: no question
 };
 
 } // namespace morvane

@@ -5,8 +5,8 @@
 #include "MainStatsPage.h"
 #include "TmHmPage.h"
 #include "data/HexFunctions.h"
-#include "data/RecordSaveError.h"
 #include "frmMain.h"
+#include "frmSpeciesTable.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -180,7 +180,7 @@ void frmMain::showState()
 
 void frmMain::lstPKMN_Click(int row)
 {
-    if (!confirmDiscard()) {
+    if (!m_keepShownEdits && !confirmDiscard()) {
         restoreListSelection();
         return;
     }
@@ -188,7 +188,11 @@ void frmMain::lstPKMN_Click(int row)
     try {
         m_editor.lstPKMN_Click(row);
         m_history.reset(m_editor);
+        adoptLoaded();
+        if (m_table)
+            m_table->selectEntry(row);
     } catch (const FileAccessError& error) {
+        m_shownShared = false;
         // The fields read so far are shown; the model keeps the half-loaded species from
         // being saved, and there is nothing to undo or to keep.
         failure = error;

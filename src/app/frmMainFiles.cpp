@@ -44,9 +44,10 @@ bool frmMain::openChosenPath(const QString& path)
         return false;
     }
     // Only a new file discards the shown species; its edits are asked about first.
-    if (!confirmDiscard())
+    if (!confirmDiscardAll())
         return false;
     useFile(path);
+    useRecordsOf(path);
     m_history.clear();
     EnableAllControls(false);
     lstPKMN->setEnabled(true);

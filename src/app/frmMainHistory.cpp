@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <stdexcept>
 
@@ -29,6 +30,7 @@ QString speciesName(int listIndex)
 void frmMain::recordEdit()
 {
     m_history.commit(m_editor);
+    shareShown();
     showState();
 }
 
@@ -36,19 +38,27 @@ void frmMain::showEditCommands()
 {
     mnuUndo->setEnabled(m_history.canUndo(m_editor));
     mnuRedo->setEnabled(m_history.canRedo(m_editor));
+    mnuCopySpecies->setEnabled(m_shownShared);
+    mnuPasteSpecies->setEnabled(m_shownShared && m_copiedSpecies.has_value());
+    mnuSaveAll->setEnabled(!NarcPath().isEmpty());
+    mnuSpeciesTable->setEnabled(!NarcPath().isEmpty());
 }
 
 void frmMain::mnuUndo_Click()
 {
     // Typing not committed yet is committed first and then undone, as one step.
-    if (m_history.undo(m_editor))
+    if (m_history.undo(m_editor)) {
+        shareShown();
         showState();
+    }
 }
 
 void frmMain::mnuRedo_Click()
 {
-    if (m_history.redo(m_editor))
+    if (m_history.redo(m_editor)) {
+        shareShown();
         showState();
+    }
 }
 
 void frmMain::leaveFocusedControl()
@@ -75,6 +85,7 @@ bool frmMain::confirmDiscard()
     case Messenger::SaveAnswer::Save:
         return saveShown();
     case Messenger::SaveAnswer::Discard:
+        discardShownPending();
         return true;
     case Messenger::SaveAnswer::Cancel:
         break;
@@ -99,7 +110,7 @@ void frmMain::restoreListSelection()
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    if (confirmDiscard())
+    if (confirmDiscardAll())
         event->accept();
     else
         event->ignore();
@@ -133,7 +144,7 @@ bool frmMain::saveShown()
         }
     } catch (const RecordSaveError& error) {
         failure = fromUtf8(error.reason());
-        // The user chose to keep the other program's change: no need for a second message.
+        // A refused overwrite was the user's answer; any other refusal is told.
         if (error.kind() != RecordSaveError::Kind::RecordChanged)
             showFileError(fromUtf8(error.path()), failure);
     } catch (const FileAccessError& error) {
@@ -146,6 +157,10 @@ bool frmMain::saveShown()
     }
     if (failure.isEmpty()) {
         m_history.markSaved(m_editor);
+        if (m_shownShared) {
+            const QScopedValueRollback sharing(m_sharing, true);
+            m_pending.recordSaved(m_editor.CurrentIndex(), m_editor.reference());
+        }
         statusBar()->showMessage(
             QStringLiteral("Saved %1 to %2").arg(name, QFileInfo(NarcPath()).fileName()),
             kStatusMessageMs);

@@ -129,6 +129,8 @@ void frmMain::fileChangedOnDisk(const QString& path)
     const FileIdentity& known = m_editor.reference().file;
     if (now && m_editor.CurrentIndex() >= 0 && *now == known)
         return;
+    if (now && m_pending.lastKnownFile() == *now) // Save All, or the table's read
+        return;
     QString what = QStringLiteral("changed on disk");
     if (!now)
         what = QStringLiteral("is gone or cannot be read any more");

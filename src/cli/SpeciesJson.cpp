@@ -2,6 +2,7 @@
 
 #include "BoxNumbers.h"
 #include "CliErrors.h"
+#include "RecordJson.h"
 #include "SpeciesTable.h"
 #include "ValueLists.h"
 

@@ -36,19 +36,28 @@ TEST_F(StartStateTest, WindowIsFixedWithItsCaptionFontAndMenus)
 
     // The captions with their access keys, and the shortcuts desktop users expect.
     const QList<QAction*> top = window->menuBar()->actions();
-    ASSERT_EQ(top.size(), 3);
+    ASSERT_EQ(top.size(), 4);
     EXPECT_EQ(top[0]->text(), QStringLiteral("&File"));
     EXPECT_EQ(top[1]->text(), QStringLiteral("&Edit"));
-    EXPECT_EQ(top[2]->text(), QStringLiteral("&Help"));
+    EXPECT_EQ(top[2]->text(), QStringLiteral("&View"));
+    EXPECT_EQ(top[3]->text(), QStringLiteral("&Help"));
     const QList<QAction*> file = window->mnuFile->actions();
-    ASSERT_EQ(file.size(), 5);
+    ASSERT_EQ(file.size(), 6);
     EXPECT_EQ(file[0], window->mnuOpen);
     EXPECT_EQ(file[1], window->mnuRecent->menuAction());
     EXPECT_EQ(file[2], window->mnuSave);
-    EXPECT_TRUE(file[3]->isSeparator());
-    EXPECT_EQ(file[4], window->mnuExit);
+    EXPECT_EQ(file[3], window->mnuSaveAll);
+    EXPECT_TRUE(file[4]->isSeparator());
+    EXPECT_EQ(file[5], window->mnuExit);
     EXPECT_EQ(window->mnuRecent->title(), QStringLiteral("Open &Recent"));
-    EXPECT_EQ(window->mnuEdit->actions(), (QList<QAction*>{window->mnuUndo, window->mnuRedo}));
+    const QList<QAction*> edit = window->mnuEdit->actions();
+    ASSERT_EQ(edit.size(), 5);
+    EXPECT_EQ(edit[0], window->mnuUndo);
+    EXPECT_EQ(edit[1], window->mnuRedo);
+    EXPECT_TRUE(edit[2]->isSeparator());
+    EXPECT_EQ(edit[3], window->mnuCopySpecies);
+    EXPECT_EQ(edit[4], window->mnuPasteSpecies);
+    EXPECT_EQ(window->mnuView->actions(), QList<QAction*>{window->mnuSpeciesTable});
     const struct
     {
         QAction* entry;
@@ -63,6 +72,10 @@ TEST_F(StartStateTest, WindowIsFixedWithItsCaptionFontAndMenus)
         {window->mnuRedo,
          "&Redo",
          {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))}},
+        {window->mnuSaveAll, "Save &All", {QKeySequence(QStringLiteral("Ctrl+Shift+S"))}},
+        {window->mnuCopySpecies, "&Copy Species", {QKeySequence(QStringLiteral("Ctrl+Shift+C"))}},
+        {window->mnuPasteSpecies, "&Paste Species", {QKeySequence(QStringLiteral("Ctrl+Shift+V"))}},
+        {window->mnuSpeciesTable, "Species &Table", {QKeySequence(QStringLiteral("Ctrl+T"))}},
     };
     for (const auto& e : entries) {
         EXPECT_EQ(e.entry->text(), QString::fromLatin1(e.text));
@@ -72,6 +85,10 @@ TEST_F(StartStateTest, WindowIsFixedWithItsCaptionFontAndMenus)
         EXPECT_TRUE(entry->isEnabled()) << entry->text().toStdString();
     EXPECT_FALSE(window->mnuUndo->isEnabled());
     EXPECT_FALSE(window->mnuRedo->isEnabled());
+    // Nothing to show in a table, save or copy before a file is open and a species chosen.
+    for (QAction* entry : {window->mnuSaveAll, window->mnuCopySpecies, window->mnuPasteSpecies,
+                           window->mnuSpeciesTable})
+        EXPECT_FALSE(entry->isEnabled()) << entry->text().toStdString();
     EXPECT_FALSE(window->mnuSave->isVisible());
     EXPECT_FALSE(window->mnuSave->isEnabled());
 }

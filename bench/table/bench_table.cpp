@@ -1,0 +1,181 @@
+// The species table's costs, each timed side by side with its floor in the same run, in turns:
+// - open_over_read: reading every entry into the table's records and building its model and
+//   filter proxy, against reading the file once through the codec (readListRecords + decode);
+//   the goal is at most 3. open_window_ms adds the window with its two views, for reference.
+// - sort_over_open: putting every row in the order of a column, against opening; at most 0.1.
+// - bulk_over_direct: one TM set for every species and Save All (the records read, the values
+//   entered, each record compared with the file under the lock, written, read back; one
+//   fsync), against writing the same 498 records directly with saveRecord, which makes the same
+//   checks, and one fsync; at most 3. bulk_over_raw compares it with one bare pwrite per record
+//   and one fsync, what a write without any of those checks costs.
+#include "app/SpeciesTableModel.h"
+#include "app/SpeciesTableProxy.h"
+#include "app/frmSpeciesTable.h"
+#include "data/ArchiveLayout.h"
+#include "data/RecordFile.h"
+#include "data/RecordReader.h"
+#include "editor/PendingRecords.h"
+#include "editor/TableEdits.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QUndoGroup>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+using namespace morvane;
+using Clock = std::chrono::steady_clock;
+
+std::string writeSample(const QTemporaryDir& dir)
+{
+    std::array<RecordBytes, RecordLayout::kRecordCount> records{};
+    for (std::size_t n = 0; n < records.size(); ++n) {
+        RecordBytes& r = records[n];
+        for (std::size_t i = 0; i < r.size(); ++i)
+            r[i] = std::uint8_t((n * 7 + i * 13) % 200);
+        r[22] = std::uint8_t(1 + n % 123); // never both abilities "None"
+    }
+    const std::string path = dir.filePath(QStringLiteral("personal.narc")).toStdString();
+    const auto bytes = buildArchive(records);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path;
+}
+
+double ms(Clock::duration spent, benchmark::State& state)
+{
+    return std::chrono::duration<double, std::milli>(spent).count() / double(state.iterations());
+}
+
+void BM_OpenAndSort(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const std::string path = writeSample(dir);
+    Clock::duration read{}, open{}, window{}, sort{};
+    std::size_t seen = 0;
+    int column = 2;
+    bool descending = false;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        for (const RecordBytes& bytes : readListRecords(path))
+            seen += std::size_t(decode(bytes)[FieldId::hp]);
+        read += Clock::now() - start;
+
+        start = Clock::now();
+        PendingRecords records;
+        records.setFile(path);
+        records.readAll();
+        SpeciesTableModel model(records, SpeciesTableModel::statsColumns());
+        SpeciesTableProxy proxy(&model);
+        seen += std::size_t(proxy.rowCount());
+        open += Clock::now() - start;
+
+        start = Clock::now();
+        proxy.sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        sort += Clock::now() - start;
+        seen += std::size_t(proxy.entryAt(0));
+        column = 2 + (column - 1) % 6; // the six stats in turn
+        descending = !descending;
+
+        start = Clock::now();
+        {
+            QUndoGroup group;
+            std::optional<RecordBytes> copied;
+            frmSpeciesTable table(records, &group, copied, {}, nullptr);
+            seen += std::size_t(table.statsProxy->rowCount());
+        }
+        window += Clock::now() - start;
+    }
+    benchmark::DoNotOptimize(seen);
+    state.counters["read_ms"] = ms(read, state);
+    state.counters["open_ms"] = ms(open, state);
+    state.counters["sort_ms"] = ms(sort, state);
+    state.counters["open_window_ms"] = ms(window, state) + ms(open, state);
+    state.counters["open_over_read"] = ms(open, state) / ms(read, state);
+    state.counters["sort_over_open"] = ms(sort, state) / ms(open, state);
+}
+BENCHMARK(BM_OpenAndSort)->Unit(benchmark::kMillisecond);
+
+// Writes the records with one pwrite each, then one fsync: the floor of any save of them.
+void writeDirectly(const std::string& path, const std::vector<RecordBytes>& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    for (int e = 0; e < PendingRecords::entryCount(); ++e) {
+        const RecordBytes& r = bytes[std::size_t(e)];
+        if (::pwrite(fd, r.data(), r.size(), PendingRecords::recordOffset(e)) != off_t(r.size()))
+            std::abort();
+    }
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void BM_BulkTmEditAndSaveAll(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const std::string path = writeSample(dir);
+    Clock::duration bulk{}, save{}, saves{}, raw{};
+    for (auto _ : state) {
+        auto start = Clock::now();
+        PendingRecords records;
+        records.setFile(path);
+        records.readAll();
+        std::vector<CellEdit> cells;
+        for (int e = 0; e < PendingRecords::entryCount(); ++e) { // HM04 turned over
+            const bool set = records.record(e)[machineField(95)] == 1;
+            cells.push_back({e, machineField(95), set ? "0" : "1"});
+        }
+        if (applyCells(records, cells).refused())
+            state.SkipWithError("the edit was refused");
+        const auto saving = Clock::now();
+        const SaveAllResult saved = records.saveAll();
+        save += Clock::now() - saving;
+        bulk += Clock::now() - start;
+        if (saved.saved.size() != std::size_t(PendingRecords::entryCount()))
+            state.SkipWithError("not every record was saved");
+
+        // The records as they were before the edit, and as it left them.
+        std::vector<RecordBytes> before, after;
+        for (int e = 0; e < PendingRecords::entryCount(); ++e) {
+            after.push_back(records.bytes(e));
+            before.push_back(after.back());
+            before.back()[39] = std::uint8_t(before.back()[39] ^ 0x80);
+        }
+        // Back to before with saveRecord itself, one record after the other: the same checks.
+        start = Clock::now();
+        for (int e = 0; e < PendingRecords::entryCount(); ++e)
+            saveRecord(path, PendingRecords::recordOffset(e), records.reference(e),
+                       before[std::size_t(e)], {false, false});
+        syncFile(path);
+        saves += Clock::now() - start;
+        // And with one pwrite each, there and back, so the next round starts from before.
+        start = Clock::now();
+        writeDirectly(path, after);
+        writeDirectly(path, before);
+        raw += (Clock::now() - start) / 2;
+    }
+    state.counters["bulk_ms"] = ms(bulk, state);
+    state.counters["save_all_ms"] = ms(save, state);
+    state.counters["direct_saves_ms"] = ms(saves, state);
+    state.counters["raw_writes_ms"] = ms(raw, state);
+    state.counters["bulk_over_direct"] = ms(bulk, state) / ms(saves, state);
+    state.counters["bulk_over_raw"] = ms(bulk, state) / ms(raw, state);
+}
+BENCHMARK(BM_BulkTmEditAndSaveAll)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

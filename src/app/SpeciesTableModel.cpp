@@ -1,0 +1,368 @@
+#include "SpeciesTableModel.h"
+
+#include "FormStyle.h"
+#include "data/SpeciesTable.h"
+#include "data/ValueLists.h"
+#include "editor/SpeciesFilter.h"
+
+#include <QColor>
+#include <QFont>
+#include <algorithm>
+#include <numeric>
+
+namespace morvane {
+namespace {
+
+using Kind = SpeciesTableModel::Column::Kind;
+
+// Each model listens under its own id.
+int nextListenerId()
+{
+    static int id = 1000;
+    return ++id;
+}
+
+// The place of each text among the texts in alphabetical order (without regard to case).
+std::vector<int> alphabeticalRanks(std::span<const std::string_view> texts)
+{
+    std::vector<int> byText(texts.size());
+    std::iota(byText.begin(), byText.end(), 0);
+    std::stable_sort(byText.begin(), byText.end(), [&](int a, int b) {
+        return foldedText(texts[std::size_t(a)]) < foldedText(texts[std::size_t(b)]);
+    });
+    std::vector<int> rank(texts.size());
+    for (std::size_t i = 0; i < byText.size(); ++i) {
+        rank[std::size_t(byText[i])] = int(i);
+    }
+    return rank;
+}
+
+const std::vector<int>& listRanks(ValueList list)
+{
+    static const std::array<std::vector<int>, 7> ranks = [] {
+        std::array<std::vector<int>, 7> all;
+        for (std::size_t l = 0; l < all.size(); ++l) {
+            all[l] = alphabeticalRanks(valueListTexts(static_cast<ValueList>(l)));
+        }
+        return all;
+    }();
+    return ranks.at(std::size_t(list));
+}
+
+const std::vector<int>& nameRanks()
+{
+    static const std::vector<int> ranks = [] {
+        std::vector<std::string_view> names;
+        for (const SpeciesEntry& entry : speciesTable()) {
+            names.push_back(entry.name);
+        }
+        return alphabeticalRanks(names);
+    }();
+    return ranks;
+}
+
+SpeciesTableModel::Column field(FieldId id, const char* header, QString toolTip = {})
+{
+    return {Kind::Field, id, QString::fromUtf8(header), std::move(toolTip)};
+}
+
+std::vector<SpeciesTableModel::Column> leadingColumns()
+{
+    return {{Kind::Name, FieldId::hp, QStringLiteral("Name"), {}},
+            {Kind::Dex, FieldId::hp, QStringLiteral("Dex"), QStringLiteral("National dex number")}};
+}
+
+} // namespace
+
+std::vector<SpeciesTableModel::Column> SpeciesTableModel::statsColumns()
+{
+    std::vector<Column> c = leadingColumns();
+    const char* stats[] = {"HP", "Atk", "Def", "Spe", "SpA", "SpD"};
+    for (int s = 0; s < 6; ++s) {
+        c.push_back(field(static_cast<FieldId>(s), stats[s]));
+    }
+    c.push_back({Kind::Total, FieldId::hp, QStringLiteral("Total"),
+                 QStringLiteral("The six base stats added up")});
+    const std::vector<Column> rest = {
+        field(FieldId::type1, "Type 1"),
+        field(FieldId::type2, "Type 2"),
+        field(FieldId::ability1, "Ability 1"),
+        field(FieldId::ability2, "Ability 2"),
+        field(FieldId::item1, "Item 1"),
+        field(FieldId::item2, "Item 2"),
+        field(FieldId::catchRate, "Catch rate"),
+        field(FieldId::baseExp, "Base exp"),
+        field(FieldId::growthRate, "Growth rate"),
+        field(FieldId::eggGroup1, "Egg group 1"),
+        field(FieldId::eggGroup2, "Egg group 2"),
+        field(FieldId::gender, "Gender",
+              QStringLiteral("The female share in 254ths (0-254), or \"genderless\"")),
+        field(FieldId::hatchSteps, "Hatch steps"),
+        field(FieldId::happiness, "Happiness"),
+        field(FieldId::runChance, "Run chance", QStringLiteral("Great Marsh run chance")),
+        field(FieldId::color, "Colour"),
+    };
+    c.insert(c.end(), rest.begin(), rest.end());
+    const char* evs[] = {"EV HP", "EV Atk", "EV Def", "EV Spe", "EV SpA", "EV SpD"};
+    for (int s = 0; s < 6; ++s) {
+        c.push_back(field(static_cast<FieldId>(int(FieldId::evHp) + s), evs[s]));
+    }
+    return c;
+}
+
+std::vector<SpeciesTableModel::Column> SpeciesTableModel::machineColumns()
+{
+    std::vector<Column> c = leadingColumns();
+    for (int flag = 0; flag < kMachineCount; ++flag) {
+        const std::size_t f = std::size_t(flag);
+        c.push_back({Kind::Field, machineField(flag), fromUtf8(ValueLists::machineCaptions()[f]),
+                     fromUtf8(ValueLists::machineMoves()[f])});
+    }
+    return c;
+}
+
+SpeciesTableModel::SpeciesTableModel(PendingRecords& records, std::vector<Column> columns,
+                                     QObject* parent)
+    : QAbstractTableModel(parent), m_records(records), m_columns(std::move(columns)),
+      m_order(std::size_t(PendingRecords::entryCount())), m_rowOfEntry(m_order.size()),
+      m_listenerId(nextListenerId())
+{
+    std::iota(m_order.begin(), m_order.end(), 0);
+    std::iota(m_rowOfEntry.begin(), m_rowOfEntry.end(), 0);
+    m_records.setListener(m_listenerId,
+                          [this](const std::vector<int>& entries) { recordsChanged(entries); });
+}
+
+SpeciesTableModel::~SpeciesTableModel()
+{
+    m_records.removeListener(m_listenerId);
+}
+
+int SpeciesTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_order.size());
+}
+
+int SpeciesTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+std::optional<FieldId> SpeciesTableModel::fieldAt(int c) const
+{
+    if (column(c).kind != Kind::Field) {
+        return std::nullopt;
+    }
+    return column(c).field;
+}
+
+QString SpeciesTableModel::cellText(int row, int c) const
+{
+    const int entry = entryAt(row);
+    const Column& col = column(c);
+    switch (col.kind) {
+    case Kind::Name:
+        return fromUtf8(speciesTable()[std::size_t(entry)].name);
+    case Kind::Dex:
+        return QString::number(PendingRecords::dexNumber(entry));
+    case Kind::Total:
+        return QString::number(statTotal(m_records.record(entry)));
+    case Kind::Field:
+        break;
+    }
+    return fromUtf8(fieldText(m_records.record(entry), col.field));
+}
+
+QVariant SpeciesTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) {
+        return {};
+    }
+    const int entry = entryAt(index.row());
+    const Column& col = column(index.column());
+    const bool machine =
+        col.kind == Kind::Field && fieldSpec(col.field).kind == FieldKind::MachineFlag;
+    const bool edited = col.kind == Kind::Field && m_records.isEdited(entry, col.field);
+    switch (role) {
+    case Qt::DisplayRole:
+        return machine ? QVariant() : QVariant(cellText(index.row(), index.column()));
+    case Qt::EditRole:
+        return cellText(index.row(), index.column());
+    case Qt::CheckStateRole:
+        if (!machine) {
+            return {};
+        }
+        return m_records.record(entry)[col.field] == 1 ? Qt::Checked : Qt::Unchecked;
+    case Qt::FontRole:
+        if (edited) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    case Qt::BackgroundRole:
+        return edited ? QVariant(QColor(255, 236, 179)) : QVariant();
+    case Qt::ToolTipRole:
+        if (edited) {
+            return QStringLiteral("Edited, not saved yet (was %1)")
+                .arg(fromUtf8(fieldText(m_records.savedRecord(entry), col.field)));
+        }
+        return {};
+    case Qt::TextAlignmentRole:
+        if (col.kind != Kind::Name &&
+            (col.kind != Kind::Field || fieldSpec(col.field).kind != FieldKind::List)) {
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant SpeciesTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    }
+    if (section < 0 || section >= columnCount()) {
+        return {};
+    }
+    if (role == Qt::DisplayRole) {
+        return column(section).header;
+    }
+    if (role == Qt::ToolTipRole && !column(section).toolTip.isEmpty()) {
+        return column(section).toolTip;
+    }
+    return {};
+}
+
+Qt::ItemFlags SpeciesTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (const auto field = fieldAt(index.column())) {
+        f |= fieldSpec(*field).kind == FieldKind::MachineFlag ? Qt::ItemIsUserCheckable
+                                                              : Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+bool SpeciesTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const auto field = fieldAt(index.column());
+    if (!index.isValid() || !field) {
+        return false;
+    }
+    QString text;
+    if (role == Qt::CheckStateRole) {
+        text = value.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
+    } else if (role == Qt::EditRole) {
+        text = value.toString();
+    } else {
+        return false;
+    }
+    std::vector<int> rows =
+        m_targetRows ? m_targetRows(index.row(), index.column()) : std::vector<int>{index.row()};
+    if (std::find(rows.begin(), rows.end(), index.row()) == rows.end()) {
+        rows = {index.row()};
+    }
+    std::vector<CellEdit> cells;
+    for (const int row : rows) {
+        cells.push_back({entryAt(row), *field, text.toStdString()});
+    }
+    const QString what = rows.size() == 1
+                             ? QStringLiteral("%1 of %2")
+                                   .arg(column(index.column()).header, cellText(index.row(), 0))
+                             : QStringLiteral("%1 of %2 species")
+                                   .arg(column(index.column()).header)
+                                   .arg(rows.size());
+    return !edit(cells, what).refused();
+}
+
+EditOutcome SpeciesTableModel::edit(const std::vector<CellEdit>& cells, const QString& what)
+{
+    EditOutcome outcome = applyCells(m_records, cells);
+    if (m_editSink) {
+        m_editSink(outcome, what);
+    }
+    return outcome;
+}
+
+int SpeciesTableModel::sortKey(int entry, const Column& col) const
+{
+    switch (col.kind) {
+    case Kind::Name:
+        return nameRanks()[std::size_t(entry)];
+    case Kind::Dex:
+        return PendingRecords::dexNumber(entry);
+    case Kind::Total:
+        return statTotal(m_records.record(entry));
+    case Kind::Field:
+        break;
+    }
+    const SpeciesRecord& record = m_records.record(entry);
+    const FieldSpec& spec = fieldSpec(col.field);
+    const int value = record[col.field];
+    if (spec.kind == FieldKind::Gender && record.genderless) {
+        return spec.largest + 1; // after every ratio
+    }
+    if (spec.kind == FieldKind::List) {
+        return value < 0 ? -1 : listRanks(spec.list)[std::size_t(value)];
+    }
+    return value;
+}
+
+void SpeciesTableModel::sortBy(int c, Qt::SortOrder order)
+{
+    if (c < 0 || c >= columnCount()) {
+        return;
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> oldEntries;
+    oldEntries.reserve(std::size_t(before.size()));
+    for (const QModelIndex& index : before) {
+        oldEntries.push_back(entryAt(index.row()));
+    }
+
+    const Column& col = column(c);
+    std::vector<std::pair<int, int>> keyed(m_order.size()); // key, entry
+    for (std::size_t e = 0; e < keyed.size(); ++e) {
+        keyed[e] = {sortKey(int(e), col), int(e)};
+    }
+    // Entries in list order break ties, so the order never depends on the previous sort.
+    if (order == Qt::AscendingOrder) {
+        std::sort(keyed.begin(), keyed.end());
+    } else {
+        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        });
+    }
+    for (std::size_t row = 0; row < keyed.size(); ++row) {
+        m_order[row] = keyed[row].second;
+        m_rowOfEntry[std::size_t(keyed[row].second)] = int(row);
+    }
+
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        after.push_back(index(rowOf(oldEntries[std::size_t(i)]), before[i].column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void SpeciesTableModel::recordsChanged(const std::vector<int>& entries)
+{
+    if (entries.empty() || columnCount() == 0) {
+        return;
+    }
+    int first = rowCount();
+    int last = -1;
+    for (const int entry : entries) {
+        first = std::min(first, rowOf(entry));
+        last = std::max(last, rowOf(entry));
+    }
+    emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+}
+
+} // namespace morvane

@@ -1,0 +1,292 @@
+// The main window's part in the pending records it shares with the species table: the shown
+// species' committed changes become pending, a table edit of it shows here, Save All, the
+// question about all unsaved records, Copy Species and Paste Species, and the table window.
+#include "FormStyle.h"
+#include "data/HexFunctions.h"
+#include "data/RecordLayout.h"
+#include "data/SpeciesTable.h"
+#include "editor/TableEdits.h"
+#include "frmMain.h"
+#include "frmSpeciesTable.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QScopedValueRollback>
+#include <QStatusBar>
+#include <QUndoGroup>
+#include <QUndoStack>
+#include <algorithm>
+
+namespace morvane {
+namespace {
+
+constexpr int kMainWindowListener = 1;
+// At most this many names in the question about unsaved species, and in the list of those
+// Save All could not save.
+constexpr int kNamesAsked = 5;
+constexpr qsizetype kNamesTold = 10;
+
+QString nameOf(int entry)
+{
+    return fromUtf8(speciesTable().at(std::size_t(entry)).name);
+}
+
+} // namespace
+
+void frmMain::setUpSharedRecords()
+{
+    m_undoGroup = new QUndoGroup(this);
+    m_pending.setListener(kMainWindowListener,
+                          [this](const std::vector<int>& entries) { pendingChanged(entries); });
+}
+
+frmSpeciesTable* frmMain::speciesTableWindow() const
+{
+    return m_table;
+}
+
+bool frmMain::event(QEvent* event)
+{
+    // The main window keeps its own history; no stack of the group acts while it is active.
+    if (event->type() == QEvent::WindowActivate)
+        m_undoGroup->setActiveStack(nullptr);
+    return QMainWindow::event(event);
+}
+
+void frmMain::useRecordsOf(const QString& path)
+{
+    const QScopedValueRollback sharing(m_sharing, true);
+    m_shownShared = false;
+    m_pending.setFile(path.toStdString());
+    if (!m_table)
+        return;
+    m_table->undoStack->clear();
+    m_table->setWindowTitle(QStringLiteral("Species Table - %1").arg(QFileInfo(path).fileName()));
+    try {
+        m_pending.readAll();
+    } catch (const FileAccessError& error) {
+        m_table->close();
+        showFileError(fromUtf8(error.path()), fromUtf8(error.reason()));
+    }
+}
+
+void frmMain::adoptLoaded()
+{
+    // The shown species takes part once it is loaded whole; its edits are then shared.
+    m_shownShared = m_services.trackEdits && m_editor.CurrentIndex() >= 0;
+    if (!m_shownShared)
+        return;
+    const int entry = m_editor.CurrentIndex();
+    if (m_pending.isKnown(entry) && m_pending.isPending(entry)) {
+        showPending();
+        return;
+    }
+    const QScopedValueRollback sharing(m_sharing, true);
+    m_pending.setReference(entry, m_editor.reference());
+}
+
+void frmMain::shareShown()
+{
+    if (!m_shownShared || m_sharing)
+        return;
+    const int entry = m_editor.CurrentIndex();
+    RecordBytes bytes = m_editor.composeRecord(m_editor.reference().bytes);
+    // The window shows the gender as the file has it; a species the table made genderless, or
+    // gave a ratio, keeps that.
+    const bool shownGenderless = !m_editor.state().hsGenRat.Enabled;
+    if (m_pending.record(entry).genderless != shownGenderless)
+        bytes[RecordLayout::kGender] = m_pending.bytes(entry)[RecordLayout::kGender];
+    const QScopedValueRollback sharing(m_sharing, true);
+    m_pending.setBytes(entry, bytes);
+}
+
+void frmMain::showPending()
+{
+    const int entry = m_editor.CurrentIndex();
+    SpeciesEditor shown;
+    shown.showRecord(entry, m_pending.bytes(entry));
+    EditValues values = shown.values();
+    values.checkAll = m_editor.values().checkAll; // "(Un)Check All" is no value of the record
+    {
+        const QScopedValueRollback sharing(m_sharing, true);
+        m_editor.restoreValues(values);
+        m_history.commit(m_editor);
+    }
+    showState();
+}
+
+void frmMain::pendingChanged(const std::vector<int>& entries)
+{
+    if (m_sharing || !m_shownShared)
+        return;
+    if (std::find(entries.begin(), entries.end(), m_editor.CurrentIndex()) != entries.end())
+        showPending();
+}
+
+void frmMain::discardShownPending()
+{
+    if (!m_shownShared)
+        return;
+    const int entry = m_editor.CurrentIndex();
+    const QScopedValueRollback sharing(m_sharing, true);
+    m_pending.setBytes(entry, m_pending.reference(entry).bytes);
+}
+
+void frmMain::openSpeciesTable()
+{
+    if (NarcPath().isEmpty())
+        return;
+    try {
+        m_pending.readAll();
+    } catch (const FileAccessError& error) {
+        showFileError(fromUtf8(error.path()), fromUtf8(error.reason()));
+        return;
+    }
+    leaveFocusedControl();
+    shareShown();
+    if (!m_table) {
+        frmSpeciesTable::Hooks hooks;
+        hooks.showSpecies = [this](int entry) { showSpecies(entry); };
+        hooks.saveAll = [this] { saveAll(); };
+        m_table = new frmSpeciesTable(m_pending, m_undoGroup, m_copiedSpecies, hooks, this);
+        m_table->setWindowTitle(
+            QStringLiteral("Species Table - %1").arg(QFileInfo(NarcPath()).fileName()));
+    }
+    if (m_editor.CurrentIndex() >= 0)
+        m_table->selectEntry(m_editor.CurrentIndex());
+    m_table->show();
+    m_table->raise();
+    m_table->activateWindow();
+}
+
+void frmMain::showSpecies(int entry)
+{
+    if (entry == m_editor.CurrentIndex() || !lstPKMN->isEnabled())
+        return;
+    // The shown species' edits stay pending, so choosing another in the table asks nothing.
+    leaveFocusedControl();
+    shareShown();
+    const QScopedValueRollback keep(m_keepShownEdits, m_shownShared);
+    lstPKMN->setCurrentRow(entry, QItemSelectionModel::ClearAndSelect);
+}
+
+bool frmMain::saveAll()
+{
+    leaveFocusedControl();
+    shareShown();
+    const QString file = QFileInfo(NarcPath()).fileName();
+    if (m_pending.pendingEntries().empty()) {
+        statusBar()->showMessage(QStringLiteral("Nothing to save: no species was changed"),
+                                 kStatusMessageMs);
+        showState();
+        return true;
+    }
+    SaveAllResult result;
+    {
+        const QScopedValueRollback sharing(m_sharing, true);
+        result = m_pending.saveAll();
+    }
+    const int shown = m_editor.CurrentIndex();
+    if (m_shownShared &&
+        std::find(result.saved.begin(), result.saved.end(), shown) != result.saved.end()) {
+        // The file holds what is shown now: that is the shown species' reference from here on.
+        const QScopedValueRollback sharing(m_sharing, true);
+        try {
+            m_editor.lstPKMN_Click(shown);
+            m_history.markSaved(m_editor);
+            m_pending.setReference(shown, m_editor.reference());
+        } catch (const FileAccessError& error) {
+            m_history.clear();
+            m_shownShared = false;
+            showFileError(fromUtf8(error.path()), fromUtf8(error.reason()));
+        }
+    }
+    QStringList failures;
+    for (const auto& [entry, reason] : result.failed) {
+        if (failures.size() == kNamesTold) {
+            failures << QStringLiteral("\u2026 and %1 more").arg(result.failed.size() - kNamesTold);
+            break;
+        }
+        failures << QStringLiteral("%1: %2").arg(nameOf(entry), fromUtf8(reason));
+    }
+    if (!result.syncFailure.empty())
+        failures << QStringLiteral("Written, but not put on the disk: %1")
+                        .arg(fromUtf8(result.syncFailure));
+    if (failures.isEmpty()) {
+        statusBar()->showMessage(
+            QStringLiteral("Saved %1 species to %2").arg(result.saved.size()).arg(file),
+            kStatusMessageMs);
+    } else {
+        statusBar()->showMessage(QStringLiteral("Saved %1 species to %2; %3 not saved")
+                                     .arg(result.saved.size())
+                                     .arg(file)
+                                     .arg(result.failed.size()));
+        showFileError(NarcPath(),
+                      QStringLiteral("Not saved:\n") + failures.join(QLatin1Char('\n')));
+    }
+    showState();
+    return failures.isEmpty();
+}
+
+bool frmMain::confirmDiscardAll()
+{
+    leaveFocusedControl();
+    shareShown();
+    const std::vector<int> pending = m_pending.pendingEntries();
+    const int shown = m_editor.CurrentIndex();
+    // Only the shown species: the question and the save of the window itself.
+    if (pending.empty() || (pending == std::vector<int>{shown} && m_shownShared))
+        return confirmDiscard();
+    QStringList names;
+    for (std::size_t i = 0; i < pending.size() && i < std::size_t(kNamesAsked); ++i)
+        names << nameOf(pending[i]);
+    const QString text =
+        pending.size() == 1
+            ? QStringLiteral("Save changes to %1?").arg(names.front())
+            : QStringLiteral("Save changes to %1 species (%2%3)?")
+                  .arg(pending.size())
+                  .arg(names.join(QStringLiteral(", ")), pending.size() > std::size_t(kNamesAsked)
+                                                             ? QStringLiteral(", \u2026")
+                                                             : QString());
+    switch (m_services.messenger->askSaveChanges(this, QStringLiteral("Morvane"), text)) {
+    case Messenger::SaveAnswer::Save:
+        return saveAll();
+    case Messenger::SaveAnswer::Discard: {
+        const QScopedValueRollback sharing(m_sharing, true);
+        m_pending.discardAll();
+        return true;
+    }
+    case Messenger::SaveAnswer::Cancel:
+        break;
+    }
+    showState();
+    return false;
+}
+
+void frmMain::mnuCopySpecies_Click()
+{
+    if (!m_shownShared)
+        return;
+    leaveFocusedControl();
+    shareShown();
+    m_copiedSpecies = m_pending.bytes(m_editor.CurrentIndex());
+    statusBar()->showMessage(
+        QStringLiteral("Copied %1: Paste Species puts its values onto another species.")
+            .arg(nameOf(m_editor.CurrentIndex())),
+        kStatusMessageMs);
+    showState();
+}
+
+void frmMain::mnuPasteSpecies_Click()
+{
+    if (!m_shownShared || !m_copiedSpecies)
+        return;
+    leaveFocusedControl();
+    shareShown();
+    const int entry = m_editor.CurrentIndex();
+    // Through the listener: the window shows the pasted values as a step of its own history.
+    m_pending.setBytes(entry, withFieldsOf(*m_copiedSpecies, m_pending.bytes(entry)));
+}
+
+} // namespace morvane

@@ -1,0 +1,319 @@
+#include "frmSpeciesTable.h"
+
+#include "FrozenColumnTable.h"
+#include "RecordsCommand.h"
+#include "SpeciesTableModel.h"
+#include "SpeciesTableProxy.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QUndoGroup>
+#include <QUndoStack>
+#include <QVBoxLayout>
+#include <set>
+
+namespace morvane {
+namespace {
+
+// Enough steps for a working session; each keeps at most two copies of the edited records.
+constexpr int kUndoLimit = 200;
+
+} // namespace
+
+frmSpeciesTable::frmSpeciesTable(PendingRecords& records, QUndoGroup* undoGroup,
+                                 std::optional<RecordBytes>& copiedSpecies, Hooks hooks,
+                                 QWidget* parent)
+    : QMainWindow(parent, Qt::Window), m_records(records), m_undoGroup(undoGroup),
+      m_copiedSpecies(copiedSpecies), m_hooks(std::move(hooks))
+{
+    setWindowTitle(QStringLiteral("Species Table"));
+    undoStack = new QUndoStack(this);
+    undoStack->setUndoLimit(kUndoLimit);
+    m_undoGroup->addStack(undoStack);
+
+    statsModel = new SpeciesTableModel(records, SpeciesTableModel::statsColumns(), this);
+    machinesModel = new SpeciesTableModel(records, SpeciesTableModel::machineColumns(), this);
+    statsProxy = new SpeciesTableProxy(statsModel, this);
+    machinesProxy = new SpeciesTableProxy(machinesModel, this);
+
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    auto* filterRow = new QHBoxLayout;
+    auto* filterLabel = new QLabel(QStringLiteral("&Filter:"), client);
+    txtFilter = new QLineEdit(client);
+    txtFilter->setPlaceholderText(QStringLiteral("name, type, ability, or dex range like 1-151"));
+    txtFilter->setClearButtonEnabled(true);
+    filterLabel->setBuddy(txtFilter);
+    filterRow->addWidget(filterLabel);
+    filterRow->addWidget(txtFilter, 1);
+    layout->addLayout(filterRow);
+
+    tabs = new QTabWidget(client);
+    statsView = makeView(statsModel, statsProxy);
+    machinesView = makeView(machinesModel, machinesProxy);
+    tabs->addTab(statsView, QStringLiteral("&Values"));
+    tabs->addTab(machinesView, QStringLiteral("&TMs/HMs"));
+    layout->addWidget(tabs, 1);
+    setCentralWidget(client);
+    machinesView->viewport()->installEventFilter(this);
+    statsView->horizontalHeader()->setDefaultSectionSize(
+        statsView->horizontalHeader()->fontMetrics().horizontalAdvance(
+            QStringLiteral("Egg group 1")) +
+        16);
+    statsView->resizeColumnToContents(0);
+    // A check box needs no more room than its header's "TM00".
+    machinesView->horizontalHeader()->setDefaultSectionSize(
+        machinesView->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("TM00")) +
+        16);
+    machinesView->resizeColumnToContents(0);
+
+    connect(txtFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        statsProxy->setFilterText(text);
+        machinesProxy->setFilterText(text);
+    });
+    buildMenus();
+    statusBar();
+    resize(1000, 600);
+}
+
+frmSpeciesTable::~frmSpeciesTable()
+{
+    // The views go before this object's QObject part: an editor they close on the way must not
+    // reach the window any more.
+    for (SpeciesTableModel* model : {statsModel, machinesModel}) {
+        model->setEditSink({});
+        model->setTargetRows({});
+    }
+    for (FrozenColumnTable* view : {statsView, machinesView})
+        view->selectionModel()->disconnect(this);
+    m_undoGroup->removeStack(undoStack);
+}
+
+FrozenColumnTable* frmSpeciesTable::makeView(SpeciesTableModel* model, SpeciesTableProxy* proxy)
+{
+    auto* view = new FrozenColumnTable(this);
+    view->setModel(proxy);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+    view->frozenView()->setEditTriggers(view->editTriggers());
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder); // dex: the list's order
+    view->setSortingEnabled(true);
+    view->frozenView()->setSortingEnabled(true);
+    view->resizeColumnToContents(0);
+    for (const auto& header : {view->horizontalHeader(), view->frozenView()->horizontalHeader()}) {
+        header->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(header, &QHeaderView::customContextMenuRequested, this,
+                [this, view, header](const QPoint& at) {
+                    showColumnMenu(view, header->mapToGlobal(at));
+                });
+    }
+    // The frozen column's header sorts the main view, which shows the indicator.
+    connect(view->frozenView()->horizontalHeader(), &QHeaderView::sortIndicatorChanged, view,
+            [view](int section, Qt::SortOrder order) {
+                if (view->horizontalHeader()->sortIndicatorSection() != section ||
+                    view->horizontalHeader()->sortIndicatorOrder() != order)
+                    view->sortByColumn(section, order);
+            });
+    model->setTargetRows(
+        [this, view](int row, int column) { return rowsEditedWith(view, row, column); });
+    model->setEditSink(
+        [this](const EditOutcome& outcome, const QString& what) { report(outcome, what); });
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, proxy](const QModelIndex& current) {
+                if (current.isValid() && m_hooks.showSpecies)
+                    m_hooks.showSpecies(proxy->entryAt(current.row()));
+            });
+    return view;
+}
+
+void frmSpeciesTable::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuSaveAll = file->addAction(QStringLiteral("Save &All"));
+    mnuSaveAll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    file->addSeparator();
+    mnuClose = file->addAction(QStringLiteral("&Close"));
+    mnuClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuUndo = m_undoGroup->createUndoAction(this, QStringLiteral("&Undo"));
+    mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuRedo = m_undoGroup->createRedoAction(this, QStringLiteral("&Redo"));
+    mnuRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addAction(mnuUndo);
+    edit->addAction(mnuRedo);
+    edit->addSeparator();
+    mnuCopy = edit->addAction(QStringLiteral("&Copy"));
+    mnuCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnuPaste = edit->addAction(QStringLiteral("&Paste"));
+    mnuPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    edit->addSeparator();
+    mnuCopySpecies = edit->addAction(QStringLiteral("Copy &Species"));
+    mnuCopySpecies->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    mnuPasteSpecies = edit->addAction(QStringLiteral("Paste Sp&ecies"));
+    mnuPasteSpecies->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+
+    connect(mnuSaveAll, &QAction::triggered, this, [this] {
+        if (m_hooks.saveAll)
+            m_hooks.saveAll();
+    });
+    connect(mnuClose, &QAction::triggered, this, &QWidget::close);
+    connect(mnuCopy, &QAction::triggered, this, [this] { copyCells(); });
+    connect(mnuPaste, &QAction::triggered, this, [this] { pasteCells(); });
+    connect(mnuCopySpecies, &QAction::triggered, this, [this] { copySpecies(); });
+    connect(mnuPasteSpecies, &QAction::triggered, this, [this] { pasteSpecies(); });
+}
+
+void frmSpeciesTable::showColumnMenu(FrozenColumnTable* view, const QPoint& at)
+{
+    QMenu menu(this);
+    const QAbstractItemModel* model = view->model();
+    // The name stays: it is the frozen column that tells the rows apart.
+    for (int c = 1; c < model->columnCount(); ++c) {
+        QAction* shown = menu.addAction(model->headerData(c, Qt::Horizontal).toString());
+        shown->setCheckable(true);
+        shown->setChecked(!view->isColumnHidden(c));
+        connect(shown, &QAction::toggled, view,
+                [view, c](bool on) { view->setColumnHidden(c, !on); });
+    }
+    menu.exec(at);
+}
+
+FrozenColumnTable* frmSpeciesTable::currentView() const
+{
+    return tabs->currentWidget() == machinesView ? machinesView : statsView;
+}
+
+SpeciesTableProxy* frmSpeciesTable::currentProxy() const
+{
+    return currentView() == machinesView ? machinesProxy : statsProxy;
+}
+
+std::vector<int> frmSpeciesTable::rowsEditedWith(const FrozenColumnTable* view, int sourceRow,
+                                                 int column) const
+{
+    const auto* proxy = static_cast<const SpeciesTableProxy*>(view->model());
+    const QModelIndex at = proxy->mapFromSource(proxy->speciesModel()->index(sourceRow, column));
+    const QItemSelectionModel* selection = view->selectionModel();
+    if (!selection->isSelected(at)) {
+        return {sourceRow};
+    }
+    std::set<int> rows;
+    for (const QModelIndex& index : selection->selectedIndexes()) {
+        rows.insert(proxy->mapToSource(index).row());
+    }
+    return {rows.begin(), rows.end()};
+}
+
+std::vector<int> frmSpeciesTable::selectedEntries() const
+{
+    const FrozenColumnTable* view = currentView();
+    const SpeciesTableProxy* proxy = currentProxy();
+    std::set<int> rows;
+    for (const QModelIndex& index : view->selectionModel()->selectedIndexes()) {
+        rows.insert(index.row());
+    }
+    if (rows.empty() && view->currentIndex().isValid()) {
+        rows.insert(view->currentIndex().row());
+    }
+    std::vector<int> entries;
+    for (const int row : rows) {
+        entries.push_back(proxy->entryAt(row));
+    }
+    return entries;
+}
+
+bool frmSpeciesTable::selectEntry(int entry)
+{
+    bool shown = false;
+    for (auto* view : {statsView, machinesView}) {
+        auto* proxy = static_cast<SpeciesTableProxy*>(view->model());
+        SpeciesTableModel* model = proxy->speciesModel();
+        const QModelIndex at = proxy->mapFromSource(model->index(model->rowOf(entry), 0));
+        if (!at.isValid()) {
+            continue;
+        }
+        shown = true;
+        if (view->currentIndex().row() != at.row()) {
+            const QSignalBlocker blocker(view->selectionModel());
+            view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+            view->viewport()->update();
+            view->frozenView()->viewport()->update();
+        }
+    }
+    return shown;
+}
+
+void frmSpeciesTable::report(const EditOutcome& outcome, const QString& what)
+{
+    if (outcome.refused()) {
+        // Stays until the next message: the value was not taken.
+        statusBar()->showMessage(QStringLiteral("Not changed: ") +
+                                 QString::fromStdString(outcome.refusal));
+        return;
+    }
+    if (!outcome.change.empty())
+        undoStack->push(new RecordsCommand(m_records, outcome.change, what));
+    QStringList notes;
+    for (const std::string& note : outcome.notes)
+        notes << QString::fromStdString(note);
+    if (!notes.isEmpty())
+        statusBar()->showMessage(notes.join(QStringLiteral("; ")));
+    else
+        statusBar()->clearMessage();
+}
+
+bool frmSpeciesTable::event(QEvent* event)
+{
+    // Undo and redo act on the window the user works in.
+    if (event->type() == QEvent::WindowActivate)
+        m_undoGroup->setActiveStack(undoStack);
+    return QMainWindow::event(event);
+}
+
+bool frmSpeciesTable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == machinesView->viewport()) {
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonPress &&
+            clickSelectedCheck(static_cast<QMouseEvent*>(event)))
+            return true;
+        if ((type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) &&
+            m_clickTaken) {
+            m_clickTaken = type == QEvent::MouseButtonDblClick;
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmSpeciesTable::clickSelectedCheck(QMouseEvent* event)
+{
+    // A click on a check box inside a selection of several rows sets that TM/HM for all of them,
+    // instead of selecting its cell alone.
+    m_clickTaken = false;
+    if (event->button() != Qt::LeftButton || event->modifiers() != Qt::NoModifier)
+        return false;
+    const QModelIndex at = machinesView->indexAt(event->position().toPoint());
+    if (!at.isValid() || !(at.flags() & Qt::ItemIsUserCheckable) ||
+        !machinesView->selectionModel()->isSelected(at) || selectedEntries().size() < 2)
+        return false;
+    const bool checked = at.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    machinesProxy->setData(at, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    m_clickTaken = true;
+    return true;
+}
+
+} // namespace morvane

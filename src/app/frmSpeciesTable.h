@@ -1,0 +1,98 @@
+// The species table: every entry of the open file in one resizable window, a tab of values and
+// a tab of the TM/HM grid, over the pending records it shares with the main window. Its edits
+// go on its own undo stack, which the shared undo group makes active with the window.
+#pragma once
+
+#include "editor/PendingRecords.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLineEdit;
+class QTabWidget;
+class QUndoGroup;
+class QUndoStack;
+
+namespace morvane {
+
+class FrozenColumnTable;
+class SpeciesTableModel;
+class SpeciesTableProxy;
+struct EditOutcome;
+
+class frmSpeciesTable : public QMainWindow
+{
+public:
+    // What the table asks of the window that opened it.
+    struct Hooks
+    {
+        std::function<void(int entry)> showSpecies; // a row was chosen
+        std::function<void()> saveAll;              // File → Save All
+    };
+
+    // `copiedSpecies` is the species clipboard Copy Species and Paste Species share with the
+    // main window.
+    frmSpeciesTable(PendingRecords& records, QUndoGroup* undoGroup,
+                    std::optional<RecordBytes>& copiedSpecies, Hooks hooks, QWidget* parent);
+    ~frmSpeciesTable() override;
+
+    QLineEdit* txtFilter;
+    QTabWidget* tabs;
+    FrozenColumnTable* statsView;
+    FrozenColumnTable* machinesView;
+    SpeciesTableModel* statsModel;
+    SpeciesTableModel* machinesModel;
+    SpeciesTableProxy* statsProxy;
+    SpeciesTableProxy* machinesProxy;
+    QUndoStack* undoStack;
+
+    QAction* mnuSaveAll;
+    QAction* mnuClose;
+    QAction* mnuUndo;
+    QAction* mnuRedo;
+    QAction* mnuCopy;
+    QAction* mnuPaste;
+    QAction* mnuCopySpecies;
+    QAction* mnuPasteSpecies;
+
+    // The view of the tab shown, with its proxy.
+    FrozenColumnTable* currentView() const;
+    SpeciesTableProxy* currentProxy() const;
+    // The list entries of the rows with a selected cell, in the order shown (the current row's
+    // when nothing is selected).
+    std::vector<int> selectedEntries() const;
+    // Makes the entry's row current in both tabs (a filter hiding it leaves the rows as they
+    // are); false when it is filtered out.
+    bool selectEntry(int entry);
+
+    // Clipboard commands: the selected cells as tab-separated text, a block pasted from the
+    // selection's top left corner (one value fills the selection), and a species' values.
+    void copyCells();
+    void pasteCells();
+    void copySpecies();
+    void pasteSpecies();
+
+    // Shown in the status bar: a refusal, the values that became something else, or nothing.
+    void report(const EditOutcome& outcome, const QString& what);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    FrozenColumnTable* makeView(SpeciesTableModel* model, SpeciesTableProxy* proxy);
+    void buildMenus();
+    void showColumnMenu(FrozenColumnTable* view, const QPoint& at);
+    std::vector<int> rowsEditedWith(const FrozenColumnTable* view, int sourceRow, int column) const;
+    bool clickSelectedCheck(QMouseEvent* event);
+
+    PendingRecords& m_records;
+    QUndoGroup* m_undoGroup;
+    std::optional<RecordBytes>& m_copiedSpecies;
+    Hooks m_hooks;
+    bool m_clickTaken = false; // the press on a selected check box was handled; so is its release
+};
+
+} // namespace morvane

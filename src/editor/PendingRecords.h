@@ -1,0 +1,114 @@
+// The records of the open file's species list and the edits not saved yet, shared by every
+// window that edits them. A record read from the file is the reference its save compares the
+// file with; an edit keeps the record's new bytes pending until Save All writes them.
+#pragma once
+
+#include "RecordCodec.h"
+#include "RecordFile.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace morvane {
+
+// The bytes of some records before and after one edit: what undo puts back and redo again.
+struct RecordsChange
+{
+    std::vector<int> entries;
+    std::vector<RecordBytes> before;
+    std::vector<RecordBytes> after;
+
+    bool empty() const { return entries.empty(); }
+};
+
+struct SaveAllResult
+{
+    std::vector<int> saved;                          // list entries, in list order
+    std::vector<std::pair<int, std::string>> failed; // entry and why it was not saved
+    std::string syncFailure; // written, but the system could not put them on the disk
+};
+
+class PendingRecords
+{
+public:
+    // The number of list entries, taken from the species list.
+    static int entryCount();
+    // The 0-based offset of an entry's record in the file.
+    static std::int32_t recordOffset(int entry);
+    // The national dex number of an entry: the record number of a species, and for a form
+    // (Deoxys, Wormadam) the number of the species the form belongs to.
+    static int dexNumber(int entry);
+
+    // Forgets every record and pending edit; nothing is read yet.
+    void setFile(std::string path);
+    const std::string& path() const { return m_path; }
+
+    // Reads the record of every entry not known yet, in one read of the file. Throws
+    // FileAccessError; then nothing changes.
+    void readAll();
+    bool allKnown() const;
+    bool isKnown(int entry) const;
+    // A fresh read of one record (the main window's load); an entry with pending edits keeps
+    // the reference its edits were made against.
+    void setReference(int entry, const RecordSnapshot& snapshot);
+    const RecordSnapshot& reference(int entry) const;
+    // Another save (the main window's) wrote the record: the snapshot is its reference now,
+    // and what it did not write stays pending.
+    void recordSaved(int entry, const RecordSnapshot& snapshot);
+    // The file as the last read or save of a record saw it; nothing before the first.
+    const std::optional<FileIdentity>& lastKnownFile() const { return m_lastFile; }
+
+    // The record as it is now: its pending bytes, or what the file held.
+    const RecordBytes& bytes(int entry) const;
+    const SpeciesRecord& record(int entry) const;
+    const SpeciesRecord& savedRecord(int entry) const; // as the file held it
+    bool isPending(int entry) const;
+    bool isEdited(int entry, FieldId field) const;
+    std::vector<int> pendingEntries() const;
+
+    // The record's new bytes; equal to the reference they are no longer pending.
+    void setBytes(int entry, const RecordBytes& bytes);
+    // The record written over its present bytes (keeping every bit no field owns); a species
+    // made genderless stores 255.
+    void setRecord(int entry, const SpeciesRecord& record);
+    // Puts bytes back (undo, redo).
+    void apply(const RecordsChange& change, bool redo);
+    void discardAll();
+
+    // Writes every pending record with saveRecord, each compared with its reference first, and
+    // syncs the file once at the end. A record that cannot be saved stays pending.
+    SaveAllResult saveAll();
+    SaveAllResult save(const std::vector<int>& entries);
+
+    // Told the entries whose records changed (an edit, an undo, a save); all of them after a
+    // read or setFile.
+    using Listener = std::function<void(const std::vector<int>& entries)>;
+    void setListener(int id, Listener listener);
+    void removeListener(int id);
+
+private:
+    struct Entry
+    {
+        std::optional<RecordSnapshot> reference;
+        SpeciesRecord saved;
+        std::optional<RecordBytes> pending;
+        SpeciesRecord current;
+    };
+    Entry& at(int entry);
+    const Entry& at(int entry) const;
+    void notify(const std::vector<int>& entries) const;
+    void store(int entry, const RecordBytes& bytes);
+
+    std::string m_path;
+    std::optional<FileIdentity> m_lastFile;
+    std::vector<Entry> m_entries = std::vector<Entry>(static_cast<std::size_t>(entryCount()));
+    std::vector<std::pair<int, Listener>> m_listeners;
+};
+
+// The bytes of a record whose values are `record`, written over `before`.
+RecordBytes encodeRecord(const SpeciesRecord& record, const RecordBytes& before);
+
+} // namespace morvane

@@ -1,0 +1,151 @@
+#include "RecordEntry.h"
+
+#include "BoxNumbers.h"
+#include "SpeciesEditor.h"
+#include "common/Rounding.h"
+
+#include <algorithm>
+
+namespace morvane {
+namespace {
+
+// More digits than this stand above every field's largest value (65280 has five).
+constexpr std::size_t kLongestNumber = 6;
+
+EntryResult refused(std::string reason)
+{
+    return {false, {}, std::move(reason)};
+}
+
+// The number of a digit string without the zeros in front; nothing when it is not digits.
+// Numbers too long for any field come back as one above the largest of them.
+std::optional<int> digitsValue(std::string_view text)
+{
+    if (text.empty() || !allDigits(text)) {
+        return std::nullopt;
+    }
+    const std::size_t first = std::min(text.find_first_not_of('0'), text.size());
+    const std::string_view digits = text.substr(first);
+    if (digits.size() > kLongestNumber) {
+        return 1'000'000;
+    }
+    return digits.empty() ? 0 : std::stoi(std::string(digits));
+}
+
+int listEntryOf(const FieldSpec& spec, std::string_view text)
+{
+    const auto texts = valueListTexts(spec.list);
+    if (const auto index = digitsValue(text); index && text.size() <= 4) {
+        return *index < static_cast<int>(texts.size()) ? *index : -1;
+    }
+    const std::string wanted = foldedText(text);
+    const auto found = std::find_if(texts.begin(), texts.end(), [&](std::string_view entry) {
+        return foldedText(entry) == wanted;
+    });
+    return found == texts.end() ? -1 : static_cast<int>(found - texts.begin());
+}
+
+EntryResult enterNumber(SpeciesRecord& record, const FieldSpec& spec, std::string_view text)
+{
+    // An empty cell is the 0 that leaving an empty box gives.
+    const std::optional<int> given = text.empty() ? std::optional<int>(0) : digitsValue(text);
+    if (!given) {
+        return refused("the field takes digits only");
+    }
+    int value = std::min(*given, spec.largest);
+    if (spec.kind == FieldKind::HatchSteps) {
+        value = 256 * static_cast<int>(roundHalfEven(value / 256.0));
+    }
+    record[spec.id] = value;
+    const std::string shown = std::to_string(value);
+    const bool changed = text.empty() || value != *given;
+    return {true, changed ? shown : std::string(), {}};
+}
+
+EntryResult enterGender(SpeciesRecord& record, std::string_view text)
+{
+    if (foldedText(text) == kGenderlessText) {
+        record.genderless = true;
+        return {true, {}, {}};
+    }
+    const std::optional<int> given = digitsValue(text);
+    if (!given) {
+        return refused("give the slider position, 0 to 254, or \"genderless\"");
+    }
+    const int largest = fieldSpec(FieldId::gender).largest;
+    record.genderless = false;
+    record[FieldId::gender] = std::min(*given, largest);
+    return {true, *given > largest ? std::to_string(largest) : std::string(), {}};
+}
+
+} // namespace
+
+std::string foldedText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 3, "\xE2\x80\x99") == 0) {
+            out += '\'';
+            i += 2;
+        } else {
+            const char c = text[i];
+            out += c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+        }
+    }
+    return out;
+}
+
+EntryResult enterField(SpeciesRecord& record, FieldId field, std::string_view text)
+{
+    const FieldSpec& spec = fieldSpec(field);
+    switch (spec.kind) {
+    case FieldKind::Number:
+    case FieldKind::EffortValue:
+    case FieldKind::HatchSteps:
+        return enterNumber(record, spec, text);
+    case FieldKind::Gender:
+        return enterGender(record, text);
+    case FieldKind::MachineFlag:
+        if (text != "0" && text != "1") {
+            return refused("give 1 to check the box or 0 to clear it");
+        }
+        record[field] = text == "1" ? 1 : 0;
+        return {true, {}, {}};
+    case FieldKind::List:
+        break;
+    }
+    const int entry = listEntryOf(spec, text);
+    if (entry < 0) {
+        return refused("the list has no such entry (give its text or an index from 0 to " +
+                       std::to_string(spec.largest) + ")");
+    }
+    record[field] = entry;
+    return {true, {}, {}};
+}
+
+std::string fieldText(const SpeciesRecord& record, FieldId field)
+{
+    const FieldSpec& spec = fieldSpec(field);
+    const int value = record[field];
+    if (spec.kind == FieldKind::Gender && record.genderless) {
+        return std::string(kGenderlessText);
+    }
+    if (spec.kind != FieldKind::List) {
+        return std::to_string(value);
+    }
+    const auto texts = valueListTexts(spec.list);
+    return value >= 0 && value < static_cast<int>(texts.size())
+               ? std::string(texts[static_cast<std::size_t>(value)])
+               : std::string();
+}
+
+std::string abilityProblem(const SpeciesRecord& record)
+{
+    if (record[FieldId::ability1] == 0 && record[FieldId::ability2] == 0) {
+        return std::string(SpeciesEditor::kAbilityWarningText);
+    }
+    return {};
+}
+
+} // namespace morvane

@@ -1,0 +1,58 @@
+// Edits of many records at once, as the species table makes them: one value typed into many
+// cells, a block of tab-separated text pasted, a species' values copied onto others. Every
+// value is checked first; when any is refused nothing changes.
+#pragma once
+
+#include "PendingRecords.h"
+#include "RecordEntry.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+struct CellEdit
+{
+    int entry;
+    FieldId field;
+    std::string text;
+};
+
+struct EditOutcome
+{
+    RecordsChange change; // empty when refused or when nothing changed
+    // The first refusal, "Name: field=value: reason"; empty when every value was taken.
+    std::string refusal;
+    // Values taken, but not as given: "Name: field=value became …".
+    std::vector<std::string> notes;
+
+    bool refused() const { return !refusal.empty(); }
+};
+
+// Enters every cell (several cells of one record are entered in order), then puts the new
+// records into `records` — or, when any value is refused or would leave a species with both
+// abilities "None", changes nothing.
+EditOutcome applyCells(PendingRecords& records, const std::vector<CellEdit>& cells);
+
+// Rows of tab-separated cells, as a spreadsheet copies them; one line ending at the end does
+// not make an empty row. "\r\n" and "\r" end lines too.
+std::vector<std::vector<std::string>> parseTabText(std::string_view text);
+
+// The cells a block pastes into: block row r goes to rows[r], block column c to columns[c]
+// (nothing: a column that takes no value, skipped). A block of one cell goes into every
+// row and column given. A block larger than the target is cut to it.
+std::vector<CellEdit> pasteCells(const std::vector<int>& rows,
+                                 const std::vector<std::optional<FieldId>>& columns,
+                                 const std::vector<std::vector<std::string>>& block);
+
+// `target` with every field of `source` (all 128, a missing gender too); the bits no field
+// owns stay the target's. A list value no entry shows is copied as it is stored.
+RecordBytes withFieldsOf(const RecordBytes& source, const RecordBytes& target);
+
+// Every field of the `source` record's bytes onto each target.
+EditOutcome copyRecordOnto(PendingRecords& records, const RecordBytes& source,
+                           const std::vector<int>& targets);
+
+} // namespace morvane

@@ -1,0 +1,162 @@
+#include "TableEdits.h"
+
+#include "EditorTestSupport.h"
+#include "RecordLayout.h"
+#include "SpeciesFilter.h"
+
+#include <gtest/gtest.h>
+
+namespace morvane {
+namespace {
+
+constexpr int kBulbasaur = 0;
+constexpr int kIvysaur = 1;
+constexpr int kPikachu = 24;
+
+class TableEditsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::map<int, RecordBytes> records;
+        for (int r = 0; r < RecordLayout::kRecordCount; ++r) {
+            records[r] = test::bulbasaurRecord();
+        }
+        // Pikachu: Electric, no gender, an item no list entry shows, colour with bit 7 set.
+        records[25] = test::withBytes(
+            {{6, 13}, {7, 13}, {12, 0xF0}, {13, 0x03}, {16, 255}, {25, 0x85}, {26, 0x5A}},
+            test::bulbasaurRecord());
+        test::writeNarc(file, records);
+        pending.setFile(file.string());
+        pending.readAll();
+    }
+
+    test::TempDir dir;
+    std::filesystem::path file = dir.path() / "personal.narc";
+    PendingRecords pending;
+};
+
+TEST_F(TableEditsTest, OneValueIntoManyRecords)
+{
+    std::vector<CellEdit> cells;
+    for (int e = 0; e < PendingRecords::entryCount(); ++e) {
+        cells.push_back({e, machineField(25), "1"}); // TM26
+    }
+    const EditOutcome outcome = applyCells(pending, cells);
+    ASSERT_FALSE(outcome.refused()) << outcome.refusal;
+    EXPECT_EQ(outcome.change.entries.size(), 498U);
+    for (int e = 0; e < PendingRecords::entryCount(); ++e) {
+        ASSERT_EQ(pending.record(e)[machineField(25)], 1);
+        ASSERT_EQ(pending.bytes(e)[28 + 3] & 0x02, 0x02);
+    }
+
+    // Undo puts every record back.
+    pending.apply(outcome.change, false);
+    EXPECT_TRUE(pending.pendingEntries().empty());
+}
+
+TEST_F(TableEditsTest, ARefusedValueAnywhereChangesNothing)
+{
+    const EditOutcome outcome =
+        applyCells(pending, {{kBulbasaur, FieldId::hp, "90"}, {kIvysaur, FieldId::hp, "9O"}});
+    EXPECT_EQ(outcome.refusal, "Ivysaur: hp=9O: the field takes digits only");
+    EXPECT_TRUE(outcome.change.empty());
+    EXPECT_TRUE(pending.pendingEntries().empty());
+}
+
+TEST_F(TableEditsTest, ClampedValuesAreTakenAndNoted)
+{
+    const EditOutcome outcome = applyCells(
+        pending, {{kBulbasaur, FieldId::hp, "300"}, {kIvysaur, FieldId::hatchSteps, "5300"}});
+    ASSERT_FALSE(outcome.refused());
+    EXPECT_EQ(outcome.notes, (std::vector<std::string>{"Bulbasaur: hp=300 became 255",
+                                                       "Ivysaur: hatchSteps=5300 became 5376"}));
+    EXPECT_EQ(pending.record(kBulbasaur)[FieldId::hp], 255);
+    EXPECT_EQ(pending.bytes(kIvysaur)[RecordLayout::kHatchSteps], 21);
+}
+
+TEST_F(TableEditsTest, BothAbilitiesNoneIsRefusedOnlyWhenAnAbilityIsEntered)
+{
+    // Bulbasaur's second ability is "None" already.
+    EXPECT_EQ(applyCells(pending, {{kBulbasaur, FieldId::ability2, "none"}}).refusal, "");
+    EXPECT_EQ(applyCells(pending, {{kBulbasaur, FieldId::ability1, "none"}}).refusal,
+              "Bulbasaur: You need to set at least one ability!");
+    EXPECT_EQ(pending.record(kBulbasaur)[FieldId::ability1], 65) << "Overgrow stays";
+    // Both given in one paste: judged on the record they make together.
+    EXPECT_EQ(applyCells(pending, {{kIvysaur, FieldId::ability1, "None"},
+                                   {kIvysaur, FieldId::ability2, "Stench"}})
+                  .refusal,
+              "");
+}
+
+TEST(TableText, ParsesTabSeparatedRows)
+{
+    using Rows = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(parseTabText("1\t2\n3\t4\n"), (Rows{{"1", "2"}, {"3", "4"}}));
+    EXPECT_EQ(parseTabText("1\r\n2\r\n"), (Rows{{"1"}, {"2"}}));
+    EXPECT_EQ(parseTabText("a\t\tb"), (Rows{{"a", "", "b"}}));
+    EXPECT_EQ(parseTabText("x\n\ny"), (Rows{{"x"}, {""}, {"y"}}));
+    EXPECT_EQ(parseTabText(""), Rows{});
+}
+
+TEST(TableText, ABlockGoesToTheCellsFromItsCorner)
+{
+    const std::vector<std::optional<FieldId>> columns = {FieldId::hp, std::nullopt,
+                                                         FieldId::attack};
+    const auto cells = pasteCells({5, 9, 2}, columns, {{"1", "x", "2"}, {"3", "y", "4"}});
+    ASSERT_EQ(cells.size(), 4U); // the third row has no line; the middle column takes none
+    EXPECT_EQ(cells[0].entry, 5);
+    EXPECT_EQ(cells[1].field, FieldId::attack);
+    EXPECT_EQ(cells[1].text, "2");
+    EXPECT_EQ(cells[3].entry, 9);
+    EXPECT_EQ(cells[3].text, "4");
+
+    const auto filled = pasteCells({1, 2, 3}, {FieldId::speed}, {{"77"}});
+    ASSERT_EQ(filled.size(), 3U); // one cell fills the selection
+    EXPECT_EQ(filled[2].entry, 3);
+    EXPECT_EQ(filled[2].text, "77");
+}
+
+TEST_F(TableEditsTest, CopyingARecordCopiesEveryFieldAndKeepsTheTargetsOtherBits)
+{
+    const RecordBytes pikachu = pending.bytes(kPikachu);
+    RecordBytes target = test::bulbasaurRecord();
+    target[26] = 0x11;
+    target[RecordLayout::kColor] = 0x03; // bit 7 clear
+    const RecordBytes copied = withFieldsOf(pikachu, target);
+    EXPECT_EQ(decode(copied), decode(pikachu));
+    EXPECT_EQ(copied[16], 255) << "the missing gender is copied";
+    EXPECT_EQ(copied[12], 0xF0) << "an item no entry shows is copied as stored";
+    EXPECT_EQ(copied[13], 0x03);
+    EXPECT_EQ(copied[26], 0x11) << "a byte no field owns stays the target's";
+    EXPECT_EQ(copied[RecordLayout::kColor], 0x05) << "the colour's bit 7 stays the target's";
+
+    const EditOutcome outcome = copyRecordOnto(pending, pikachu, {kIvysaur, kBulbasaur, kIvysaur});
+    EXPECT_EQ(outcome.change.entries, (std::vector<int>{kBulbasaur, kIvysaur}));
+    EXPECT_EQ(pending.record(kIvysaur), decode(pikachu));
+}
+
+TEST(SpeciesFilterRules, KeepsRowsByDexRangeNameTypeOrAbility)
+{
+    const SpeciesRecord bulbasaur = decode(test::bulbasaurRecord());
+    struct Case
+    {
+        int entry;
+        const char* filter;
+        bool kept;
+    };
+    const Case cases[] = {
+        {0, "", true},           {0, "1-151", true}, {0, "151-1", true},   {0, "2-151", false},
+        {0, "1", true},          {387, "386", true}, // Deoxys (Defense)
+        {387, "387-493", false}, {0, "bulba", true}, {0, "SAUR", true},    {0, "grass", true},
+        {0, "overgrow", true},   {0, "Fire", false}, {0, " 1 - 2 ", true}, {0, "1-", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(matchesFilter(c.entry, bulbasaur, c.filter), c.kept)
+            << c.entry << " \"" << c.filter << "\"";
+    }
+    EXPECT_EQ(statTotal(bulbasaur), 318);
+}
+
+} // namespace
+} // namespace morvane
