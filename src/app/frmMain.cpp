@@ -5,7 +5,6 @@
 #include "FormTree.h"
 #include "MainStatsPage.h"
 #include "TmHmPage.h"
-#include "data/SpeciesTable.h"
 #include "dialogs/clsCommonDialog.h"
 #include "platform/PropertyStore.h"
 #include "tabstrip/StoredLayouts.h"
@@ -31,7 +30,7 @@ frmMain::frmMain() : frmMain(Services()) {}
 
 frmMain::frmMain(Services services)
     : m_services(std::move(services)), m_editor(QLocale().decimalPoint().toStdString()),
-      m_recent(m_services.settingsFile)
+      m_recent(m_services.settingsFile), m_memory(m_services.settingsFile)
 {
     if (!m_services.messenger)
         m_services.messenger = std::make_unique<MessageBoxMessenger>();
@@ -53,10 +52,6 @@ frmMain::frmMain(Services services)
     lstPKMN->setGeometry(0, 0, 145, 446);
     lstPKMN->setSelectionMode(QAbstractItemView::SingleSelection);
     lstPKMN->setUniformItemSizes(true);
-    for (const SpeciesEntry& entry : speciesTable()) {
-        auto* item = new QListWidgetItem(fromUtf8(entry.name), lstPKMN);
-        item->setData(Qt::UserRole, entry.recordOffset);
-    }
     lstPKMN->setEnabled(false);
 
     xpTabs = new xpBrennTab(client, m_services.pointer);
@@ -79,6 +74,9 @@ frmMain::frmMain(Services services)
     // The status bar lies below the client area, which keeps its size: the window grows by the
     // bar's height. The window cannot be resized, so the bar has no size grip.
     statusBar()->setSizeGripEnabled(false);
+    setUpSourceDisplay();
+    // Until a file says its game, the lists are those of Diamond and Pearl.
+    fillGameLists(game(GameId::Diamond));
     // The client area stays 607 x 446 and the window cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 

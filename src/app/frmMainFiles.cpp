@@ -37,7 +37,8 @@ bool frmMain::openChosenPath(const QString& path)
     const QString previous = NarcPath();
     if (path == previous)
         return true; // the same file again: nothing changes
-    if (!acceptArchive(path)) {
+    const std::optional<SpeciesSource> source = sourceToOpen(path);
+    if (!source) {
         // Refused as a cancelled dialog is: a file in force stays, with none everything greys.
         if (previous.isEmpty())
             EnableAllControls(false);
@@ -46,7 +47,7 @@ bool frmMain::openChosenPath(const QString& path)
     // Only a new file discards the shown species; its edits are asked about first.
     if (!confirmDiscard())
         return false;
-    useFile(path);
+    useFile(*source);
     m_history.clear();
     EnableAllControls(false);
     lstPKMN->setEnabled(true);

@@ -115,6 +115,25 @@ bool frmMain::saveShown()
 {
     const QString name = speciesName(m_editor.CurrentIndex());
     QString failure;
+    // The copy of a cartridge image comes before anything is written into it.
+    if (keepImageCopy(failure))
+        failure = writeShown();
+    if (failure.isEmpty()) {
+        m_history.markSaved(m_editor);
+        statusBar()->showMessage(
+            QStringLiteral("Saved %1 to %2").arg(name, QFileInfo(NarcPath()).fileName()),
+            kStatusMessageMs);
+    } else {
+        // Stays until the next message: the edits are still unsaved.
+        statusBar()->showMessage(QStringLiteral("%1 was not saved: %2").arg(name, failure));
+    }
+    showState();
+    return failure.isEmpty();
+}
+
+QString frmMain::writeShown()
+{
+    QString failure;
     try {
         try {
             m_editor.mnuSave_Click();
@@ -144,17 +163,7 @@ bool frmMain::saveShown()
         failure = fromUtf8(error.what());
         showFileError(NarcPath(), failure);
     }
-    if (failure.isEmpty()) {
-        m_history.markSaved(m_editor);
-        statusBar()->showMessage(
-            QStringLiteral("Saved %1 to %2").arg(name, QFileInfo(NarcPath()).fileName()),
-            kStatusMessageMs);
-    } else {
-        // Stays until the next message: the edits are still unsaved.
-        statusBar()->showMessage(QStringLiteral("%1 was not saved: %2").arg(name, failure));
-    }
-    showState();
-    return failure.isEmpty();
+    return failure;
 }
 
 } // namespace morvane
