@@ -5,7 +5,6 @@
 #include "FormTree.h"
 #include "MainStatsPage.h"
 #include "TmHmPage.h"
-#include "data/SpeciesTable.h"
 #include "dialogs/clsCommonDialog.h"
 #include "platform/PropertyStore.h"
 #include "tabstrip/StoredLayouts.h"
@@ -53,9 +52,9 @@ frmMain::frmMain(Services services)
     lstPKMN->setGeometry(0, 0, 145, 446);
     lstPKMN->setSelectionMode(QAbstractItemView::SingleSelection);
     lstPKMN->setUniformItemSizes(true);
-    for (const SpeciesEntry& entry : speciesTable()) {
+    for (const SpeciesListEntry& entry : m_editor.speciesList()) {
         auto* item = new QListWidgetItem(fromUtf8(entry.name), lstPKMN);
-        item->setData(Qt::UserRole, entry.recordOffset);
+        item->setData(Qt::UserRole, qint64(m_editor.source().recordPosition(entry.record)));
     }
     lstPKMN->setEnabled(false);
 

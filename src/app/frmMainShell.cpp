@@ -4,6 +4,7 @@
 #include "data/ArchiveLayout.h"
 #include "data/HexFunctions.h"
 #include "data/RecordFile.h"
+#include "data/SpeciesSource.h"
 #include "dialogs/FileDialog.h"
 #include "frmAbout.h"
 #include "frmMain.h"
@@ -86,7 +87,19 @@ bool frmMain::acceptArchive(const QString& path)
 
 void frmMain::useFile(const QString& path)
 {
-    m_editor.setNarcPath(path.toStdString());
+    // The records' place as the file's content gives it; a file accepted in spite of another
+    // layout is taken at the Diamond/Pearl positions, as it always was.
+    std::optional<SpeciesSource> source;
+    try {
+        const SourceResolution found = resolveSource(path.toStdString());
+        if (found.source && found.source->listsGame() != nullptr)
+            source = found.source;
+    } catch (const FileAccessError&) {
+    }
+    if (source)
+        m_editor.setSource(std::move(*source));
+    else
+        m_editor.setNarcPath(path.toStdString());
     if (!m_watcher) {
         m_watcher = new QFileSystemWatcher(this);
         connect(m_watcher, &QFileSystemWatcher::fileChanged, this,
