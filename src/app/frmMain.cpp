@@ -75,8 +75,7 @@ frmMain::frmMain(Services services)
     // bar's height. The window cannot be resized, so the bar has no size grip.
     statusBar()->setSizeGripEnabled(false);
     setUpSourceDisplay();
-    // Until a file says its game, the lists are those of Diamond and Pearl.
-    fillGameLists(game(GameId::Diamond));
+    fillGameLists();
     // The client area stays 607 x 446 and the window cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 

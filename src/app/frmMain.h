@@ -173,7 +173,7 @@ private:
     std::optional<SpeciesSource> sourceToOpen(const QString& path);
     std::optional<ListFamily> askFamily(const QString& path);
     void showSource();
-    void fillGameLists(const Game& lists);
+    void fillGameLists();
     // Before a write into a cartridge image: the copy beside it, asked about once per image.
     // False, with `failure` said, when the save must not write.
     bool keepImageCopy(QString& failure);
@@ -185,16 +185,15 @@ private:
     void filesDropped(const QList<QUrl>& urls);
     QWidget* clientArea() const; // the controls' parent, scrolled or not
     void showFileError(const QString& path, const QString& reason);
-    void useFile(const SpeciesSource& source);
+    bool useFile(const SpeciesSource& source); // false when the editor cannot take it
     void fileChangedOnDisk(const QString& path);
 
     Services m_services;
     SpeciesEditor m_editor;
     RecentFiles m_recent;
     FileMemory m_memory;
-    std::optional<SpeciesSource> m_source; // the open file
-    bool m_questionable = false;           // opened with "Open it anyway?"
-    const Game* m_listsGame = nullptr;     // whose lists the window shows
+    bool m_questionable = false;       // the open file was taken with "Open it anyway?"
+    const Game* m_listsGame = nullptr; // whose lists the widgets show
     EditHistory m_history;
     // Every control with an enabled state, in the window's control order; a page is switched
     // through its own flag.

@@ -47,7 +47,8 @@ bool frmMain::openChosenPath(const QString& path)
     // Only a new file discards the shown species; its edits are asked about first.
     if (!confirmDiscard())
         return false;
-    useFile(*source);
+    if (!useFile(*source))
+        return false;
     m_history.clear();
     EnableAllControls(false);
     lstPKMN->setEnabled(true);

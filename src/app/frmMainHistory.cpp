@@ -3,7 +3,6 @@
 #include "FormStyle.h"
 #include "data/HexFunctions.h"
 #include "data/RecordSaveError.h"
-#include "data/SpeciesTable.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -17,11 +16,12 @@ namespace morvane {
 
 namespace {
 
-QString speciesName(int listIndex)
+QString speciesName(const SpeciesEditor& editor, int listIndex)
 {
-    if (listIndex < 0 || listIndex >= kSpeciesCount)
+    const auto list = editor.speciesList();
+    if (listIndex < 0 || std::size_t(listIndex) >= list.size())
         return QString();
-    return fromUtf8(speciesTable()[std::size_t(listIndex)].name);
+    return fromUtf8(list[std::size_t(listIndex)].name);
 }
 
 } // namespace
@@ -70,7 +70,7 @@ bool frmMain::confirmDiscard()
         return true;
     }
     const QString text =
-        QStringLiteral("Save changes to %1?").arg(speciesName(m_editor.CurrentIndex()));
+        QStringLiteral("Save changes to %1?").arg(speciesName(m_editor, m_editor.CurrentIndex()));
     switch (m_services.messenger->askSaveChanges(this, QStringLiteral("Morvane"), text)) {
     case Messenger::SaveAnswer::Save:
         return saveShown();
@@ -113,7 +113,7 @@ void frmMain::mnuSave_Click()
 
 bool frmMain::saveShown()
 {
-    const QString name = speciesName(m_editor.CurrentIndex());
+    const QString name = speciesName(m_editor, m_editor.CurrentIndex());
     QString failure;
     // The copy of a cartridge image comes before anything is written into it.
     if (keepImageCopy(failure))

@@ -4,6 +4,7 @@
 #include "MainStatsPage.h"
 #include "data/HexFunctions.h"
 #include "data/RecordFile.h"
+#include "data/SpeciesSource.h"
 #include "dialogs/FileDialog.h"
 #include "frmAbout.h"
 #include "frmMain.h"
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QStatusBar>
 #include <optional>
+#include <stdexcept>
 
 namespace morvane {
 
@@ -68,11 +70,15 @@ void frmMain::mnuOpen_Click()
         EnableAllControls(false);
 }
 
-void frmMain::useFile(const SpeciesSource& source)
+bool frmMain::useFile(const SpeciesSource& source)
 {
     const QString path = fromUtf8(source.path);
-    m_source = source;
-    m_editor.setNarcPath(source.path);
+    try {
+        m_editor.setSource(source);
+    } catch (const std::invalid_argument& error) {
+        showFileError(path, fromUtf8(error.what()));
+        return false;
+    }
     showSource();
     if (!m_watcher) {
         m_watcher = new QFileSystemWatcher(this);
@@ -98,6 +104,7 @@ void frmMain::useFile(const SpeciesSource& source)
     else
         statusBar()->clearMessage();
     showState();
+    return true;
 }
 
 void frmMain::fileChangedOnDisk(const QString& path)

@@ -7,7 +7,6 @@
 #include "MainStatsPage.h"
 #include "TmHmPage.h"
 #include "data/HexFunctions.h"
-#include "data/RecordLayout.h"
 #include "frmMain.h"
 
 #include <QCheckBox>
@@ -48,7 +47,6 @@ void frmMain::setUpSourceDisplay()
     lblSource->setTextFormat(Qt::PlainText);
     // On the right, beside the transient messages, which never hide it.
     statusBar()->addPermanentWidget(lblSource);
-    m_listsGame = &game(GameId::Diamond);
 }
 
 std::optional<SpeciesSource> frmMain::sourceToOpen(const QString& path)
@@ -115,10 +113,9 @@ std::optional<ListFamily> frmMain::askFamily(const QString& path)
 
 void frmMain::showSource()
 {
-    const SpeciesSource& source = *m_source;
-    const Game& lists = *source.listsGame();
-    if (lists.family != m_listsGame->family)
-        fillGameLists(lists);
+    const SpeciesSource& source = m_editor.source();
+    if (m_editor.game().family != m_listsGame->family)
+        fillGameLists();
 
     const QString file = QFileInfo(fromUtf8(source.path)).fileName();
     QString text;
@@ -137,38 +134,35 @@ void frmMain::showSource()
     lblSource->setToolTip(fromUtf8(source.path) + QLatin1Char('\n') + fromUtf8(source.describe()));
 }
 
-void frmMain::fillGameLists(const Game& lists)
+void frmMain::fillGameLists()
 {
-    m_listsGame = &lists;
+    // The editor's game is the open file's; until a file is open, Diamond and Pearl's.
+    m_listsGame = &m_editor.game();
     {
         const QSignalBlocker blocker(lstPKMN);
         lstPKMN->clear();
-        const std::int64_t dataStart = m_source ? m_source->firstRecord - m_source->archiveStart
-                                                : std::int64_t{RecordLayout::kDataStart};
-        for (const SpeciesListEntry& entry : lists.species) {
+        for (const SpeciesListEntry& entry : m_editor.speciesList()) {
             auto* item = new QListWidgetItem(fromUtf8(entry.name), lstPKMN);
-            item->setData(Qt::UserRole,
-                          qlonglong(dataStart + RecordLayout::kRecordSize * entry.record));
+            item->setData(Qt::UserRole, qint64(m_editor.source().recordPosition(entry.record)));
         }
     }
+    const auto items = m_editor.listTexts(ListKind::cboITEM);
     for (QComboBox* list : picMain->cboITEM) {
         const QSignalBlocker blocker(list);
-        const int shown = list->currentIndex();
         list->clear();
-        for (std::string_view item : lists.items)
+        for (std::string_view item : items)
             list->addItem(fromUtf8(item));
-        list->setCurrentIndex(shown < list->count() ? shown : -1);
+        list->setCurrentIndex(-1); // the editor's state is shown next
     }
     for (int flag = 0; flag < TmHmPage::kMachineCount; ++flag)
-        picTMHM->machines[std::size_t(flag)]->setToolTip(
-            fromUtf8(lists.machineMoves[std::size_t(flag)]));
+        picTMHM->machines[std::size_t(flag)]->setToolTip(fromUtf8(m_editor.machineMove(flag)));
 }
 
 bool frmMain::keepImageCopy(QString& failure)
 {
-    if (!m_source || m_source->kind != SourceKind::CartridgeImage)
+    if (m_editor.source().kind != SourceKind::CartridgeImage)
         return true;
-    const QString image = fromUtf8(m_source->path);
+    const QString image = fromUtf8(m_editor.source().path);
     const QString copy = backupPath(image);
     FileMemory::Backup answer = m_memory.backupAnswer(image);
     if (answer == FileMemory::Backup::NotAsked) {
