@@ -5,6 +5,7 @@
 #include "app/MainStatsPage.h"
 #include "app/TmHmPage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -275,8 +276,11 @@ TEST_F(GameFilesTest, ImagesOfOtherGamesOrDamagedOnesAreRefusedWithTheReason)
 
 TEST_F(GameFilesTest, TheStatusBarNoteStaysBesideTheMessages)
 {
+    const QSize empty = window->size();
     const QString path = writeImage(game(GameId::Platinum));
     openNarc(path);
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), empty) << "the note takes no more height than the bar has";
     window->statusBar()->showMessage(QStringLiteral("something happened"));
     EXPECT_TRUE(window->lblSource->isVisible());
     EXPECT_EQ(window->lblSource->parentWidget(), window->statusBar());
@@ -284,6 +288,22 @@ TEST_F(GameFilesTest, TheStatusBarNoteStaysBesideTheMessages)
     EXPECT_TRUE(window->lblSource->toolTip().contains(path));
     EXPECT_TRUE(
         window->lblSource->toolTip().contains(QStringLiteral("Platinum cartridge image CPUE")));
+}
+
+TEST_F(GameFilesTest, AFileOpenedAnywayIsNotedAsSuch)
+{
+    writeNarc(file("odd.narc"));
+    fs::resize_file(file("odd.narc"), 5000);
+    messages.answerYes = true;
+    openNarc(QString::fromStdString(file("odd.narc").string()));
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_TRUE(messages.entries[0].text.endsWith(QStringLiteral("Open it anyway?")))
+        << messages.entries[0].text.toStdString();
+    EXPECT_EQ(statusNote(*window),
+              QStringLiteral("Unknown layout, read as Diamond/Pearl \u2014 odd.narc"));
+    // A sound file opened next is noted as itself again.
+    openNarc(writeArchive());
+    EXPECT_EQ(statusNote(*window), QStringLiteral("Diamond/Pearl \u2014 personal.narc"));
 }
 
 } // namespace
