@@ -168,9 +168,14 @@ private:
     void mnuExit_Click();
     void mnuAbout_Click();
     void setUpSourceDisplay();
-    // The source to open for this file, after its questions; nullopt when it is refused or
-    // the user cancelled.
-    std::optional<SpeciesSource> sourceToOpen(const QString& path);
+    // What a file is opened as, after its questions.
+    struct ChosenSource
+    {
+        SpeciesSource source;
+        bool openedAnyway = false; // not a game's species file: "Open it anyway?" said Yes
+    };
+    // Nullopt when the file is refused or the user cancelled.
+    std::optional<ChosenSource> sourceToOpen(const QString& path);
     std::optional<ListFamily> askFamily(const QString& path);
     void showSource();
     void fillGameLists();
@@ -185,14 +190,14 @@ private:
     void filesDropped(const QList<QUrl>& urls);
     QWidget* clientArea() const; // the controls' parent, scrolled or not
     void showFileError(const QString& path, const QString& reason);
-    bool useFile(const SpeciesSource& source); // false when the editor cannot take it
+    bool useFile(const ChosenSource& chosen); // false when the editor cannot take it
     void fileChangedOnDisk(const QString& path);
 
     Services m_services;
     SpeciesEditor m_editor;
     RecentFiles m_recent;
     FileMemory m_memory;
-    bool m_questionable = false;       // the open file was taken with "Open it anyway?"
+    bool m_openedAnyway = false;       // the open file was taken with "Open it anyway?"
     const Game* m_listsGame = nullptr; // whose lists the widgets show
     EditHistory m_history;
     // Every control with an enabled state, in the window's control order; a page is switched

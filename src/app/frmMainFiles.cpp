@@ -37,8 +37,8 @@ bool frmMain::openChosenPath(const QString& path)
     const QString previous = NarcPath();
     if (path == previous)
         return true; // the same file again: nothing changes
-    const std::optional<SpeciesSource> source = sourceToOpen(path);
-    if (!source) {
+    const std::optional<ChosenSource> chosen = sourceToOpen(path);
+    if (!chosen) {
         // Refused as a cancelled dialog is: a file in force stays, with none everything greys.
         if (previous.isEmpty())
             EnableAllControls(false);
@@ -47,7 +47,7 @@ bool frmMain::openChosenPath(const QString& path)
     // Only a new file discards the shown species; its edits are asked about first.
     if (!confirmDiscard())
         return false;
-    if (!useFile(*source))
+    if (!useFile(*chosen))
         return false;
     m_history.clear();
     EnableAllControls(false);

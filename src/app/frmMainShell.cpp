@@ -70,15 +70,16 @@ void frmMain::mnuOpen_Click()
         EnableAllControls(false);
 }
 
-bool frmMain::useFile(const SpeciesSource& source)
+bool frmMain::useFile(const ChosenSource& chosen)
 {
-    const QString path = fromUtf8(source.path);
+    const QString path = fromUtf8(chosen.source.path);
     try {
-        m_editor.setSource(source);
+        m_editor.setSource(chosen.source);
     } catch (const std::invalid_argument& error) {
         showFileError(path, fromUtf8(error.what()));
         return false;
     }
+    m_openedAnyway = chosen.openedAnyway;
     showSource();
     if (!m_watcher) {
         m_watcher = new QFileSystemWatcher(this);

@@ -49,7 +49,7 @@ void frmMain::setUpSourceDisplay()
     statusBar()->addPermanentWidget(lblSource);
 }
 
-std::optional<SpeciesSource> frmMain::sourceToOpen(const QString& path)
+std::optional<frmMain::ChosenSource> frmMain::sourceToOpen(const QString& path)
 {
     SourceResolution resolution;
     try {
@@ -72,18 +72,16 @@ std::optional<SpeciesSource> frmMain::sourceToOpen(const QString& path)
                                "it anyway?")
                     .arg(path, reason)))
             return std::nullopt;
-        m_questionable = true;
-        return resolution.source;
+        return ChosenSource{*resolution.source, true};
     case SourceResolution::Status::Opened:
         break;
     }
-    m_questionable = false;
     if (!resolution.source->needsGameChoice())
-        return resolution.source;
+        return ChosenSource{*resolution.source, false};
     const std::optional<ListFamily> family = askFamily(path);
     if (!family)
         return std::nullopt;
-    return withFamily(*resolution.source, *family);
+    return ChosenSource{withFamily(*resolution.source, *family), false};
 }
 
 std::optional<ListFamily> frmMain::askFamily(const QString& path)
@@ -125,7 +123,7 @@ void frmMain::showSource()
         const QString name = inside.section(QLatin1Char('/'), -1);
         text = QStringLiteral("%1 \u2014 %2 in %3")
                    .arg(gameText(source), name.contains(QLatin1Char('.')) ? name : inside, file);
-    } else if (m_questionable) {
+    } else if (m_openedAnyway) {
         text = QStringLiteral("Unknown layout, read as %1 \u2014 %2").arg(gameText(source), file);
     } else {
         text = QStringLiteral("%1 \u2014 %2").arg(gameText(source), file);
