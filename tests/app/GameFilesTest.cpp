@@ -253,14 +253,19 @@ TEST_F(GameFilesTest, ImagesOfOtherGamesOrDamagedOnesAreRefusedWithTheReason)
         const auto before = readAll(where);
         const QString path = QString::fromStdString(where.string());
 
-        // With nothing open, and with a file in force that stays so.
-        for (const bool withFile : {false, true}) {
+        // With nothing open, with a file in force that stays so, and given on the command
+        // line (which a drop and Open Recent share).
+        for (const int way : {0, 1, 2}) {
+            const bool withFile = way == 1;
             createWindow();
             if (withFile)
                 openNarc(good);
             messages.entries.clear();
             messages.answerYes = true; // would open it, were "Open it anyway?" asked
-            openNarc(path);
+            if (way == 2)
+                window->openPath(path);
+            else
+                openNarc(path);
             ASSERT_EQ(messages.entries.size(), 1u);
             const MessageLog::Entry& said = messages.entries[0];
             EXPECT_FALSE(said.question);

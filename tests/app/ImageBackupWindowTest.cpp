@@ -142,6 +142,20 @@ TEST_F(ImageBackupWindowTest, AnotherFileOfTheCopysNameIsNeverReplaced)
     EXPECT_EQ(files, 3) << "the image, the other file and the settings";
 }
 
+TEST_F(ImageBackupWindowTest, ALinkToNowhereInTheCopysPlaceIsNotFollowed)
+{
+    fs::create_symlink(file("elsewhere.nds"), backup());
+    messages.choiceAnswer = 0;
+    loadAndEdit("99");
+    window->mnuSave->trigger();
+    ASSERT_EQ(messages.entries.size(), 2u);
+    EXPECT_EQ(messages.entries[1].icon, Messenger::Icon::Error);
+    EXPECT_TRUE(messages.entries[1].text.contains(QStringLiteral("Nothing was written")));
+    EXPECT_FALSE(fs::exists(file("elsewhere.nds")));
+    EXPECT_TRUE(fs::is_symlink(backup()));
+    EXPECT_EQ(readAll(file("game.nds")), original);
+}
+
 TEST_F(ImageBackupWindowTest, ACopyThatIsThereAlreadyServes)
 {
     writeBytes(backup(), original);
