@@ -45,6 +45,7 @@ void frmMain::setUpSourceDisplay()
 {
     lblSource = new QLabel(this);
     lblSource->setTextFormat(Qt::PlainText);
+    lblSource->setContentsMargins(4, 0, 6, 0);
     // On the right, beside the transient messages, which never hide it.
     statusBar()->addPermanentWidget(lblSource);
 }
