@@ -44,7 +44,8 @@ QLineEdit* MainStatsPage::addNumberBox(QWidget* container, QRect rect, TextBoxId
 QComboBox* MainStatsPage::addList(QWidget* container, QRect rect, ListBoxId id,
                                   const QString& toolTip)
 {
-    QComboBox* list = makeList(container, rect, SpeciesEditor::listTexts(id.kind), toolTip);
+    QComboBox* list = makeList(container, rect,
+                               SpeciesEditor::listTexts(id.kind, game(GameId::Diamond)), toolTip);
     lists.push_back({list, id});
     return list;
 }

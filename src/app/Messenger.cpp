@@ -1,6 +1,8 @@
 #include "Messenger.h"
 
 #include <QMessageBox>
+#include <QPushButton>
+#include <vector>
 
 namespace morvane {
 
@@ -49,6 +51,30 @@ Messenger::SaveAnswer MessageBoxMessenger::askSaveChanges(QWidget* owner, const 
     default:
         return SaveAnswer::Cancel;
     }
+}
+
+std::optional<int> MessageBoxMessenger::choose(QWidget* owner, const QString& title,
+                                               const QString& text, const QStringList& choices,
+                                               int defaultChoice)
+{
+    QMessageBox box(owner);
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(QMessageBox::Question);
+    std::vector<QPushButton*> buttons;
+    for (const QString& choice : choices)
+        buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setEscapeButton(cancel);
+    if (defaultChoice >= 0 && std::size_t(defaultChoice) < buttons.size())
+        box.setDefaultButton(buttons[std::size_t(defaultChoice)]);
+    box.exec();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (box.clickedButton() == buttons[i])
+            return int(i);
+    }
+    return std::nullopt;
 }
 
 } // namespace morvane

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 class QWidget;
 
@@ -37,6 +39,12 @@ public:
     // (Escape, and closing the box).
     virtual SaveAnswer askSaveChanges(QWidget* owner, const QString& title,
                                       const QString& text) = 0;
+
+    // Asks the user to pick one of `choices` (button texts, access keys marked with "&"), with
+    // a Cancel beside them. Return takes `defaultChoice`; Escape, Cancel and closing the box
+    // give nullopt. Otherwise the index of the choice.
+    virtual std::optional<int> choose(QWidget* owner, const QString& title, const QString& text,
+                                      const QStringList& choices, int defaultChoice) = 0;
 };
 
 // The real boxes, QMessageBox.
@@ -46,6 +54,8 @@ public:
     void inform(QWidget* owner, const QString& title, const QString& text, Icon icon) override;
     bool confirm(QWidget* owner, const QString& title, const QString& text) override;
     SaveAnswer askSaveChanges(QWidget* owner, const QString& title, const QString& text) override;
+    std::optional<int> choose(QWidget* owner, const QString& title, const QString& text,
+                              const QStringList& choices, int defaultChoice) override;
 };
 
 } // namespace morvane

@@ -1,5 +1,7 @@
 #include "RecentFiles.h"
 
+#include "AppSettings.h"
+
 #include <QFileInfo>
 
 namespace morvane {
@@ -9,12 +11,7 @@ const QString kFilesKey = QStringLiteral("recentFiles");
 const QString kFolderKey = QStringLiteral("lastFolder");
 } // namespace
 
-RecentFiles::RecentFiles(const QString& settingsFile)
-    : m_settings(
-          settingsFile.isEmpty()
-              ? std::make_unique<QSettings>(QStringLiteral("Morvane"), QStringLiteral("Morvane"))
-              : std::make_unique<QSettings>(settingsFile, QSettings::IniFormat))
-{}
+RecentFiles::RecentFiles(const QString& settingsFile) : m_settings(openSettings(settingsFile)) {}
 
 QStringList RecentFiles::files() const
 {

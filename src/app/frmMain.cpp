@@ -5,7 +5,6 @@
 #include "FormTree.h"
 #include "MainStatsPage.h"
 #include "TmHmPage.h"
-#include "data/SpeciesTable.h"
 #include "dialogs/clsCommonDialog.h"
 #include "frmSpeciesTable.h"
 #include "platform/PropertyStore.h"
@@ -32,7 +31,7 @@ frmMain::frmMain() : frmMain(Services()) {}
 
 frmMain::frmMain(Services services)
     : m_services(std::move(services)), m_editor(QLocale().decimalPoint().toStdString()),
-      m_recent(m_services.settingsFile)
+      m_recent(m_services.settingsFile), m_memory(m_services.settingsFile)
 {
     if (!m_services.messenger)
         m_services.messenger = std::make_unique<MessageBoxMessenger>();
@@ -54,10 +53,6 @@ frmMain::frmMain(Services services)
     lstPKMN->setGeometry(0, 0, 145, 446);
     lstPKMN->setSelectionMode(QAbstractItemView::SingleSelection);
     lstPKMN->setUniformItemSizes(true);
-    for (const SpeciesEntry& entry : speciesTable()) {
-        auto* item = new QListWidgetItem(fromUtf8(entry.name), lstPKMN);
-        item->setData(Qt::UserRole, entry.recordOffset);
-    }
     lstPKMN->setEnabled(false);
 
     xpTabs = new xpBrennTab(client, m_services.pointer);
@@ -81,6 +76,8 @@ frmMain::frmMain(Services services)
     // The status bar lies below the client area, which keeps its size: the window grows by the
     // bar's height. The window cannot be resized, so the bar has no size grip.
     statusBar()->setSizeGripEnabled(false);
+    setUpSourceDisplay();
+    fillGameLists();
     // The client area stays 607 x 446 and the window cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 

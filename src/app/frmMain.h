@@ -4,8 +4,10 @@
 // Messenger, so that tests can stand in for the user.
 #pragma once
 
+#include "FileMemory.h"
 #include "Messenger.h"
 #include "RecentFiles.h"
+#include "data/SpeciesSource.h"
 #include "editor/EditHistory.h"
 #include "editor/PendingRecords.h"
 #include "editor/SpeciesEditor.h"
@@ -26,6 +28,7 @@ class QContextMenuEvent;
 class QFileSystemWatcher;
 class QLineEdit;
 class QKeyEvent;
+class QLabel;
 class QListWidget;
 class QMenu;
 class QUrl;
@@ -64,7 +67,9 @@ public:
     {
         std::unique_ptr<Messenger> messenger;
         OpenFileChooser chooseFile;
-        QString settingsFile; // recent files and last folder; empty: the user's own settings
+        // Recent files, the last folder, the games chosen for files and the backup answers;
+        // empty: the user's own settings.
+        QString settingsFile;
         // Off: no undo history and no unsaved-changes tracking (to measure what they cost).
         bool trackEdits = true;
         // Where the tab strip finds the pointer; none: the real one. Must outlive the window.
@@ -130,6 +135,7 @@ public:
     void showSpecies(int entry);
 
     QListWidget* lstPKMN;
+    QLabel* lblSource;  // in the status bar, on the right: the game and the file open
     xpBrennTab* xpTabs; // the tab strip that holds the two pages
     MainStatsPage* picMain;
     TmHmPage* picTMHM;
@@ -167,7 +173,8 @@ private:
     void lstPKMN_Click(int row);
     int selectedRow() const; // -1 when no entry is selected
     void mnuSave_Click();
-    bool saveShown(); // true when the save wrote the record
+    bool saveShown();     // true when the save wrote the record
+    QString writeShown(); // the save's write and its questions; empty, or what failed
     void mnuUndo_Click();
     void mnuRedo_Click();
     void recordEdit();
@@ -188,7 +195,21 @@ private:
     void mnuOpen_Click();
     void mnuExit_Click();
     void mnuAbout_Click();
-    bool acceptArchive(const QString& path);
+    void setUpSourceDisplay();
+    // What a file is opened as, after its questions.
+    struct ChosenSource
+    {
+        SpeciesSource source;
+        bool openedAnyway = false; // not a game's species file: "Open it anyway?" said Yes
+    };
+    // Nullopt when the file is refused or the user cancelled.
+    std::optional<ChosenSource> sourceToOpen(const QString& path);
+    std::optional<ListFamily> askFamily(const QString& path);
+    void showSource();
+    void fillGameLists();
+    // Before a write into a cartridge image: the copy beside it, asked about once per image.
+    // False, with `failure` said, when the save must not write.
+    bool keepImageCopy(QString& failure);
     void setUpFileEntries();
     bool openChosenPath(const QString& path); // an absolute path; false when it was refused
     QString lastFolder() const;
@@ -197,7 +218,6 @@ private:
     void filesDropped(const QList<QUrl>& urls);
     QWidget* clientArea() const; // the controls' parent, scrolled or not
     void showFileError(const QString& path, const QString& reason);
-    void useFile(const QString& path);
     void setUpSharedRecords();
     void useRecordsOf(const QString& path);
     void adoptLoaded();
@@ -208,11 +228,15 @@ private:
     void mnuCopySpecies_Click();
     void mnuPasteSpecies_Click();
     bool event(QEvent* event) override;
+    bool useFile(const ChosenSource& chosen); // false when the editor cannot take it
     void fileChangedOnDisk(const QString& path);
 
     Services m_services;
     SpeciesEditor m_editor;
     RecentFiles m_recent;
+    FileMemory m_memory;
+    bool m_openedAnyway = false;       // the open file was taken with "Open it anyway?"
+    const Game* m_listsGame = nullptr; // whose lists the widgets show
     EditHistory m_history;
     // Every control with an enabled state, in the window's control order; a page is switched
     // through its own flag.

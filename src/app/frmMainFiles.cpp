@@ -37,7 +37,8 @@ bool frmMain::openChosenPath(const QString& path)
     const QString previous = NarcPath();
     if (path == previous)
         return true; // the same file again: nothing changes
-    if (!acceptArchive(path)) {
+    const std::optional<ChosenSource> chosen = sourceToOpen(path);
+    if (!chosen) {
         // Refused as a cancelled dialog is: a file in force stays, with none everything greys.
         if (previous.isEmpty())
             EnableAllControls(false);
@@ -46,7 +47,8 @@ bool frmMain::openChosenPath(const QString& path)
     // Only a new file discards the shown species; its edits are asked about first.
     if (!confirmDiscardAll())
         return false;
-    useFile(path);
+    if (!useFile(*chosen))
+        return false;
     useRecordsOf(path);
     m_history.clear();
     EnableAllControls(false);

@@ -3,7 +3,6 @@
 #include "FormStyle.h"
 #include "data/HexFunctions.h"
 #include "data/RecordSaveError.h"
-#include "data/SpeciesTable.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -18,11 +17,12 @@ namespace morvane {
 
 namespace {
 
-QString speciesName(int listIndex)
+QString speciesName(const SpeciesEditor& editor, int listIndex)
 {
-    if (listIndex < 0 || listIndex >= kSpeciesCount)
+    const auto list = editor.speciesList();
+    if (listIndex < 0 || std::size_t(listIndex) >= list.size())
         return QString();
-    return fromUtf8(speciesTable()[std::size_t(listIndex)].name);
+    return fromUtf8(list[std::size_t(listIndex)].name);
 }
 
 } // namespace
@@ -80,7 +80,7 @@ bool frmMain::confirmDiscard()
         return true;
     }
     const QString text =
-        QStringLiteral("Save changes to %1?").arg(speciesName(m_editor.CurrentIndex()));
+        QStringLiteral("Save changes to %1?").arg(speciesName(m_editor, m_editor.CurrentIndex()));
     switch (m_services.messenger->askSaveChanges(this, QStringLiteral("Morvane"), text)) {
     case Messenger::SaveAnswer::Save:
         return saveShown();
@@ -124,7 +124,30 @@ void frmMain::mnuSave_Click()
 
 bool frmMain::saveShown()
 {
-    const QString name = speciesName(m_editor.CurrentIndex());
+    const QString name = speciesName(m_editor, m_editor.CurrentIndex());
+    QString failure;
+    // The copy of a cartridge image comes before anything is written into it.
+    if (keepImageCopy(failure))
+        failure = writeShown();
+    if (failure.isEmpty()) {
+        m_history.markSaved(m_editor);
+        if (m_shownShared) {
+            const QScopedValueRollback sharing(m_sharing, true);
+            m_pending.recordSaved(m_editor.CurrentIndex(), m_editor.reference());
+        }
+        statusBar()->showMessage(
+            QStringLiteral("Saved %1 to %2").arg(name, QFileInfo(NarcPath()).fileName()),
+            kStatusMessageMs);
+    } else {
+        // Stays until the next message: the edits are still unsaved.
+        statusBar()->showMessage(QStringLiteral("%1 was not saved: %2").arg(name, failure));
+    }
+    showState();
+    return failure.isEmpty();
+}
+
+QString frmMain::writeShown()
+{
     QString failure;
     try {
         try {
@@ -155,21 +178,7 @@ bool frmMain::saveShown()
         failure = fromUtf8(error.what());
         showFileError(NarcPath(), failure);
     }
-    if (failure.isEmpty()) {
-        m_history.markSaved(m_editor);
-        if (m_shownShared) {
-            const QScopedValueRollback sharing(m_sharing, true);
-            m_pending.recordSaved(m_editor.CurrentIndex(), m_editor.reference());
-        }
-        statusBar()->showMessage(
-            QStringLiteral("Saved %1 to %2").arg(name, QFileInfo(NarcPath()).fileName()),
-            kStatusMessageMs);
-    } else {
-        // Stays until the next message: the edits are still unsaved.
-        statusBar()->showMessage(QStringLiteral("%1 was not saved: %2").arg(name, failure));
-    }
-    showState();
-    return failure.isEmpty();
+    return failure;
 }
 
 } // namespace morvane

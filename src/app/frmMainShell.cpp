@@ -1,9 +1,10 @@
 // The main window's shell commands: opening the data file, enabling the controls, Exit, About.
+#include "FormStyle.h"
 #include "FormTree.h"
 #include "MainStatsPage.h"
-#include "data/ArchiveLayout.h"
 #include "data/HexFunctions.h"
 #include "data/RecordFile.h"
+#include "data/SpeciesSource.h"
 #include "dialogs/FileDialog.h"
 #include "frmAbout.h"
 #include "frmMain.h"
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QStatusBar>
 #include <optional>
+#include <stdexcept>
 
 namespace morvane {
 
@@ -52,9 +54,12 @@ void frmMain::enableWindowControls(bool enabled)
 void frmMain::mnuOpen_Click()
 {
     // The dialog starts in the folder of the file opened last.
-    const OpenFileRequest request{QStringLiteral("Select the personal.narc file..."), lastFolder(),
-                                  QStringLiteral("personal.narc|personal.narc"),
-                                  DialogFlags::kFileMustExist};
+    // A lone species file or a whole cartridge image; which one is decided by the content.
+    const OpenFileRequest request{
+        QStringLiteral("Select the personal.narc file..."), lastFolder(),
+        // The dialog shows each text with its patterns: "Species data (personal.narc …)".
+        QStringLiteral("Species data|personal.narc;*.narc;*.nds|All files|*"),
+        DialogFlags::kFileMustExist};
     const QString chosen = m_services.chooseFile(this, request);
     if (!chosen.isEmpty()) {
         openChosenPath(chosen);
@@ -65,28 +70,17 @@ void frmMain::mnuOpen_Click()
         EnableAllControls(false);
 }
 
-bool frmMain::acceptArchive(const QString& path)
+bool frmMain::useFile(const ChosenSource& chosen)
 {
-    LayoutCheck check;
+    const QString path = fromUtf8(chosen.source.path);
     try {
-        check = checkArchiveLayout(path.toStdString());
-    } catch (const FileAccessError& error) {
-        showFileError(path, QString::fromStdString(error.reason()));
+        m_editor.setSource(chosen.source);
+    } catch (const std::invalid_argument& error) {
+        showFileError(path, fromUtf8(error.what()));
         return false;
     }
-    if (check.ok)
-        return true;
-    return m_services.messenger->confirm(
-        this, QStringLiteral("Warning!"),
-        QStringLiteral("%1\n\nThis file is not the species archive of Pok\u00e9mon Diamond and "
-                       "Pearl: %2\n\nSaving a species writes into it at the fixed positions of "
-                       "that archive and can damage it. Open it anyway?")
-            .arg(path, QString::fromStdString(check.reason)));
-}
-
-void frmMain::useFile(const QString& path)
-{
-    m_editor.setNarcPath(path.toStdString());
+    m_openedAnyway = chosen.openedAnyway;
+    showSource();
     if (!m_watcher) {
         m_watcher = new QFileSystemWatcher(this);
         connect(m_watcher, &QFileSystemWatcher::fileChanged, this,
@@ -111,6 +105,7 @@ void frmMain::useFile(const QString& path)
     else
         statusBar()->clearMessage();
     showState();
+    return true;
 }
 
 void frmMain::fileChangedOnDisk(const QString& path)

@@ -15,7 +15,6 @@
 #include "RecordReader.h"
 #include "SampleArchive.h"
 #include "SpeciesJson.h"
-#include "SpeciesTable.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -91,27 +90,36 @@ std::vector<EntryNote> enterEdit(SpeciesEditor& editor, const SpeciesEdit& edit,
                           " Nothing was written.");
         }
     } catch (const Refusal& refusal) {
-        throw Refusal(nameOf(edit.position) + ": " + refusal.what());
+        throw Refusal(nameOf(edit.position, editor.game()) + ": " + refusal.what());
     }
     return notes;
 }
 
-void report(std::ostream& err, const std::string& file, int position,
+void report(std::ostream& err, const std::string& file, const Game& game, int position,
             const std::vector<EntryNote>& notes)
 {
     for (const EntryNote& n : notes) {
-        err << "morvane-cli: " << file << ": " << nameOf(position) << ": " << n.field << "="
+        err << "morvane-cli: " << file << ": " << nameOf(position, game) << ": " << n.field << "="
             << n.given << " became " << n.became << "\n";
     }
+}
+
+// Until the file is read: a lone Diamond/Pearl archive at its standard positions.
+SpeciesSource sourceOf(const std::string& file)
+{
+    return standardArchiveSource(file, {GameId::Diamond, GameId::Pearl});
 }
 
 int listCommand(const CommandLine& line, std::ostream& out)
 {
     requireOperands(line, 0, "no operands");
+    const SpeciesSource source = sourceOf({});
     out << "position\tname\trecord\toffset\n";
-    for (std::size_t p = 0; p < speciesTable().size(); ++p) {
-        const SpeciesEntry& e = speciesTable()[p];
-        out << p << '\t' << e.name << '\t' << e.recordNumber << '\t' << e.recordOffset << '\n';
+    const auto list = source.listsGame()->species;
+    for (std::size_t p = 0; p < list.size(); ++p) {
+        const SpeciesListEntry& e = list[p];
+        out << p << '\t' << e.name << '\t' << e.record << '\t' << source.recordPosition(e.record)
+            << '\n';
     }
     return 0;
 }
@@ -119,16 +127,18 @@ int listCommand(const CommandLine& line, std::ostream& out)
 int showCommand(const CommandLine& line, std::ostream& out)
 {
     requireOperands(line, 2, "FILE SPECIES");
-    const int position = positionOf(line.operands[1]);
+    const SpeciesSource source = sourceOf(line.operands[0]);
+    const Game& game = *source.listsGame();
+    const int position = positionOf(line.operands[1], game);
     requireExpectedLayout(line.operands[0], line.force, kNothingRead);
     if (line.json) {
-        const int record = speciesTable()[static_cast<std::size_t>(position)].recordNumber;
-        const RecordBytes bytes = readRecords(line.operands[0], record, 1).front();
-        out << speciesJson(position, decode(bytes)).dump(2) << "\n";
+        const int record = game.species[static_cast<std::size_t>(position)].record;
+        const RecordBytes bytes = readRecords(source, record, 1).front();
+        out << speciesJson(source, position, decode(bytes, game)).dump(2) << "\n";
         return 0;
     }
     SpeciesEditor editor;
-    editor.setNarcPath(line.operands[0]);
+    editor.setSource(source);
     editor.lstPKMN_Click(position);
     out << speciesText(editor);
     return 0;
@@ -144,17 +154,20 @@ int exportCommand(const CommandLine& line, std::ostream& out)
     }
     requireExpectedLayout(file, line.force, kNothingRead);
     const bool csv = line.format.value_or("json") == "csv";
-    const std::vector<RecordBytes> records = readListRecords(file);
+    const SpeciesSource source = sourceOf(file);
+    const Game& game = *source.listsGame();
+    const std::vector<RecordBytes> records = readListRecords(source);
+    const auto count = static_cast<int>(records.size());
     // Built whole before anything is written, so a failed read leaves no half-written output.
     std::string text = csv ? "" : "[\n";
-    for (int p = 0; p < kSpeciesCount; ++p) {
-        const SpeciesRecord record = decode(records[static_cast<std::size_t>(p)]);
+    for (int p = 0; p < count; ++p) {
+        const SpeciesRecord record = decode(records[static_cast<std::size_t>(p)], game);
         if (csv) {
-            const Json species = speciesJson(p, record);
+            const Json species = speciesJson(source, p, record);
             text += (p == 0 ? csvHeader(species) : "") + csvRow(species);
         } else {
-            appendSpeciesJson(text, p, record);
-            text += p + 1 < kSpeciesCount ? ",\n" : "\n]\n";
+            appendSpeciesJson(text, source, p, record);
+            text += p + 1 < count ? ",\n" : "\n]\n";
         }
     }
     if (!line.output) {
@@ -171,7 +184,8 @@ int setCommand(const CommandLine& line, std::ostream& err)
         throw UsageError("\"set\" takes FILE SPECIES [FIELD=VALUE...]");
     }
     const std::string& file = line.operands[0];
-    SpeciesEdit edit{positionOf(line.operands[1]), {}, std::nullopt};
+    const SpeciesSource source = sourceOf(file);
+    SpeciesEdit edit{positionOf(line.operands[1], *source.listsGame()), {}, std::nullopt};
     for (std::size_t i = 2; i < line.operands.size(); ++i) {
         edit.assignments.push_back(parseAssignment(line.operands[i]));
     }
@@ -179,12 +193,12 @@ int setCommand(const CommandLine& line, std::ostream& err)
     // Held from the load to the save: another run saving meanwhile would be overwritten.
     const FileLock lock(file);
     SpeciesEditor editor;
-    editor.setNarcPath(file);
+    editor.setSource(source);
     editor.setSyncEachSave(false);
     const auto notes = enterEdit(editor, edit, false);
     editor.mnuSave_Click();
     syncFile(file);
-    report(err, file, edit.position, notes);
+    report(err, file, editor.game(), edit.position, notes);
     return 0;
 }
 
@@ -201,12 +215,14 @@ int importCommand(const CommandLine& line, std::istream& in, std::ostream& err)
 {
     requireOperands(line, 2, "FILE IN");
     const std::string& file = line.operands[0];
+    const SpeciesSource source = sourceOf(file);
+    const Game& game = *source.listsGame();
     const std::vector<SpeciesEdit> edits =
-        editsFrom(line.operands[1], readImportText(line.operands[1], in));
+        editsFrom(line.operands[1], readImportText(line.operands[1], in), game);
     requireWritableArchive(file, line.force);
     const FileLock lock(file);
     SpeciesEditor editor;
-    editor.setNarcPath(file);
+    editor.setSource(source);
     editor.setSyncEachSave(false);
     // Every species is entered once without saving, so that a refused value anywhere in the
     // input stops the import before the first write.
@@ -219,13 +235,13 @@ int importCommand(const CommandLine& line, std::istream& in, std::ostream& err)
         try {
             const auto notes = enterEdit(editor, edit, true);
             editor.mnuSave_Click();
-            report(err, file, edit.position, notes);
+            report(err, file, editor.game(), edit.position, notes);
         } catch (const FileAccessError& failure) {
             std::vector<std::string> notSaved;
             for (std::size_t j = i; j < edits.size(); ++j) {
-                notSaved.push_back(nameOf(edits[j].position));
+                notSaved.push_back(nameOf(edits[j].position, editor.game()));
             }
-            std::string message = nameOf(edit.position) + ": " + failure.reason();
+            std::string message = nameOf(edit.position, editor.game()) + ": " + failure.reason();
             try {
                 syncFile(file); // what was saved stays saved
             } catch (const FileAccessError& notFlushed) {
@@ -234,7 +250,7 @@ int importCommand(const CommandLine& line, std::istream& in, std::ostream& err)
             throw Refusal(message + ". Saved: " + joinedNames(saved) +
                           ". Not saved: " + joinedNames(notSaved) + ".");
         }
-        saved.push_back(nameOf(edit.position));
+        saved.push_back(nameOf(edit.position, editor.game()));
     }
     syncFile(file);
     return 0;

@@ -2,8 +2,9 @@
 
 #include "BoxNumbers.h"
 #include "CliErrors.h"
-#include "SpeciesTable.h"
+#include "Games.h"
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -248,8 +249,11 @@ std::vector<Json> speciesFromCsv(std::string_view text)
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);
     }
-    const auto rows =
-        parseCsv(text, {static_cast<std::size_t>(kSpeciesCount) + 1, exportColumns().size()});
+    std::size_t longestList = 0;
+    for (const Game& game : allGames()) {
+        longestList = std::max(longestList, game.species.size());
+    }
+    const auto rows = parseCsv(text, {longestList + 1, exportColumns().size()});
     if (rows.empty()) {
         throw Refusal("the CSV text has no header row");
     }

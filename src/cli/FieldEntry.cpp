@@ -81,20 +81,25 @@ const NamedField* findField(std::string_view name)
     return found == byName.end() ? nullptr : found->second;
 }
 
-// The entries of a list by their folded text, the first of equal texts winning ("???").
-const std::map<std::string, int>& entriesByText(ListKind kind)
+// The entries of a list in a game by their folded text, the first of equal texts winning
+// ("???").
+const std::map<std::string, int>& entriesByText(ListKind kind, const Game& game)
 {
-    static const std::array<std::map<std::string, int>, 6> maps = [] {
-        std::array<std::map<std::string, int>, 6> all;
-        for (std::size_t k = 0; k < all.size(); ++k) {
-            const auto texts = SpeciesEditor::listTexts(static_cast<ListKind>(k));
-            for (std::size_t i = 0; i < texts.size(); ++i) {
-                all[k].emplace(folded(texts[i]), static_cast<int>(i));
+    constexpr std::size_t kLists = 6;
+    static const std::vector<std::map<std::string, int>> maps = [] {
+        std::vector<std::map<std::string, int>> all(allGames().size() * kLists);
+        for (const Game& g : allGames()) {
+            for (std::size_t k = 0; k < kLists; ++k) {
+                const auto texts = SpeciesEditor::listTexts(static_cast<ListKind>(k), g);
+                auto& map = all[static_cast<std::size_t>(g.id) * kLists + k];
+                for (std::size_t i = 0; i < texts.size(); ++i) {
+                    map.emplace(folded(texts[i]), static_cast<int>(i));
+                }
             }
         }
         return all;
     }();
-    return maps.at(static_cast<std::size_t>(kind));
+    return maps.at(static_cast<std::size_t>(game.id) * kLists + static_cast<std::size_t>(kind));
 }
 
 const NamedField& fieldOf(const Assignment& a)
@@ -182,17 +187,17 @@ std::string machineFieldName(int flag)
     return fieldSpec(machineField(flag)).cliName;
 }
 
-int listEntryFor(ListKind kind, std::string_view value, std::string_view field)
+int listEntryFor(ListKind kind, std::string_view value, std::string_view field, const Game& game)
 {
-    const auto size = static_cast<int>(SpeciesEditor::listTexts(kind).size());
+    const auto size = static_cast<int>(SpeciesEditor::listTexts(kind, game).size());
+    const std::map<std::string, int>& byText = entriesByText(kind, game);
     // No entry's text is digits alone, so digits are always an index.
     if (!value.empty() && value.size() <= 4 && allDigits(value)) {
         const int index = std::stoi(std::string(value));
         if (index < size) {
             return index;
         }
-    } else if (const auto found = entriesByText(kind).find(folded(value));
-               found != entriesByText(kind).end()) {
+    } else if (const auto found = byText.find(folded(value)); found != byText.end()) {
         return found->second;
     }
     throw Refusal(std::string(field) + "=" + std::string(value) +
@@ -211,7 +216,7 @@ std::optional<EntryNote> enterValue(SpeciesEditor& editor, const Assignment& a)
             return EntryNote{f.name, a.value, shown};
         }
     } else if (const auto* list = std::get_if<ListBoxId>(&f.target)) {
-        editor.cbo_Click(*list, listEntryFor(list->kind, a.value, f.name));
+        editor.cbo_Click(*list, listEntryFor(list->kind, a.value, f.name, editor.game()));
     } else if (std::holds_alternative<GenderField>(f.target)) {
         const int wanted = genderValue(f, editor, a.value);
         editor.hsGenRat_Change(wanted);
@@ -233,11 +238,11 @@ Assignment resolvedEntry(const SpeciesEditor& editor, const Assignment& a)
     if (list == nullptr || a.text.empty()) {
         return a;
     }
-    const auto texts = SpeciesEditor::listTexts(list->kind);
+    const auto texts = editor.listTexts(list->kind);
     // Compared by text: the unused item slots share "???", and any of them is the same entry.
     const auto entryText = [&](int index) { return texts[static_cast<std::size_t>(index)]; };
-    const int byIndex = listEntryFor(list->kind, a.value, f.name);
-    const int byText = listEntryFor(list->kind, a.text, f.name);
+    const int byIndex = listEntryFor(list->kind, a.value, f.name, editor.game());
+    const int byText = listEntryFor(list->kind, a.text, f.name, editor.game());
     if (entryText(byIndex) == entryText(byText)) {
         return {a.field, a.value};
     }
@@ -261,7 +266,7 @@ bool showsAlready(const SpeciesEditor& editor, const Assignment& a)
     }
     if (const auto* list = std::get_if<ListBoxId>(&f.target)) {
         const int shown = editor.comboBox(*list).ListIndex;
-        return shown >= 0 && shown == listEntryFor(list->kind, a.value, f.name);
+        return shown >= 0 && shown == listEntryFor(list->kind, a.value, f.name, editor.game());
     }
     if (std::holds_alternative<GenderField>(f.target)) {
         return editor.state().hsGenRat.Enabled &&

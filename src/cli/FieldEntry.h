@@ -53,8 +53,9 @@ bool showsAlready(const SpeciesEditor& editor, const Assignment& assignment);
 
 bool isAbilityField(const Assignment& assignment);
 
-// The list index of a list value: an entry's text (without regard to case, ' matching ’) or
-// its index. Throws Refusal when there is no such entry.
-int listEntryFor(ListKind kind, std::string_view value, std::string_view field);
+// The list index of a list value in the game's list: an entry's text (without regard to case,
+// ' matching ’) or its index. Throws Refusal when there is no such entry (an item another game
+// has, say).
+int listEntryFor(ListKind kind, std::string_view value, std::string_view field, const Game& game);
 
 } // namespace morvane::cli

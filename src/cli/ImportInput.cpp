@@ -4,7 +4,6 @@
 #include "CliErrors.h"
 #include "CsvTable.h"
 #include "SpeciesJson.h"
-#include "SpeciesTable.h"
 
 #include <filesystem>
 #include <fstream>
@@ -34,23 +33,25 @@ void readLimited(std::istream& in, std::string& text, const std::string& path)
 
 } // namespace
 
-std::string nameOf(int position)
+std::string nameOf(int position, const Game& game)
 {
-    return std::string(speciesTable()[static_cast<std::size_t>(position)].name);
+    return std::string(game.species[static_cast<std::size_t>(position)].name);
 }
 
-int positionOf(const std::string& species)
+int positionOf(const std::string& species, const Game& game)
 {
+    const auto count = static_cast<int>(game.species.size());
     if (!species.empty() && species.size() <= 3 && allDigits(species)) {
         const int position = std::stoi(species);
-        if (position < kSpeciesCount) {
+        if (position < count) {
             return position;
         }
     }
-    if (const auto found = findSpecies(species)) {
+    if (const auto found = findSpeciesEntry(game, species)) {
         return *found;
     }
-    throw Refusal("no species \"" + species + "\" (give a list position 0-497 or a name)");
+    throw Refusal("no species \"" + species + "\" in " + std::string(familyName(game.family)) +
+                  " (give a list position 0-" + std::to_string(count - 1) + " or a name)");
 }
 
 std::string readImportText(const std::string& path, std::istream& in)
@@ -80,7 +81,8 @@ std::string readImportText(const std::string& path, std::istream& in)
     return text;
 }
 
-std::vector<SpeciesEdit> editsFrom(const std::string& path, const std::string& text)
+std::vector<SpeciesEdit> editsFrom(const std::string& path, const std::string& text,
+                                   const Game& game)
 {
     const auto start = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
     const bool json =
@@ -102,9 +104,9 @@ std::vector<SpeciesEdit> editsFrom(const std::string& path, const std::string& t
     } else {
         species = speciesFromCsv(text);
     }
-    if (species.size() > static_cast<std::size_t>(kSpeciesCount)) {
+    if (species.size() > game.species.size()) {
         throw Refusal(path + " holds " + std::to_string(species.size()) +
-                      " entries, more than the " + std::to_string(kSpeciesCount) +
+                      " entries, more than the " + std::to_string(game.species.size()) +
                       " species an export has");
     }
     std::vector<SpeciesEdit> edits;
@@ -117,15 +119,15 @@ std::vector<SpeciesEdit> editsFrom(const std::string& path, const std::string& t
         const auto text = [](const Json& v) {
             return v.is_string() ? v.get<std::string>() : v.dump();
         };
-        const int p = positionOf(text(position != nullptr ? *position : *name));
-        if (position != nullptr && name != nullptr && positionOf(text(*name)) != p) {
+        const int p = positionOf(text(position != nullptr ? *position : *name), game);
+        if (position != nullptr && name != nullptr && positionOf(text(*name), game) != p) {
             throw Refusal(path + ": position " + text(*position) + " is not " + text(*name));
         }
         SpeciesEdit edit{p, {}, std::nullopt};
         try {
             edit.assignments = assignmentsFrom(s);
         } catch (const Refusal& refusal) {
-            throw Refusal(nameOf(p) + ": " + refusal.what());
+            throw Refusal(nameOf(p, game) + ": " + refusal.what());
         }
         if (const Json* gender = s.contains("gender") ? &s["gender"] : nullptr;
             gender != nullptr && gender->is_object() && gender->contains("genderless") &&

@@ -24,15 +24,18 @@ struct SpeciesEdit
 // An input larger than this is refused before more of it is held in memory.
 inline constexpr std::size_t kMaxImportBytes = 16 * 1024 * 1024;
 
-// A list position (0-497) or a species name; throws Refusal for anything else.
-int positionOf(const std::string& species);
-std::string nameOf(int position);
+// A position in the game's species list (0-497 in Diamond/Pearl) or a species name of that
+// list; throws Refusal for anything else.
+int positionOf(const std::string& species, const Game& game);
+std::string nameOf(int position, const Game& game);
 
 // The text of IN ("-": standard input). Throws Refusal when it cannot be read or is too large.
 std::string readImportText(const std::string& path, std::istream& in);
 
 // The edits of an export's text (JSON when the name or the first character says so, CSV
-// otherwise). Throws Refusal for anything the export would not have written.
-std::vector<SpeciesEdit> editsFrom(const std::string& path, const std::string& text);
+// otherwise), species named in the game's list. Throws Refusal for anything the export would
+// not have written.
+std::vector<SpeciesEdit> editsFrom(const std::string& path, const std::string& text,
+                                   const Game& game);
 
 } // namespace morvane::cli

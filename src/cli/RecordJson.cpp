@@ -1,9 +1,9 @@
 #include "RecordJson.h"
 
 #include "GenderShares.h"
-#include "SpeciesTable.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -137,13 +137,13 @@ void writeGender(PathWriter& w, const SpeciesRecord& record)
     w.at("gender.male").text(share(maleShareCaption(value, ".")));
 }
 
-void writeListEntry(PathWriter& w, const FieldSpec& field, int index)
+void writeListEntry(PathWriter& w, const FieldSpec& field, int index, const Game& game)
 {
     w.raw("{\"index\":");
     w.number(index);
     w.raw(",\"text\":");
     if (index >= 0) {
-        w.text(valueListTexts(field.list)[static_cast<std::size_t>(index)]);
+        w.text(valueListTexts(field.list, game)[static_cast<std::size_t>(index)]);
     } else {
         w.raw("null");
     }
@@ -172,14 +172,23 @@ void writeMachines(PathWriter& w, const SpeciesRecord& record, std::string_view 
 
 } // namespace
 
-void appendSpeciesJson(std::string& out, int position, const SpeciesRecord& record)
+void appendSpeciesJson(std::string& out, const SpeciesSource& source, int position,
+                       const SpeciesRecord& record)
 {
-    const SpeciesEntry& entry = speciesTable().at(static_cast<std::size_t>(position));
+    const Game* const game = source.listsGame();
+    if (game == nullptr) {
+        throw std::invalid_argument(source.path + ": the game must be chosen first");
+    }
+    if (position < 0 || static_cast<std::size_t>(position) >= game->species.size()) {
+        throw std::out_of_range("species list position " + std::to_string(position) +
+                                " is outside the list");
+    }
+    const SpeciesListEntry& entry = game->species[static_cast<std::size_t>(position)];
     PathWriter w(out);
     w.at("position").number(position);
     w.at("name").text(entry.name);
-    w.at("record").number(entry.recordNumber);
-    w.at("offset").number(entry.recordOffset);
+    w.at("record").number(entry.record);
+    w.at("offset").number(source.recordPosition(entry.record));
     std::string_view machineGroup;
     for (const FieldSpec& field : fieldTable()) {
         const int value = record[field.id];
@@ -190,7 +199,7 @@ void appendSpeciesJson(std::string& out, int position, const SpeciesRecord& reco
             w.at(field.jsonPath).number(value);
             break;
         case FieldKind::List:
-            writeListEntry(w.at(field.jsonPath), field, value);
+            writeListEntry(w.at(field.jsonPath), field, value, *game);
             break;
         case FieldKind::Gender:
             writeGender(w, record);
@@ -206,10 +215,10 @@ void appendSpeciesJson(std::string& out, int position, const SpeciesRecord& reco
     w.close();
 }
 
-Json speciesJson(int position, const SpeciesRecord& record)
+Json speciesJson(const SpeciesSource& source, int position, const SpeciesRecord& record)
 {
     std::string text;
-    appendSpeciesJson(text, position, record);
+    appendSpeciesJson(text, source, position, record);
     return Json::parse(text);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "RecordCodec.h"
+#include "SpeciesSource.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,12 +12,15 @@ namespace morvane::cli {
 
 using Json = nlohmann::ordered_json;
 
-// Appends list entry `position` (0-497) holding `record` as one line of compact JSON, exactly
-// as Json's dump() writes it. Written straight from the field table, without building a Json
-// tree: the export writes 498 of these.
-void appendSpeciesJson(std::string& out, int position, const SpeciesRecord& record);
+// Appends entry `position` of the source's species list holding `record` (decoded with the
+// source's lists) as one line of compact JSON, exactly as Json's dump() writes it: the
+// record's offset is its place in the source's file. Written straight from the field table,
+// without building a Json tree: the export writes one per entry of the list. The source must
+// have its lists' game (std::invalid_argument otherwise).
+void appendSpeciesJson(std::string& out, const SpeciesSource& source, int position,
+                       const SpeciesRecord& record);
 
 // The same object as a Json tree.
-Json speciesJson(int position, const SpeciesRecord& record);
+Json speciesJson(const SpeciesSource& source, int position, const SpeciesRecord& record);
 
 } // namespace morvane::cli

@@ -1,7 +1,6 @@
 #include "SampleArchive.h"
 
-#include "ArchiveLayout.h"
-#include "SpeciesTable.h"
+#include "NarcArchive.h"
 
 namespace morvane::cli {
 namespace {
@@ -21,7 +20,7 @@ private:
     std::uint32_t m_state;
 };
 
-RecordBytes sampleRecord(int recordNumber)
+RecordBytes sampleRecord(int recordNumber, const Game& game)
 {
     Dice dice(static_cast<std::uint32_t>(recordNumber));
     RecordBytes r{};
@@ -39,7 +38,8 @@ RecordBytes sampleRecord(int recordNumber)
     const int evWord = dice.roll(1, 3) << (2 * evStat);
     set(10, evWord & 0xFF);
     set(11, evWord >> 8);
-    const int item = dice.roll(0, 3) == 0 ? dice.roll(1, 464) : 0;
+    const int item =
+        dice.roll(0, 3) == 0 ? dice.roll(1, static_cast<int>(game.items.size()) - 1) : 0;
     set(12, item & 0xFF);
     set(13, item >> 8);
     static constexpr int kGenders[] = {0, 31, 63, 127, 191, 254, 255};
@@ -62,13 +62,13 @@ RecordBytes sampleRecord(int recordNumber)
 
 } // namespace
 
-std::vector<std::uint8_t> sampleArchive()
+std::vector<std::uint8_t> sampleArchive(const Game& game)
 {
-    std::array<RecordBytes, RecordLayout::kRecordCount> records{};
-    for (const SpeciesEntry& entry : speciesTable()) {
-        records[static_cast<std::size_t>(entry.recordNumber)] = sampleRecord(entry.recordNumber);
+    std::vector<RecordBytes> records(static_cast<std::size_t>(game.memberCount));
+    for (const SpeciesListEntry& entry : game.species) {
+        records[static_cast<std::size_t>(entry.record)] = sampleRecord(entry.record, game);
     }
-    return buildArchive(records);
+    return buildNarc(records);
 }
 
 } // namespace morvane::cli

@@ -2,13 +2,16 @@
 // without a game file.
 #pragma once
 
+#include "Games.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace morvane::cli {
 
-// The same bytes on every call: every offered record holds plausible, invented values that
-// every list can show; records 0, 494 and 495 stay zero.
-std::vector<std::uint8_t> sampleArchive();
+// The game's species archive, the same bytes on every call: every record of the species list
+// holds plausible, invented values that every list of the game can show; the others (0, 494
+// and 495) stay zero.
+std::vector<std::uint8_t> sampleArchive(const Game& game = morvane::game(GameId::Diamond));
 
 } // namespace morvane::cli

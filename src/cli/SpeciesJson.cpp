@@ -15,12 +15,13 @@ namespace morvane::cli {
 namespace {
 
 // The text of the entry a list shows; nothing while it shows none.
-std::optional<std::string> shownText(ListKind kind, const ComboBox& list)
+std::optional<std::string> shownText(const SpeciesEditor& editor, ListKind kind,
+                                     const ComboBox& list)
 {
     if (list.ListIndex < 0) {
         return std::nullopt;
     }
-    return std::string(SpeciesEditor::listTexts(kind)[static_cast<std::size_t>(list.ListIndex)]);
+    return std::string(editor.listTexts(kind)[static_cast<std::size_t>(list.ListIndex)]);
 }
 
 // A percentage caption without its letter and line break: "F\r\n12.2%" gives "12.2%".
@@ -188,7 +189,7 @@ std::string joinedEntries(const SpeciesEditor& editor, ListKind kind,
         if (!text.empty()) {
             text += " / ";
         }
-        text += shownText(kind, list).value_or("(no selection)");
+        text += shownText(editor, kind, list).value_or("(no selection)");
     }
     return text;
 }
@@ -203,7 +204,10 @@ bool isMachineList(std::string_view key)
 
 const Json& exportShape()
 {
-    static const Json shape = speciesJson(0, decode(RecordBytes{}));
+    static const Json shape = [] {
+        const SpeciesSource any = standardArchiveSource({}, {GameId::Diamond});
+        return speciesJson(any, 0, decode(RecordBytes{}, *any.listsGame()));
+    }();
     return shape;
 }
 
@@ -250,7 +254,7 @@ std::vector<Assignment> assignmentsFrom(const Json& species)
 std::string speciesText(const SpeciesEditor& editor)
 {
     const EditorState& s = editor.state();
-    const SpeciesEntry& entry = speciesTable()[static_cast<std::size_t>(s.CurrentIndex)];
+    const SpeciesListEntry& entry = editor.speciesList()[static_cast<std::size_t>(s.CurrentIndex)];
     const auto row = [](const char* label, const std::string& value) {
         std::string line = label;
         line.resize(15, ' ');
@@ -277,8 +281,8 @@ std::string speciesText(const SpeciesEditor& editor)
         return text.empty() ? std::string("(none)") : text;
     };
     std::string out = std::string(entry.name) + " (position " + std::to_string(s.CurrentIndex) +
-                      ", record " + std::to_string(entry.recordNumber) + ", offset " +
-                      std::to_string(entry.recordOffset) + ")\n";
+                      ", record " + std::to_string(entry.record) + ", offset " +
+                      std::to_string(editor.source().recordPosition(entry.record)) + ")\n";
     out += row("Base stats", stats(s.txtBASE, {"HP", "ATK", "DEF", "SPD", "SP. ATK", "SP. DEF"}));
     out += row("Types", joinedEntries(editor, ListKind::cboTYPE, {0, 1}));
     out += row("Catch rate", s.txtCR.Text);

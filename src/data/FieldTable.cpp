@@ -1,5 +1,6 @@
 #include "FieldTable.h"
 
+#include "Games.h"
 #include "RecordLayout.h"
 #include "ValueLists.h"
 
@@ -22,9 +23,11 @@ std::string lowerAscii(std::string_view text)
     return out;
 }
 
+// The field table's own `largest` of a list: its last index in Diamond and Pearl, the games
+// the table's limits have always described.
 int lastIndex(ValueList list)
 {
-    return static_cast<int>(valueListTexts(list).size()) - 1;
+    return static_cast<int>(valueListTexts(list, game(GameId::Diamond)).size()) - 1;
 }
 
 class TableBuilder
@@ -123,7 +126,7 @@ const FieldSpec* findFieldByName(std::string_view cliName)
     return found == byName.end() ? nullptr : found->second;
 }
 
-std::span<const std::string_view> valueListTexts(ValueList list)
+std::span<const std::string_view> valueListTexts(ValueList list, const Game& game)
 {
     switch (list) {
     case ValueList::None:
@@ -133,7 +136,7 @@ std::span<const std::string_view> valueListTexts(ValueList list)
     case ValueList::GrowthRates:
         return ValueLists::growthRates();
     case ValueList::Items:
-        return ValueLists::items();
+        return game.items;
     case ValueList::EggGroups:
         return ValueLists::eggGroups();
     case ValueList::Abilities:
@@ -144,7 +147,14 @@ std::span<const std::string_view> valueListTexts(ValueList list)
     throw std::out_of_range("unknown value list");
 }
 
-int listIndexForStored(ValueList list, int stored)
+int lastListIndex(const FieldSpec& field, const Game& game)
+{
+    return field.kind == FieldKind::List
+               ? static_cast<int>(valueListTexts(field.list, game).size()) - 1
+               : field.largest;
+}
+
+int listIndexForStored(ValueList list, int stored, const Game& game)
 {
     int index = stored;
     if (list == ValueList::EggGroups) {
@@ -152,7 +162,7 @@ int listIndexForStored(ValueList list, int stored)
     } else if (list == ValueList::Colors && stored >= 12) {
         index = stored - 128;
     }
-    const auto size = static_cast<int>(valueListTexts(list).size());
+    const auto size = static_cast<int>(valueListTexts(list, game).size());
     return index >= 0 && index < size ? index : -1;
 }
 

@@ -13,6 +13,8 @@
 
 namespace morvane {
 
+struct Game;
+
 enum class FieldKind
 {
     Number,      // one byte shown as its value
@@ -93,7 +95,7 @@ struct FieldSpec
     int bit;    // lowest bit of the field within those bytes (0 unless packed)
     int bits;   // how many bits the field owns there
     ValueList list;
-    int largest;          // the largest value its box takes (the list's last index for a list)
+    int largest;          // the largest value its box takes (for a list: lastListIndex, per game)
     std::string cliName;  // "hp", "ev.hp", "type1", "tm01" …
     std::string jsonPath; // "baseStats.hp", "types.0", "gender.value", "tms" …
     // The CSV column names: one, or "….index" and "….text" for a list.
@@ -107,13 +109,16 @@ const FieldSpec& fieldSpec(FieldId id);
 // The field of a command-line name, compared without regard to ASCII case; nullptr when none.
 const FieldSpec* findFieldByName(std::string_view cliName);
 
-// The texts of a value list (empty for ValueList::None).
-std::span<const std::string_view> valueListTexts(ValueList list);
+// The texts of a value list in this game (empty for ValueList::None). Only the held items
+// differ between the games.
+std::span<const std::string_view> valueListTexts(ValueList list, const Game& game);
+// The last entry of the field's list in this game; for any other field its `largest`.
+int lastListIndex(const FieldSpec& field, const Game& game);
 
-// The entry that shows `stored`, or -1 when the list has none (a type above 17, an egg group of
-// 0 or above 15, a colour of 11 to 127 or above 138, …). A colour stored with bit 7 set shows
-// the entry of its low bits.
-int listIndexForStored(ValueList list, int stored);
+// The entry that shows `stored` in this game, or -1 when the list has none (a type above 17, an
+// egg group of 0 or above 15, a colour of 11 to 127 or above 138, an item the game does not
+// have, …). A colour stored with bit 7 set shows the entry of its low bits.
+int listIndexForStored(ValueList list, int stored, const Game& game);
 // The value an entry stands for in the record: the egg groups count from 1, the others from 0.
 int storedForListIndex(ValueList list, int listIndex);
 

@@ -177,6 +177,12 @@ Checked<NarcContents> readNarc(ByteSource& source, std::int64_t start, std::int6
     return contents;
 }
 
+std::int64_t standardFirstRecord(int memberCount)
+{
+    return std::int64_t{kHeaderSize} + kAllocationHeaderSize + std::int64_t{8} * memberCount +
+           kUnnamedNameTableSize + kChunkHeaderSize;
+}
+
 std::vector<std::uint8_t> buildNarc(std::span<const RecordBytes> records)
 {
     using LittleEndian::put16;

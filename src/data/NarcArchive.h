@@ -33,6 +33,10 @@ struct NarcContents
 // Throws FileAccessError when the source cannot be read.
 Checked<NarcContents> readNarc(ByteSource& source, std::int64_t start, std::int64_t length);
 
+// Record 0's first byte in an archive of `memberCount` records laid out as the games' own files
+// and buildNarc lay it out: 52 + 8N.
+std::int64_t standardFirstRecord(int memberCount);
+
 // The bytes of a complete archive holding these records in order (any count, 0 to 65535):
 // the layout of the game's own files, first record at 52 + 8N.
 std::vector<std::uint8_t> buildNarc(std::span<const RecordBytes> records);

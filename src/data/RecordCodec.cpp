@@ -38,13 +38,14 @@ int clamped(int value, const FieldSpec& field)
     return std::clamp(value, 0, field.largest);
 }
 
-int listValueToStore(const FieldSpec& field, int index, int was)
+int listValueToStore(const FieldSpec& field, int index, int was, const Game& game)
 {
-    if (index < -1 || index > field.largest) {
+    const int last = lastListIndex(field, game);
+    if (index < -1 || index > last) {
         throw std::out_of_range(field.cliName + ": list index " + std::to_string(index) +
-                                " is outside -1-" + std::to_string(field.largest));
+                                " is outside -1-" + std::to_string(last));
     }
-    if (index == listIndexForStored(field.list, was)) {
+    if (index == listIndexForStored(field.list, was, game)) {
         return was;
     }
     const int value = storedForListIndex(field.list, index);
@@ -59,7 +60,7 @@ int storedBits(const RecordBytes& bytes, const FieldSpec& field)
     return (rawValue(bytes, field) & ownedMask(field)) >> field.bit;
 }
 
-SpeciesRecord decode(const RecordBytes& bytes)
+SpeciesRecord decode(const RecordBytes& bytes, const Game& game)
 {
     SpeciesRecord record;
     for (const FieldSpec& field : fieldTable()) {
@@ -72,7 +73,7 @@ SpeciesRecord decode(const RecordBytes& bytes)
             value = stored;
             break;
         case FieldKind::List:
-            value = listIndexForStored(field.list, stored);
+            value = listIndexForStored(field.list, stored, game);
             break;
         case FieldKind::Gender:
             record.genderless = stored == RecordLayout::kGenderless;
@@ -86,7 +87,7 @@ SpeciesRecord decode(const RecordBytes& bytes)
     return record;
 }
 
-RecordBytes encode(const SpeciesRecord& record, const RecordBytes& before)
+RecordBytes encode(const SpeciesRecord& record, const RecordBytes& before, const Game& game)
 {
     RecordBytes bytes = before;
     for (const FieldSpec& field : fieldTable()) {
@@ -100,7 +101,7 @@ RecordBytes encode(const SpeciesRecord& record, const RecordBytes& before)
             putBits(bytes, field, value == 1 ? 1 : 0);
             break;
         case FieldKind::List:
-            putBits(bytes, field, listValueToStore(field, value, storedBits(before, field)));
+            putBits(bytes, field, listValueToStore(field, value, storedBits(before, field), game));
             break;
         case FieldKind::Gender:
             if (!record.genderless) {

@@ -23,7 +23,8 @@ struct SpeciesRecord
     bool operator==(const SpeciesRecord&) const = default;
 };
 
-SpeciesRecord decode(const RecordBytes& bytes);
+// The list fields are decoded against the game's lists (an item the game lacks shows -1).
+SpeciesRecord decode(const RecordBytes& bytes, const Game& game);
 
 // The record's values written into a copy of `before`, following the editor's save:
 // - a number is clamped to 0 … its box's largest value; hatch steps are then divided by 256,
@@ -33,9 +34,9 @@ SpeciesRecord decode(const RecordBytes& bytes);
 // - a species without gender leaves the gender byte as it was;
 // - bits 12-15 of the effort-value word, bits 4-7 of byte 40 and bytes 26-27 and 41-43 are
 //   kept.
-// encode(decode(b), b) == b for every b. A list index outside -1 … the list's last index
-// throws std::out_of_range.
-RecordBytes encode(const SpeciesRecord& record, const RecordBytes& before);
+// encode(decode(b, g), b, g) == b for every b. A list index outside -1 … the list's last index
+// in the game throws std::out_of_range.
+RecordBytes encode(const SpeciesRecord& record, const RecordBytes& before, const Game& game);
 
 // The stored bits a field owns (a byte, a word, or its bits within them).
 int storedBits(const RecordBytes& bytes, const FieldSpec& field);

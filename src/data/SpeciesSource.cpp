@@ -112,15 +112,7 @@ SourceResolution questionable(std::int64_t length, const std::string& path,
         }
         candidates = {*requested};
     }
-    SpeciesSource source{path,
-                         SourceKind::LoneArchive,
-                         0,
-                         length,
-                         RecordLayout::kDataStart,
-                         RecordLayout::kRecordCount,
-                         std::move(candidates),
-                         {},
-                         {}};
+    SpeciesSource source = standardArchiveSource(path, std::move(candidates), length);
     return {Status::Questionable, std::move(source), std::move(reason)};
 }
 
@@ -234,6 +226,17 @@ std::string SpeciesSource::describe() const
         name = gameNames(games);
     }
     return name + " species archive, " + records;
+}
+
+SpeciesSource standardArchiveSource(std::string path, std::vector<GameId> candidates,
+                                    std::int64_t length)
+{
+    if (candidates.empty()) {
+        throw std::invalid_argument("a species source needs a game");
+    }
+    const int count = morvane::game(candidates.front()).memberCount;
+    return {std::move(path), SourceKind::LoneArchive, 0,  length, standardFirstRecord(count),
+            count,           std::move(candidates),   {}, {}};
 }
 
 SourceResolution resolveSource(ByteSource& bytes, const std::string& path,

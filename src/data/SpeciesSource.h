@@ -69,6 +69,12 @@ struct SourceResolution
     std::string reason; // empty when Opened: one or two sentences for the user
 };
 
+// A lone archive of the candidates' member count taken at the positions of the games' own
+// layout, without reading the file: what "Open it anyway?" and `--force` use. The candidates
+// must all have one member count; an empty list throws std::invalid_argument.
+SpeciesSource standardArchiveSource(std::string path, std::vector<GameId> candidates,
+                                    std::int64_t length = 0);
+
 // Opens the file once and resolves it by its content, never by its name or extension:
 // a cartridge header is read as an image (the species file chosen by the game code, never by
 // the name personal.narc), anything else as a lone archive. A requested game (--game, the

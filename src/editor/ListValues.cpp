@@ -5,9 +5,9 @@
 
 namespace morvane {
 
-int listIndexForStored(ListKind kind, int stored)
+int listIndexForStored(ListKind kind, int stored, const Game& game)
 {
-    return listIndexForStored(valueListOf(kind), stored);
+    return listIndexForStored(valueListOf(kind), stored, game);
 }
 
 int storedForListIndex(ListKind kind, int listIndex)

@@ -4,8 +4,8 @@
 
 #include "FieldBinding.h"
 #include "RecordLayout.h"
-#include "SpeciesTable.h"
 
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -49,12 +49,43 @@ std::size_t storedSlot(ListBoxId list)
 } // namespace
 
 SpeciesEditor::SpeciesEditor(std::string decimalSeparator)
-    : m_decimalSeparator(std::move(decimalSeparator))
+    : m_source(standardArchiveSource({}, {GameId::Diamond, GameId::Pearl})),
+      m_game(&morvane::game(GameId::Diamond)), m_decimalSeparator(std::move(decimalSeparator))
 {}
+
+void SpeciesEditor::setSource(SpeciesSource source)
+{
+    const Game* const lists = source.listsGame();
+    if (lists == nullptr) {
+        throw std::invalid_argument(source.path + ": the game of the file must be chosen first");
+    }
+    // The byte routines and their messages count positions in 32 bits.
+    const std::int64_t end =
+        source.firstRecord + std::int64_t{RecordLayout::kRecordSize} * source.memberCount;
+    if (source.firstRecord < 0 || end >= std::numeric_limits<std::int32_t>::max()) {
+        throw std::invalid_argument(source.path +
+                                    ": the species records lie beyond the first 2 GB of the file");
+    }
+    if (lists->family != m_game->family) {
+        // The list positions of the loaded species mean other entries in the new game.
+        m_state.CurrentIndex = -1;
+        m_state.mnuSave.Enabled = false;
+        m_state.mnuSave.Visible = false;
+    }
+    m_game = lists;
+    m_state.NarcPath = source.path;
+    m_source = std::move(source);
+}
 
 void SpeciesEditor::setNarcPath(std::string path)
 {
-    m_state.NarcPath = std::move(path);
+    setSource(standardArchiveSource(std::move(path), {GameId::Diamond, GameId::Pearl}));
+}
+
+std::string_view SpeciesEditor::machineMove(int flag) const
+{
+    requireIndex(flag, m_game->machineMoves.size(), "machine flag");
+    return m_game->machineMoves[static_cast<std::size_t>(flag)];
 }
 
 void SpeciesEditor::EnableAllControls(bool enabled)
@@ -91,8 +122,10 @@ void SpeciesEditor::EnableAllControls(bool enabled)
 
 std::int32_t SpeciesEditor::recordOffset() const
 {
-    // Fetched from the species list every time, so the list stays the one source of it.
-    return speciesTable()[static_cast<std::size_t>(m_state.CurrentIndex)].recordOffset;
+    // Fetched from the species list and the source every time, so they stay the one source
+    // of it (setSource keeps it within 32 bits).
+    const int record = speciesList()[static_cast<std::size_t>(m_state.CurrentIndex)].record;
+    return static_cast<std::int32_t>(m_source.recordPosition(record));
 }
 
 std::int32_t SpeciesEditor::fieldPosition(int fieldOffset)
@@ -246,9 +279,14 @@ int SpeciesEditor::largestValue(TextBoxId box)
     }
 }
 
-std::span<const std::string_view> SpeciesEditor::listTexts(ListKind kind)
+std::span<const std::string_view> SpeciesEditor::listTexts(ListKind kind) const
 {
-    return valueListTexts(valueListOf(kind));
+    return listTexts(kind, *m_game);
+}
+
+std::span<const std::string_view> SpeciesEditor::listTexts(ListKind kind, const Game& game)
+{
+    return valueListTexts(valueListOf(kind), game);
 }
 
 void SpeciesEditor::setListIndex(ListBoxId list, int listIndex)

@@ -7,7 +7,9 @@
 #include "ArchiveLayout.h"
 #include "EditValues.h"
 #include "EditorState.h"
+#include "Games.h"
 #include "RecordFile.h"
+#include "SpeciesSource.h"
 
 #include <array>
 #include <cstdint>
@@ -31,16 +33,31 @@ public:
     // Everything the window shows; re-read it after every handler call.
     const EditorState& state() const { return m_state; }
 
-    // The data file every load and save uses. Set by the window's "Open NARC" command.
+    // Where every load and save finds the records, and the game whose lists (species, items,
+    // machine moves) the editor shows. Set by the window's "Open NARC" command. The source
+    // must name its lists' game (source.listsGame(); a lone 508-member archive is first taken
+    // asGame) and lie within the first 2 GB of its file, else std::invalid_argument and
+    // nothing changes. Another list family than before leaves no species loaded.
+    void setSource(SpeciesSource source);
+    const SpeciesSource& source() const { return m_source; }
+    // The same for a lone Diamond/Pearl archive at its standard positions, without a look at
+    // the file.
     void setNarcPath(std::string path);
     const std::string& NarcPath() const { return m_state.NarcPath; }
+    // The game whose lists are shown: Diamond until a source says otherwise.
+    const Game& game() const { return *m_game; }
+    // The species list of the game, in list order: what lstPKMN_Click's index counts in.
+    std::span<const SpeciesListEntry> speciesList() const { return m_game->species; }
+    // The move of TM/HM flag 0-99 in the game (HM05 differs); another flag throws
+    // std::out_of_range.
+    std::string_view machineMove(int flag) const;
     int CurrentIndex() const { return m_state.CurrentIndex; }
 
     // Enables or disables every control this model holds (fields, lists, check boxes, the
     // gender slider and labels, mnuSave) and records the flag for the window's own controls.
     void EnableAllControls(bool enabled);
 
-    // Loads list entry `listIndex` (0-497) from NarcPath, field by field, and keeps the whole
+    // Loads entry `listIndex` of speciesList() from the source, field by field, and keeps the whole
     // record as it was read (reference()), read before and after the fields so that both agree.
     // A read error (FileAccessError) stops the load at that field and propagates; the fields
     // before it keep their new values, and the save command is disabled so that a half-loaded
@@ -119,7 +136,9 @@ public:
     // Fixed facts about the controls.
     static int maxLength(TextBoxId box);    // characters the box accepts
     static int largestValue(TextBoxId box); // the clamp's limit
-    static std::span<const std::string_view> listTexts(ListKind kind);
+    // The entries of a list in the shown game (only the held items differ between games).
+    std::span<const std::string_view> listTexts(ListKind kind) const;
+    static std::span<const std::string_view> listTexts(ListKind kind, const Game& game);
     static MachineBox machineBox(int flag); // flag 0-99; another flag throws std::out_of_range
 
 private:
@@ -132,8 +151,8 @@ private:
     using FieldReader = std::function<int(int fieldOffset, int width)>;
     void selectSpecies(int listIndex);
     void loadFields(const FieldReader& read);
-    // The loaded record's 0-based offset in the file: every position of the load and the save
-    // is computed from it.
+    // The loaded record's 0-based offset in the file, from the source: every position of the
+    // load and the save is computed from it.
     std::int32_t recordOffset() const;
     // Sets CurrentOffset to the loaded record's offset + `fieldOffset` and returns the file
     // position of that field.
@@ -148,6 +167,8 @@ private:
     int valueToSave(ListBoxId list) const;
 
     EditorState m_state;
+    SpeciesSource m_source;
+    const Game* m_game;
     std::string m_decimalSeparator;
     std::array<int, 10> m_stored{};
     RecordSnapshot m_reference;

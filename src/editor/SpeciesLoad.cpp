@@ -5,7 +5,6 @@
 #include "RecordFile.h"
 #include "RecordLayout.h"
 #include "SpeciesEditor.h"
-#include "SpeciesTable.h"
 
 #include <stdexcept>
 
@@ -25,11 +24,12 @@ std::string paddedBits(int value, std::size_t width)
 
 void SpeciesEditor::selectSpecies(int listIndex)
 {
-    if (listIndex < 0 || listIndex >= kSpeciesCount) {
+    const std::span<const SpeciesListEntry> list = speciesList();
+    if (listIndex < 0 || static_cast<std::size_t>(listIndex) >= list.size()) {
         throw std::out_of_range("species list index " + std::to_string(listIndex) +
-                                " is outside 0-497");
+                                " is outside 0-" + std::to_string(list.size() - 1));
     }
-    const std::string name(speciesTable()[static_cast<std::size_t>(listIndex)].name);
+    const std::string name(list[static_cast<std::size_t>(listIndex)].name);
     m_state.CurrentIndex = listIndex;
     m_state.Caption = "Morvane - " + name + (m_readOnly ? " (read-only)" : "");
     m_state.mnuSave.Caption = "Save " + name + " Data";
@@ -89,7 +89,7 @@ void SpeciesEditor::loadFields(const FieldReader& read)
     };
     const auto showList = [this](ListBoxId list, int value) {
         stored(list) = value;
-        setListIndex(list, listIndexForStored(list.kind, value));
+        setListIndex(list, listIndexForStored(list.kind, value, *m_game));
     };
 
     for (int i = 0; i < 6; ++i) {

@@ -34,7 +34,7 @@ int SpeciesEditor::valueToSave(ListBoxId list) const
     const int shown = comboBox(list).ListIndex;
     // Unchanged: keeps what the list cannot show, and the colour's bit 7. Picking the entry the
     // load showed gives the same value back, so it needs no note of its own.
-    if (shown == listIndexForStored(list.kind, was)) {
+    if (shown == listIndexForStored(list.kind, was, *m_game)) {
         return was;
     }
     const int value = storedForListIndex(list.kind, shown);

@@ -5,6 +5,7 @@
 #include "app/MainStatsPage.h"
 #include "app/TmHmPage.h"
 #include "data/SpeciesTable.h"
+#include "dialogs/DialogFilter.h"
 #include "tabstrip/xpBrennTab.h"
 
 #include <QCheckBox>
@@ -46,13 +47,15 @@ void expectEditable(const frmMain& window, bool editable)
     EXPECT_EQ(window.mnuSave->isEnabled(), editable);
 }
 
-TEST_F(OpenNarcTest, AsksForPersonalNarcThatMustExist)
+TEST_F(OpenNarcTest, AsksForASpeciesFileOrAnImageThatMustExist)
 {
     openNarc(QString());
     ASSERT_EQ(asks.size(), 1u);
     EXPECT_EQ(asks[0].title, QStringLiteral("Select the personal.narc file..."));
     EXPECT_EQ(asks[0].initialDir, QString());
-    EXPECT_EQ(asks[0].filter, QStringLiteral("personal.narc|personal.narc"));
+    EXPECT_EQ(toNameFilters(asks[0].filter),
+              QStringList({QStringLiteral("Species data (personal.narc *.narc *.nds)"),
+                           QStringLiteral("All files (*)")}));
     EXPECT_EQ(asks[0].flags, 4096u);
 }
 

@@ -52,6 +52,20 @@ QString WindowTest::writeArchive(const std::map<int, RecordBytes>& records, cons
     return QString::fromStdString(file(name).string());
 }
 
+QString WindowTest::writeImage(const Game& game, const char* name, int members)
+{
+    std::filesystem::create_directories(file(name).parent_path());
+    gameImage(game, members).write(file(name));
+    return QString::fromStdString(file(name).string());
+}
+
+void WindowTest::clickSpecies(const QString& name)
+{
+    const QList<QListWidgetItem*> found = window->lstPKMN->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    clickSpecies(window->lstPKMN->row(found.front()));
+}
+
 void WindowTest::clickSpecies(int position)
 {
     QListWidget* list = window->lstPKMN;

@@ -2,19 +2,29 @@
 // by the test, with a scratch folder for personal.narc files.
 #pragma once
 
+#include "GameImages.h"
 #include "NarcFixture.h"
 #include "app/frmMain.h"
 
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <vector>
 
 class QLineEdit;
+
+// Failed expectations show a QString as its text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace morvane::test {
 
@@ -27,6 +37,8 @@ struct MessageLog
         QString title;
         QString text;
         Messenger::Icon icon;
+        QStringList choices; // a choice question's choices, else empty
+        int defaultChoice;   // its default, else -1
     };
     std::vector<Entry> entries;
     bool answerYes = false; // the answer to every yes/no question
@@ -34,6 +46,9 @@ struct MessageLog
     // Warning and question set, like the yes/no ones.
     Messenger::SaveAnswer saveAnswer = Messenger::SaveAnswer::Cancel;
     int saveQuestions = 0;
+    // The answer to every choice question (nullopt: Cancel); such questions are entries with
+    // the icon None, question set and their choices.
+    std::optional<int> choiceAnswer;
     // Runs while each message is "shown", before it is answered.
     std::function<void()> whileShown;
 };
@@ -44,21 +59,28 @@ public:
     explicit RecordingMessenger(MessageLog& log) : m_log(log) {}
     void inform(QWidget*, const QString& title, const QString& text, Icon icon) override
     {
-        m_log.entries.push_back({false, title, text, icon});
+        m_log.entries.push_back({false, title, text, icon, {}, -1});
         shown();
     }
     bool confirm(QWidget*, const QString& title, const QString& text) override
     {
-        m_log.entries.push_back({true, title, text, Icon::Warning});
+        m_log.entries.push_back({true, title, text, Icon::Warning, {}, -1});
         shown();
         return m_log.answerYes;
     }
     SaveAnswer askSaveChanges(QWidget*, const QString& title, const QString& text) override
     {
-        m_log.entries.push_back({true, title, text, Icon::Warning});
+        m_log.entries.push_back({true, title, text, Icon::Warning, {}, -1});
         ++m_log.saveQuestions;
         shown();
         return m_log.saveAnswer;
+    }
+    std::optional<int> choose(QWidget*, const QString& title, const QString& text,
+                              const QStringList& choices, int defaultChoice) override
+    {
+        m_log.entries.push_back({true, title, text, Icon::None, choices, defaultChoice});
+        shown();
+        return m_log.choiceAnswer;
     }
 
 private:
@@ -86,8 +108,13 @@ protected:
     QString writeArchive(const std::map<int, RecordBytes>& records = {},
                          const char* name = "personal.narc");
 
+    // Writes a cartridge image of the game (tests/support's gameImage) into the scratch folder.
+    QString writeImage(const Game& game, const char* name = "game.nds", int members = 0);
+
     // Clicks the list entry at `position` with the mouse, as the user does.
     void clickSpecies(int position);
+    // The same for the entry with this text; fails the test when there is none.
+    void clickSpecies(const QString& name);
 
     std::filesystem::path file(const char* name) const { return dir.path() / name; }
 

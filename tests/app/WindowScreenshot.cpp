@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -35,6 +36,12 @@ public:
     {
         inform(owner, title, text, Icon::Warning);
         return SaveAnswer::Discard;
+    }
+    std::optional<int> choose(QWidget* owner, const QString& title, const QString& text,
+                              const QStringList&, int defaultChoice) override
+    {
+        inform(owner, title, text, Icon::None);
+        return defaultChoice;
     }
 };
 

@@ -2,8 +2,16 @@
 #include "RecordJson.h"
 
 #include "EditorTestSupport.h"
+#include "Games.h"
 
 #include <gtest/gtest.h>
+
+namespace {
+const morvane::Game& dp()
+{
+    return morvane::game(morvane::GameId::Diamond);
+}
+} // namespace
 
 namespace morvane {
 namespace {
@@ -13,7 +21,8 @@ using cli::Json;
 Json jsonOf(int position, const RecordBytes& bytes)
 {
     std::string text;
-    cli::appendSpeciesJson(text, position, decode(bytes));
+    cli::appendSpeciesJson(text, standardArchiveSource({}, {GameId::Diamond, GameId::Pearl}),
+                           position, decode(bytes, dp()));
     EXPECT_EQ(text.find('\n'), std::string::npos) << "one line per entry";
     return Json::parse(text);
 }
@@ -78,7 +87,8 @@ TEST(RecordJson, KeysFollowTheExportLayout)
     EXPECT_EQ(species["offset"], 25884);
     // The text written is the compact dump of the same tree.
     std::string text;
-    cli::appendSpeciesJson(text, 386, decode(test::bulbasaurRecord()));
+    cli::appendSpeciesJson(text, standardArchiveSource({}, {GameId::Diamond, GameId::Pearl}), 386,
+                           decode(test::bulbasaurRecord(), dp()));
     EXPECT_EQ(text, species.dump());
 }
 

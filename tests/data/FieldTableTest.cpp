@@ -1,8 +1,16 @@
 #include "FieldTable.h"
 
+#include "Games.h"
 #include "RecordLayout.h"
 
 #include <gtest/gtest.h>
+
+namespace {
+const morvane::Game& dp()
+{
+    return morvane::game(morvane::GameId::Diamond);
+}
+} // namespace
 
 namespace morvane {
 namespace {
@@ -88,15 +96,15 @@ TEST(FieldTable, NamesTheFieldsAsTheCommandLineAndTheExportDo)
 
 TEST(FieldTable, ListEntriesAndStoredValues)
 {
-    EXPECT_EQ(listIndexForStored(ValueList::EggGroups, 1), 0);
-    EXPECT_EQ(listIndexForStored(ValueList::EggGroups, 0), -1);
-    EXPECT_EQ(listIndexForStored(ValueList::Colors, 11), -1);
-    EXPECT_EQ(listIndexForStored(ValueList::Colors, 128), 0);
-    EXPECT_EQ(listIndexForStored(ValueList::Items, 464), 464);
-    EXPECT_EQ(listIndexForStored(ValueList::Items, 465), -1);
+    EXPECT_EQ(listIndexForStored(ValueList::EggGroups, 1, dp()), 0);
+    EXPECT_EQ(listIndexForStored(ValueList::EggGroups, 0, dp()), -1);
+    EXPECT_EQ(listIndexForStored(ValueList::Colors, 11, dp()), -1);
+    EXPECT_EQ(listIndexForStored(ValueList::Colors, 128, dp()), 0);
+    EXPECT_EQ(listIndexForStored(ValueList::Items, 464, dp()), 464);
+    EXPECT_EQ(listIndexForStored(ValueList::Items, 465, dp()), -1);
     EXPECT_EQ(storedForListIndex(ValueList::EggGroups, 14), 15);
     EXPECT_EQ(storedForListIndex(ValueList::Abilities, 14), 14);
-    EXPECT_TRUE(valueListTexts(ValueList::None).empty());
+    EXPECT_TRUE(valueListTexts(ValueList::None, dp()).empty());
 }
 
 } // namespace

@@ -1,9 +1,17 @@
 #include "RecordCodec.h"
 
+#include "Games.h"
 #include "NarcFixture.h"
 
 #include <gtest/gtest.h>
 #include <random>
+
+namespace {
+const morvane::Game& dp()
+{
+    return morvane::game(morvane::GameId::Diamond);
+}
+} // namespace
 
 namespace morvane {
 namespace {
@@ -45,12 +53,12 @@ TEST(RecordCodec, EncodingTheDecodedRecordGivesTheSameBytes)
         const RecordBytes background = randomRecord(random);
         for (int value = 0; value < 256; ++value) {
             const RecordBytes b = bytesWith({{offset, value}}, background);
-            ASSERT_EQ(encode(decode(b), b), b) << "byte " << offset << " = " << value;
+            ASSERT_EQ(encode(decode(b, dp()), b, dp()), b) << "byte " << offset << " = " << value;
         }
     }
     for (int n = 0; n < 20000; ++n) {
         const RecordBytes b = randomRecord(random);
-        ASSERT_EQ(encode(decode(b), b), b) << "random record " << n;
+        ASSERT_EQ(encode(decode(b, dp()), b, dp()), b) << "random record " << n;
     }
 }
 
@@ -89,13 +97,13 @@ TEST(RecordCodec, DecodesWhatTheEditorShows)
         {"HM08 is bit 3 of byte 40", {{40, 0x08}}, machineField(99), 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(decode(bytesWith(c.bytes))[c.field], c.shown) << c.what;
+        EXPECT_EQ(decode(bytesWith(c.bytes), dp())[c.field], c.shown) << c.what;
     }
-    EXPECT_TRUE(decode(bytesWith({{16, 255}})).genderless);
-    EXPECT_FALSE(decode(bytesWith({{16, 254}})).genderless);
-    EXPECT_EQ(checkedFlags(decode(bytesWith({{39, 0x1F}}))),
+    EXPECT_TRUE(decode(bytesWith({{16, 255}}), dp()).genderless);
+    EXPECT_FALSE(decode(bytesWith({{16, 254}}), dp()).genderless);
+    EXPECT_EQ(checkedFlags(decode(bytesWith({{39, 0x1F}}), dp())),
               (std::vector<int>{88, 89, 90, 91, 92}));
-    EXPECT_EQ(checkedFlags(decode(bytesWith({{40, 0xF0}}))), std::vector<int>{})
+    EXPECT_EQ(checkedFlags(decode(bytesWith({{40, 0xF0}}), dp())), std::vector<int>{})
         << "bits 4-7 of byte 40 are no machines";
 }
 
@@ -133,11 +141,11 @@ TEST(RecordCodec, EncodesEditsAsTheEditorSavesThem)
     };
     for (const Case& c : cases) {
         const RecordBytes before = bytesWith(c.before);
-        SpeciesRecord record = decode(before);
+        SpeciesRecord record = decode(before, dp());
         for (const auto& [field, value] : c.edits) {
             record[field] = value;
         }
-        EXPECT_EQ(encode(record, before), bytesWith(c.after, before)) << c.what;
+        EXPECT_EQ(encode(record, before, dp()), bytesWith(c.after, before)) << c.what;
     }
 }
 
@@ -147,10 +155,10 @@ TEST(RecordCodec, KeepsWhatTheEditorDoesNotOwn)
     for (int n = 0; n < 2000; ++n) {
         RecordBytes before = randomRecord(random);
         before[16] = 255; // no gender
-        SpeciesRecord record = decode(before);
+        SpeciesRecord record = decode(before, dp());
         record[FieldId::gender] = 100; // hidden slider: never written
         record[FieldId::hp] = 7;
-        const RecordBytes after = encode(record, before);
+        const RecordBytes after = encode(record, before, dp());
         EXPECT_EQ(after[16], 255);
         EXPECT_EQ(after[0], 7);
         for (const int unused : {26, 27, 41, 42, 43}) {
@@ -165,11 +173,11 @@ TEST(RecordCodec, KeepsWhatTheEditorDoesNotOwn)
 
 TEST(RecordCodec, RefusesAListIndexPastItsList)
 {
-    SpeciesRecord record = decode({});
+    SpeciesRecord record = decode({}, dp());
     record[FieldId::type1] = 18;
-    EXPECT_THROW(encode(record, {}), std::out_of_range);
+    EXPECT_THROW(encode(record, {}, dp()), std::out_of_range);
     record[FieldId::type1] = -2;
-    EXPECT_THROW(encode(record, {}), std::out_of_range);
+    EXPECT_THROW(encode(record, {}, dp()), std::out_of_range);
 }
 
 } // namespace

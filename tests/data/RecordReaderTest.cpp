@@ -9,6 +9,11 @@
 namespace morvane {
 namespace {
 
+SpeciesSource lone(const std::string& path)
+{
+    return standardArchiveSource(path, {GameId::Diamond, GameId::Pearl});
+}
+
 RecordBytes numbered(int n)
 {
     RecordBytes r = test::zeroRecord();
@@ -28,12 +33,12 @@ TEST(RecordReader, ReadsTheRecordsOfEveryListEntryInListOrder)
     }
     test::writeNarc(file, records);
 
-    const auto all = readListRecords(file.string());
+    const auto all = readListRecords(lone(file.string()));
     ASSERT_EQ(all.size(), static_cast<std::size_t>(kSpeciesCount));
     for (std::size_t p = 0; p < all.size(); ++p) {
         EXPECT_EQ(all[p], numbered(speciesTable()[p].recordNumber)) << p;
     }
-    EXPECT_EQ(readRecords(file.string(), 496, 2),
+    EXPECT_EQ(readRecords(lone(file.string()), 496, 2),
               (std::vector<RecordBytes>{numbered(496), numbered(497)}));
 }
 
@@ -44,7 +49,7 @@ TEST(RecordReader, BytesPastTheEndReadAsZeros)
     std::vector<std::uint8_t> bytes(RecordLayout::recordOffset(2) + 10, 7);
     test::writeBytes(file, bytes);
 
-    const auto records = readRecords(file.string(), 1, 3);
+    const auto records = readRecords(lone(file.string()), 1, 3);
     RecordBytes partial = test::zeroRecord();
     std::fill(partial.begin(), partial.begin() + 10, 7);
     RecordBytes sevens;
@@ -59,15 +64,15 @@ TEST(RecordReader, FailuresNameTheFileAndTheFirstPosition)
     test::TempDir dir;
     const std::string absent = (dir.path() / "absent.narc").string();
     try {
-        readRecords(absent, 1, 5);
+        readRecords(lone(absent), 1, 5);
         FAIL() << "an absent file was read";
     } catch (const FileAccessError& e) {
         EXPECT_EQ(e.path(), absent);
         EXPECT_EQ(e.position(), 4105);
     }
-    EXPECT_THROW(readRecords(dir.path().string(), 0, 1), FileAccessError) << "a directory";
-    EXPECT_THROW(readRecords(absent, 500, 2), std::out_of_range);
-    EXPECT_THROW(readRecords(absent, -1, 1), std::out_of_range);
+    EXPECT_THROW(readRecords(lone(dir.path().string()), 0, 1), FileAccessError) << "a directory";
+    EXPECT_THROW(readRecords(lone(absent), 500, 2), std::out_of_range);
+    EXPECT_THROW(readRecords(lone(absent), -1, 1), std::out_of_range);
 }
 
 } // namespace

@@ -2,11 +2,19 @@
 // same bytes, and the same bytes from the same edits.
 #include "EditorTestSupport.h"
 #include "FieldBinding.h"
+#include "Games.h"
 #include "RecordCodec.h"
 #include "SpeciesTable.h"
 
 #include <gtest/gtest.h>
 #include <random>
+
+namespace {
+const morvane::Game& dp()
+{
+    return morvane::game(morvane::GameId::Diamond);
+}
+} // namespace
 
 namespace morvane {
 namespace {
@@ -39,7 +47,7 @@ TEST_P(CodecMatchesEditor, DecodesEveryEntryAsTheEditorLoadsIt)
     for (int p = 0; p < kSpeciesCount; ++p) {
         const RecordBytes& bytes =
             records.at(speciesTable()[static_cast<std::size_t>(p)].recordNumber);
-        const SpeciesRecord decoded = decode(bytes);
+        const SpeciesRecord decoded = decode(bytes, dp());
         ASSERT_EQ(shownRecord(file.load(p)), decoded)
             << speciesTable()[static_cast<std::size_t>(p)].name;
         genderless += decoded.genderless ? 1 : 0;
@@ -83,7 +91,7 @@ TEST_P(CodecMatchesEditor, EncodesEditsAsTheEditorSavesThem)
                 editor.chk_Click(where.array, where.index, pick(2));
             }
         }
-        const RecordBytes expected = encode(shownRecord(editor), file.record(recordNumber));
+        const RecordBytes expected = encode(shownRecord(editor), file.record(recordNumber), dp());
         editor.mnuSave_Click();
         ASSERT_EQ(comparable(file.record(recordNumber)), comparable(expected)) << p;
     }
