@@ -31,6 +31,12 @@ namespace {
 using namespace morvane;
 using Clock = std::chrono::steady_clock;
 
+// A lone Diamond/Pearl archive at the games' standard positions.
+SpeciesSource sourceOf(const std::string& path)
+{
+    return standardArchiveSource(path, {GameId::Diamond, GameId::Pearl});
+}
+
 std::string writeSample(const QTemporaryDir& dir)
 {
     std::array<RecordBytes, RecordLayout::kRecordCount> records{};
@@ -62,13 +68,14 @@ void BM_OpenAndSort(benchmark::State& state)
     bool descending = false;
     for (auto _ : state) {
         auto start = Clock::now();
-        for (const RecordBytes& bytes : readListRecords(path))
-            seen += std::size_t(decode(bytes)[FieldId::hp]);
+        const Game& lists = *sourceOf(path).listsGame();
+        for (const RecordBytes& bytes : readListRecords(sourceOf(path)))
+            seen += std::size_t(decode(bytes, lists)[FieldId::hp]);
         read += Clock::now() - start;
 
         start = Clock::now();
         PendingRecords records;
-        records.setFile(path);
+        records.setSource(sourceOf(path));
         records.readAll();
         SpeciesTableModel model(records, SpeciesTableModel::statsColumns());
         SpeciesTableProxy proxy(&model);
@@ -102,12 +109,12 @@ void BM_OpenAndSort(benchmark::State& state)
 BENCHMARK(BM_OpenAndSort)->Unit(benchmark::kMillisecond);
 
 // Writes the records with one pwrite each, then one fsync: the floor of any save of them.
-void writeDirectly(const std::string& path, const std::vector<RecordBytes>& bytes)
+void writeDirectly(const PendingRecords& records, const std::vector<RecordBytes>& bytes)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY);
-    for (int e = 0; e < PendingRecords::entryCount(); ++e) {
+    const int fd = ::open(records.path().c_str(), O_WRONLY);
+    for (int e = 0; e < records.entryCount(); ++e) {
         const RecordBytes& r = bytes[std::size_t(e)];
-        if (::pwrite(fd, r.data(), r.size(), PendingRecords::recordOffset(e)) != off_t(r.size()))
+        if (::pwrite(fd, r.data(), r.size(), records.recordOffset(e)) != off_t(r.size()))
             std::abort();
     }
     ::fsync(fd);
@@ -122,10 +129,10 @@ void BM_BulkTmEditAndSaveAll(benchmark::State& state)
     for (auto _ : state) {
         auto start = Clock::now();
         PendingRecords records;
-        records.setFile(path);
+        records.setSource(sourceOf(path));
         records.readAll();
         std::vector<CellEdit> cells;
-        for (int e = 0; e < PendingRecords::entryCount(); ++e) { // HM04 turned over
+        for (int e = 0; e < records.entryCount(); ++e) { // HM04 turned over
             const bool set = records.record(e)[machineField(95)] == 1;
             cells.push_back({e, machineField(95), set ? "0" : "1"});
         }
@@ -135,27 +142,27 @@ void BM_BulkTmEditAndSaveAll(benchmark::State& state)
         const SaveAllResult saved = records.saveAll();
         save += Clock::now() - saving;
         bulk += Clock::now() - start;
-        if (saved.saved.size() != std::size_t(PendingRecords::entryCount()))
+        if (saved.saved.size() != std::size_t(records.entryCount()))
             state.SkipWithError("not every record was saved");
 
         // The records as they were before the edit, and as it left them.
         std::vector<RecordBytes> before, after;
-        for (int e = 0; e < PendingRecords::entryCount(); ++e) {
+        for (int e = 0; e < records.entryCount(); ++e) {
             after.push_back(records.bytes(e));
             before.push_back(after.back());
             before.back()[39] = std::uint8_t(before.back()[39] ^ 0x80);
         }
         // Back to before with saveRecord itself, one record after the other: the same checks.
         start = Clock::now();
-        for (int e = 0; e < PendingRecords::entryCount(); ++e)
-            saveRecord(path, PendingRecords::recordOffset(e), records.reference(e),
-                       before[std::size_t(e)], {false, false});
+        for (int e = 0; e < records.entryCount(); ++e)
+            saveRecord(path, records.recordOffset(e), records.reference(e), before[std::size_t(e)],
+                       {false, false});
         syncFile(path);
         saves += Clock::now() - start;
         // And with one pwrite each, there and back, so the next round starts from before.
         start = Clock::now();
-        writeDirectly(path, after);
-        writeDirectly(path, before);
+        writeDirectly(records, after);
+        writeDirectly(records, before);
         raw += (Clock::now() - start) / 2;
     }
     state.counters["bulk_ms"] = ms(bulk, state);

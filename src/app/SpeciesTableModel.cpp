@@ -1,7 +1,6 @@
 #include "SpeciesTableModel.h"
 
 #include "FormStyle.h"
-#include "data/SpeciesTable.h"
 #include "data/ValueLists.h"
 #include "editor/SpeciesFilter.h"
 
@@ -35,30 +34,6 @@ std::vector<int> alphabeticalRanks(std::span<const std::string_view> texts)
         rank[std::size_t(byText[i])] = int(i);
     }
     return rank;
-}
-
-const std::vector<int>& listRanks(ValueList list)
-{
-    static const std::array<std::vector<int>, 7> ranks = [] {
-        std::array<std::vector<int>, 7> all;
-        for (std::size_t l = 0; l < all.size(); ++l) {
-            all[l] = alphabeticalRanks(valueListTexts(static_cast<ValueList>(l)));
-        }
-        return all;
-    }();
-    return ranks.at(std::size_t(list));
-}
-
-const std::vector<int>& nameRanks()
-{
-    static const std::vector<int> ranks = [] {
-        std::vector<std::string_view> names;
-        for (const SpeciesEntry& entry : speciesTable()) {
-            names.push_back(entry.name);
-        }
-        return alphabeticalRanks(names);
-    }();
-    return ranks;
 }
 
 SpeciesTableModel::Column field(FieldId id, const char* header, QString toolTip = {})
@@ -115,8 +90,9 @@ std::vector<SpeciesTableModel::Column> SpeciesTableModel::machineColumns()
     std::vector<Column> c = leadingColumns();
     for (int flag = 0; flag < kMachineCount; ++flag) {
         const std::size_t f = std::size_t(flag);
-        c.push_back({Kind::Field, machineField(flag), fromUtf8(ValueLists::machineCaptions()[f]),
-                     fromUtf8(ValueLists::machineMoves()[f])});
+        // The tool tip is the move, which is the game's (headerData).
+        c.push_back(
+            {Kind::Field, machineField(flag), fromUtf8(ValueLists::machineCaptions()[f]), {}});
     }
     return c;
 }
@@ -124,11 +100,9 @@ std::vector<SpeciesTableModel::Column> SpeciesTableModel::machineColumns()
 SpeciesTableModel::SpeciesTableModel(PendingRecords& records, std::vector<Column> columns,
                                      QObject* parent)
     : QAbstractTableModel(parent), m_records(records), m_columns(std::move(columns)),
-      m_order(std::size_t(PendingRecords::entryCount())), m_rowOfEntry(m_order.size()),
       m_listenerId(nextListenerId())
 {
-    std::iota(m_order.begin(), m_order.end(), 0);
-    std::iota(m_rowOfEntry.begin(), m_rowOfEntry.end(), 0);
+    takeEntries();
     m_records.setListener(m_listenerId,
                           [this](const std::vector<int>& entries) { recordsChanged(entries); });
 }
@@ -136,6 +110,24 @@ SpeciesTableModel::SpeciesTableModel(PendingRecords& records, std::vector<Column
 SpeciesTableModel::~SpeciesTableModel()
 {
     m_records.removeListener(m_listenerId);
+}
+
+void SpeciesTableModel::takeEntries()
+{
+    const Game& game = m_records.game();
+    m_game = &game;
+    m_order.resize(std::size_t(m_records.entryCount()));
+    m_rowOfEntry.resize(m_order.size());
+    std::iota(m_order.begin(), m_order.end(), 0);
+    std::iota(m_rowOfEntry.begin(), m_rowOfEntry.end(), 0);
+    std::vector<std::string_view> names;
+    for (const SpeciesListEntry& entry : game.species) {
+        names.push_back(entry.name);
+    }
+    m_nameRanks = alphabeticalRanks(names);
+    for (std::size_t l = 0; l < m_listRanks.size(); ++l) {
+        m_listRanks[l] = alphabeticalRanks(valueListTexts(static_cast<ValueList>(l), game));
+    }
 }
 
 int SpeciesTableModel::rowCount(const QModelIndex& parent) const
@@ -162,15 +154,15 @@ QString SpeciesTableModel::cellText(int row, int c) const
     const Column& col = column(c);
     switch (col.kind) {
     case Kind::Name:
-        return fromUtf8(speciesTable()[std::size_t(entry)].name);
+        return fromUtf8(m_records.name(entry));
     case Kind::Dex:
-        return QString::number(PendingRecords::dexNumber(entry));
+        return QString::number(m_records.dexNumber(entry));
     case Kind::Total:
         return QString::number(statTotal(m_records.record(entry)));
     case Kind::Field:
         break;
     }
-    return fromUtf8(fieldText(m_records.record(entry), col.field));
+    return fromUtf8(fieldText(m_records.record(entry), col.field, m_records.game()));
 }
 
 QVariant SpeciesTableModel::data(const QModelIndex& index, int role) const
@@ -205,7 +197,8 @@ QVariant SpeciesTableModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         if (edited) {
             return QStringLiteral("Edited, not saved yet (was %1)")
-                .arg(fromUtf8(fieldText(m_records.savedRecord(entry), col.field)));
+                .arg(
+                    fromUtf8(fieldText(m_records.savedRecord(entry), col.field, m_records.game())));
         }
         return {};
     case Qt::TextAlignmentRole:
@@ -230,8 +223,15 @@ QVariant SpeciesTableModel::headerData(int section, Qt::Orientation orientation,
     if (role == Qt::DisplayRole) {
         return column(section).header;
     }
-    if (role == Qt::ToolTipRole && !column(section).toolTip.isEmpty()) {
-        return column(section).toolTip;
+    if (role == Qt::ToolTipRole) {
+        const Column& col = column(section);
+        if (col.kind == Kind::Field && fieldSpec(col.field).kind == FieldKind::MachineFlag) {
+            const int flag = int(col.field) - int(FieldId::firstMachine);
+            return fromUtf8(m_records.game().machineMoves[std::size_t(flag)]);
+        }
+        if (!col.toolTip.isEmpty()) {
+            return col.toolTip;
+        }
     }
     return {};
 }
@@ -291,9 +291,9 @@ int SpeciesTableModel::sortKey(int entry, const Column& col) const
 {
     switch (col.kind) {
     case Kind::Name:
-        return nameRanks()[std::size_t(entry)];
+        return m_nameRanks[std::size_t(entry)];
     case Kind::Dex:
-        return PendingRecords::dexNumber(entry);
+        return m_records.dexNumber(entry);
     case Kind::Total:
         return statTotal(m_records.record(entry));
     case Kind::Field:
@@ -306,7 +306,7 @@ int SpeciesTableModel::sortKey(int entry, const Column& col) const
         return spec.largest + 1; // after every ratio
     }
     if (spec.kind == FieldKind::List) {
-        return value < 0 ? -1 : listRanks(spec.list)[std::size_t(value)];
+        return value < 0 ? -1 : m_listRanks.at(std::size_t(spec.list))[std::size_t(value)];
     }
     return value;
 }
@@ -353,6 +353,14 @@ void SpeciesTableModel::sortBy(int c, Qt::SortOrder order)
 
 void SpeciesTableModel::recordsChanged(const std::vector<int>& entries)
 {
+    if (m_game != &m_records.game() || m_order.size() != std::size_t(m_records.entryCount())) {
+        // A file of another game: its own entries and lists, in list order.
+        beginResetModel();
+        takeEntries();
+        endResetModel();
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+        return;
+    }
     if (entries.empty() || columnCount() == 0) {
         return;
     }

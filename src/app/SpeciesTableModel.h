@@ -1,13 +1,14 @@
-// The species table's rows: one per list entry, over the shared pending records. Each column is
-// the entry's name, dex number, stat total or one field of its record; cells take values as the
-// command line's `set` does, and edited cells are marked. Rows can be put in the order of any
-// column; filtering is the proxy's.
+// The species table's rows: one per entry of the open file's species list, over the shared pending
+// records. Each column is the entry's name, dex number, stat total or one field of its record;
+// cells take values as the command line's `set` does, and edited cells are marked. Rows can be put
+// in the order of any column; filtering is the proxy's.
 #pragma once
 
 #include "editor/TableEdits.h"
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -33,7 +34,7 @@ public:
     };
     // Name, dex number, the six stats and their total, then every other field but the TM/HMs.
     static std::vector<Column> statsColumns();
-    // Name, dex number and one check column per TM/HM.
+    // Name, dex number and one check column per TM/HM (its tool tip the game's move).
     static std::vector<Column> machineColumns();
 
     SpeciesTableModel(PendingRecords& records, std::vector<Column> columns,
@@ -75,13 +76,18 @@ public:
     QString cellText(int row, int column) const;
 
 private:
+    // The rows of the records' entries in list order, and the orders of their texts.
+    void takeEntries();
     int sortKey(int entry, const Column& column) const;
     void recordsChanged(const std::vector<int>& entries);
 
     PendingRecords& m_records;
     std::vector<Column> m_columns;
-    std::vector<int> m_order;      // row -> entry
-    std::vector<int> m_rowOfEntry; // entry -> row
+    const Game* m_game = nullptr;                // whose entries the rows are
+    std::vector<int> m_nameRanks;                // entry -> place of its name in alphabetical order
+    std::array<std::vector<int>, 7> m_listRanks; // per ValueList: entry -> place of its text
+    std::vector<int> m_order;                    // row -> entry
+    std::vector<int> m_rowOfEntry;               // entry -> row
     TargetRows m_targetRows;
     EditSink m_editSink;
     int m_listenerId;

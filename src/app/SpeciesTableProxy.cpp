@@ -39,7 +39,8 @@ bool SpeciesTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) cons
         return true;
     }
     const int entry = m_model->entryAt(sourceRow);
-    return matchesFilter(entry, m_model->records().record(entry), m_filter);
+    const PendingRecords& records = m_model->records();
+    return matchesFilter(records.game(), entry, records.record(entry), m_filter);
 }
 
 } // namespace morvane

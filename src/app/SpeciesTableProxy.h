@@ -1,5 +1,5 @@
 // The species table's filter (name, type, ability or dex range) over its model. Sorting is the
-// model's own, by keys it keeps at hand, so that ordering 498 rows costs little; the proxy keeps
+// model's own, by keys it keeps at hand, so that ordering the rows costs little; the proxy keeps
 // the model's order.
 #pragma once
 

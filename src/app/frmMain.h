@@ -219,7 +219,9 @@ private:
     QWidget* clientArea() const; // the controls' parent, scrolled or not
     void showFileError(const QString& path, const QString& reason);
     void setUpSharedRecords();
-    void useRecordsOf(const QString& path);
+    // The shared records follow the editor's source and game; the table, when open, reads them.
+    void useRecordsOfSource();
+    QString nameOf(int entry) const; // an entry of the open file's species list
     void adoptLoaded();
     void shareShown();
     void showPending();

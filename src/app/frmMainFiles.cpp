@@ -49,7 +49,7 @@ bool frmMain::openChosenPath(const QString& path)
         return false;
     if (!useFile(*chosen))
         return false;
-    useRecordsOf(path);
+    useRecordsOfSource();
     m_history.clear();
     EnableAllControls(false);
     lstPKMN->setEnabled(true);

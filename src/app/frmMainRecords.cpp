@@ -4,7 +4,6 @@
 #include "FormStyle.h"
 #include "data/HexFunctions.h"
 #include "data/RecordLayout.h"
-#include "data/SpeciesTable.h"
 #include "editor/TableEdits.h"
 #include "frmMain.h"
 #include "frmSpeciesTable.h"
@@ -26,11 +25,6 @@ constexpr int kMainWindowListener = 1;
 // Save All could not save.
 constexpr int kNamesAsked = 5;
 constexpr qsizetype kNamesTold = 10;
-
-QString nameOf(int entry)
-{
-    return fromUtf8(speciesTable().at(std::size_t(entry)).name);
-}
 
 } // namespace
 
@@ -54,15 +48,21 @@ bool frmMain::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
-void frmMain::useRecordsOf(const QString& path)
+QString frmMain::nameOf(int entry) const
+{
+    return fromUtf8(m_pending.name(entry));
+}
+
+void frmMain::useRecordsOfSource()
 {
     const QScopedValueRollback sharing(m_sharing, true);
     m_shownShared = false;
-    m_pending.setFile(path.toStdString());
+    // The editor took the source already: its game is one the records take too.
+    m_pending.setSource(m_editor.source());
     if (!m_table)
         return;
     m_table->undoStack->clear();
-    m_table->setWindowTitle(QStringLiteral("Species Table - %1").arg(QFileInfo(path).fileName()));
+    m_table->showSource();
     try {
         m_pending.readAll();
     } catch (const FileAccessError& error) {
@@ -105,6 +105,7 @@ void frmMain::showPending()
 {
     const int entry = m_editor.CurrentIndex();
     SpeciesEditor shown;
+    shown.setSource(m_editor.source());
     shown.showRecord(entry, m_pending.bytes(entry));
     EditValues values = shown.values();
     values.checkAll = m_editor.values().checkAll; // "(Un)Check All" is no value of the record
@@ -150,8 +151,7 @@ void frmMain::openSpeciesTable()
         hooks.showSpecies = [this](int entry) { showSpecies(entry); };
         hooks.saveAll = [this] { saveAll(); };
         m_table = new frmSpeciesTable(m_pending, m_undoGroup, m_copiedSpecies, hooks, this);
-        m_table->setWindowTitle(
-            QStringLiteral("Species Table - %1").arg(QFileInfo(NarcPath()).fileName()));
+        m_table->showSource();
     }
     if (m_editor.CurrentIndex() >= 0)
         m_table->selectEntry(m_editor.CurrentIndex());
@@ -181,6 +181,12 @@ bool frmMain::saveAll()
                                  kStatusMessageMs);
         showState();
         return true;
+    }
+    // The copy of a cartridge image comes before anything is written into it.
+    if (QString failure; !keepImageCopy(failure)) {
+        statusBar()->showMessage(QStringLiteral("Nothing was saved: %1").arg(failure));
+        showState();
+        return false;
     }
     SaveAllResult result;
     {
@@ -286,7 +292,8 @@ void frmMain::mnuPasteSpecies_Click()
     shareShown();
     const int entry = m_editor.CurrentIndex();
     // Through the listener: the window shows the pasted values as a step of its own history.
-    m_pending.setBytes(entry, withFieldsOf(*m_copiedSpecies, m_pending.bytes(entry)));
+    m_pending.setBytes(entry,
+                       withFieldsOf(*m_copiedSpecies, m_pending.bytes(entry), m_pending.game()));
 }
 
 } // namespace morvane

@@ -5,6 +5,7 @@
 #include "SpeciesTableModel.h"
 #include "SpeciesTableProxy.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -188,6 +189,17 @@ void frmSpeciesTable::showColumnMenu(FrozenColumnTable* view, const QPoint& at)
                 [view, c](bool on) { view->setColumnHidden(c, !on); });
     }
     menu.exec(at);
+}
+
+void frmSpeciesTable::showSource()
+{
+    setWindowTitle(QStringLiteral("Species Table - %1")
+                       .arg(QFileInfo(QString::fromStdString(m_records.path())).fileName()));
+    for (FrozenColumnTable* view : {statsView, machinesView}) {
+        const QHeaderView* header = view->horizontalHeader();
+        view->model()->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
+        view->resizeColumnToContents(0);
+    }
 }
 
 FrozenColumnTable* frmSpeciesTable::currentView() const

@@ -57,6 +57,10 @@ public:
     QAction* mnuCopySpecies;
     QAction* mnuPasteSpecies;
 
+    // After the records took another file: the title names it, and the rows (another game's
+    // entries, after a file of another game) stay in the order chosen.
+    void showSource();
+
     // The view of the tab shown, with its proxy.
     FrozenColumnTable* currentView() const;
     SpeciesTableProxy* currentProxy() const;

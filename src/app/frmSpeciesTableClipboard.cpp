@@ -4,7 +4,6 @@
 #include "FrozenColumnTable.h"
 #include "SpeciesTableModel.h"
 #include "SpeciesTableProxy.h"
-#include "data/SpeciesTable.h"
 #include "frmSpeciesTable.h"
 
 #include <QApplication>
@@ -108,7 +107,7 @@ void frmSpeciesTable::copySpecies()
     m_copiedSpecies = m_records.bytes(source);
     statusBar()->showMessage(
         QStringLiteral("Copied %1: Paste Species puts its values onto the selected species.")
-            .arg(fromUtf8(speciesTable()[std::size_t(source)].name)));
+            .arg(fromUtf8(m_records.name(source))));
 }
 
 void frmSpeciesTable::pasteSpecies()

@@ -10,11 +10,14 @@
 #include <array>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 namespace morvane {
 namespace {
 
-constexpr std::size_t kHm05 = 96; // flag order: TM01-TM92, then HM01-HM08
+constexpr std::size_t kHm05 = 96;
+constexpr int kLastSpeciesRecord =
+    493; // the records after it hold eggs and forms // flag order: TM01-TM92, then HM01-HM08
 
 // The forms that Platinum and HeartGold/SoulSilver keep in records of their own, each listed
 // right after its species (whose entry may be renamed to tell it from the forms).
@@ -216,6 +219,21 @@ std::optional<int> findSpeciesEntry(const Game& game, std::string_view name)
         return std::nullopt;
     }
     return static_cast<int>(std::distance(game.species.begin(), found));
+}
+
+int nationalDex(const Game& game, int listPosition)
+{
+    if (listPosition < 0 || listPosition >= static_cast<int>(game.species.size())) {
+        throw std::out_of_range("species list position " + std::to_string(listPosition) +
+                                " is outside the list of " + std::string(game.name));
+    }
+    for (int p = listPosition; p >= 0; --p) {
+        const int record = game.species[static_cast<std::size_t>(p)].record;
+        if (record >= 1 && record <= kLastSpeciesRecord) {
+            return record;
+        }
+    }
+    return 0;
 }
 
 } // namespace morvane

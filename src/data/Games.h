@@ -69,4 +69,10 @@ std::string_view familyName(ListFamily family);
 // The list position of a species entry's text (ASCII case ignored) in this game's list.
 std::optional<int> findSpeciesEntry(const Game& game, std::string_view name);
 
+// The national dex number of the entry at `listPosition` in the game's species list: a
+// species' record number (records 1-493 are in national order); a form, which follows its
+// species in the list, has its species' number (a Deoxys form 386, Giratina (Origin) 487,
+// a Rotom form 479). A position outside the list throws std::out_of_range.
+int nationalDex(const Game& game, int listPosition);
+
 } // namespace morvane

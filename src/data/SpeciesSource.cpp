@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 
 namespace morvane {
@@ -193,6 +194,20 @@ const Game* SpeciesSource::listsGame() const
         return morvane::game(id).family == first.family;
     });
     return oneFamily ? &first : nullptr;
+}
+
+const Game& SpeciesSource::editedGame() const
+{
+    const Game* const lists = listsGame();
+    if (lists == nullptr) {
+        throw std::invalid_argument(path + ": the game of the file must be chosen first");
+    }
+    const std::int64_t end = firstRecord + std::int64_t{RecordLayout::kRecordSize} * memberCount;
+    if (firstRecord < 0 || end >= std::numeric_limits<std::int32_t>::max()) {
+        throw std::invalid_argument(path +
+                                    ": the species records lie beyond the first 2 GB of the file");
+    }
+    return *lists;
 }
 
 std::optional<SpeciesSource> SpeciesSource::asGame(GameId id) const

@@ -42,6 +42,10 @@ struct SpeciesSource
     // The game whose lists (species, items, moves) apply: defined when all candidates share
     // a list family (a lone Diamond/Pearl archive), nullptr when the user must choose.
     const Game* listsGame() const;
+    // The lists' game of a source that an editor takes: std::invalid_argument when the game
+    // must be chosen first, or when the records lie beyond the first 2 GB of the file (the
+    // record routines count positions in 32 bits).
+    const Game& editedGame() const;
     // Whether the candidates span list families (a lone 508-member archive): the window asks
     // Platinum or HeartGold/SoulSilver, the command line needs --game.
     bool needsGameChoice() const { return listsGame() == nullptr; }

@@ -4,50 +4,57 @@
 #include "RecordLayout.h"
 #include "RecordReader.h"
 #include "RecordSaveError.h"
-#include "SpeciesTable.h"
 
 #include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 namespace morvane {
-namespace {
 
-// The national dex numbers are the record numbers of the species, 1-493; records above hold
-// the extra forms.
-constexpr int kLastSpeciesRecord = 493;
-
-} // namespace
-
-RecordBytes encodeRecord(const SpeciesRecord& record, const RecordBytes& before)
+RecordBytes encodeRecord(const SpeciesRecord& record, const RecordBytes& before, const Game& game)
 {
-    RecordBytes bytes = encode(record, before);
+    RecordBytes bytes = encode(record, before, game);
     if (record.genderless) {
         bytes[RecordLayout::kGender] = RecordLayout::kGenderless;
     }
     return bytes;
 }
 
-int PendingRecords::entryCount()
+PendingRecords::PendingRecords()
 {
-    return static_cast<int>(speciesTable().size());
+    setSource(standardArchiveSource({}, {GameId::Diamond, GameId::Pearl}));
 }
 
-std::int32_t PendingRecords::recordOffset(int entry)
+void PendingRecords::setSource(SpeciesSource source)
 {
-    const int record = speciesTable().at(static_cast<std::size_t>(entry)).recordNumber;
-    return static_cast<std::int32_t>(firstRecordByte() + RecordLayout::kRecordSize * record);
+    const Game* const lists = &source.editedGame();
+    m_source = std::move(source);
+    m_game = lists;
+    m_lastFile.reset();
+    m_entries.assign(lists->species.size(), Entry());
+    std::vector<int> all(m_entries.size());
+    std::iota(all.begin(), all.end(), 0);
+    notify(all);
 }
 
-int PendingRecords::dexNumber(int entry)
+const SpeciesListEntry& PendingRecords::listEntry(int entry) const
 {
-    // A form follows its species in the list.
-    for (int e = entry; e >= 0; --e) {
-        const int record = speciesTable().at(static_cast<std::size_t>(e)).recordNumber;
-        if (record >= 1 && record <= kLastSpeciesRecord) {
-            return record;
-        }
+    if (entry < 0 || entry >= entryCount()) {
+        throw std::out_of_range("species list entry " + std::to_string(entry) +
+                                " is outside the list");
     }
-    return 0;
+    return m_game->species[static_cast<std::size_t>(entry)];
+}
+
+std::string_view PendingRecords::name(int entry) const
+{
+    return listEntry(entry).name;
+}
+
+std::int32_t PendingRecords::recordOffset(int entry) const
+{
+    const int record = listEntry(entry).record;
+    return static_cast<std::int32_t>(m_source.recordPosition(record)); // setSource checked it
 }
 
 PendingRecords::Entry& PendingRecords::at(int entry)
@@ -60,29 +67,15 @@ const PendingRecords::Entry& PendingRecords::at(int entry) const
     return m_entries.at(static_cast<std::size_t>(entry));
 }
 
-void PendingRecords::setFile(std::string path)
-{
-    m_path = std::move(path);
-    m_lastFile.reset();
-    for (Entry& e : m_entries) {
-        e = Entry();
-    }
-    std::vector<int> all(m_entries.size());
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        all[i] = static_cast<int>(i);
-    }
-    notify(all);
-}
-
 void PendingRecords::readAll()
 {
     if (allKnown()) {
         return;
     }
-    const std::vector<RecordBytes> records = readListRecords(m_path);
+    const std::vector<RecordBytes> records = readListRecords(m_source);
     // The file's identity for the references; the saves compare every record's bytes too, so
     // a file changed between the two reads is never written over.
-    const FileIdentity file = readRecord(m_path, recordOffset(0)).file;
+    const FileIdentity file = readRecord(m_source.path, recordOffset(0)).file;
     m_lastFile = file;
     std::vector<int> read;
     for (int e = 0; e < entryCount(); ++e) {
@@ -93,7 +86,7 @@ void PendingRecords::readAll()
         const std::size_t i = static_cast<std::size_t>(e);
         const bool whole = recordOffset(e) + std::int64_t{RecordLayout::kRecordSize} <= file.size;
         entry.reference = RecordSnapshot{records[i], whole, file};
-        entry.saved = decode(records[i]);
+        entry.saved = decode(records[i], *m_game);
         entry.current = entry.saved;
         read.push_back(e);
     }
@@ -118,7 +111,7 @@ void PendingRecords::setReference(int entry, const RecordSnapshot& snapshot)
         return;
     }
     e.reference = snapshot;
-    e.saved = decode(snapshot.bytes);
+    e.saved = decode(snapshot.bytes, *m_game);
     e.current = e.saved;
     m_lastFile = snapshot.file;
     notify({entry});
@@ -129,7 +122,7 @@ void PendingRecords::recordSaved(int entry, const RecordSnapshot& snapshot)
     Entry& e = at(entry);
     const RecordBytes now = e.pending ? *e.pending : snapshot.bytes;
     e.reference = snapshot;
-    e.saved = decode(snapshot.bytes);
+    e.saved = decode(snapshot.bytes, *m_game);
     m_lastFile = snapshot.file;
     store(entry, now);
     notify({entry});
@@ -196,7 +189,7 @@ void PendingRecords::store(int entry, const RecordBytes& bytes)
         e.current = e.saved;
     } else {
         e.pending = bytes;
-        e.current = decode(bytes);
+        e.current = decode(bytes, *m_game);
     }
 }
 
@@ -208,7 +201,7 @@ void PendingRecords::setBytes(int entry, const RecordBytes& bytes)
 
 void PendingRecords::setRecord(int entry, const SpeciesRecord& record)
 {
-    setBytes(entry, encodeRecord(record, bytes(entry)));
+    setBytes(entry, encodeRecord(record, bytes(entry), *m_game));
 }
 
 void PendingRecords::apply(const RecordsChange& change, bool redo)
@@ -240,7 +233,7 @@ SaveAllResult PendingRecords::save(const std::vector<int>& entries)
     // Held for all of them: no other program's save comes between two records of this one.
     std::optional<FileLock> lock;
     try {
-        lock.emplace(m_path);
+        lock.emplace(m_source.path);
     } catch (const FileAccessError&) {
         // Each save below takes the lock itself and says why it cannot.
     }
@@ -250,11 +243,11 @@ SaveAllResult PendingRecords::save(const std::vector<int>& entries)
             continue;
         }
         try {
-            entry.reference = saveRecord(m_path, recordOffset(e), *entry.reference, *entry.pending,
-                                         {false, false});
+            entry.reference = saveRecord(m_source.path, recordOffset(e), *entry.reference,
+                                         *entry.pending, {false, false});
             entry.pending.reset();
             m_lastFile = entry.reference->file;
-            entry.saved = decode(entry.reference->bytes);
+            entry.saved = decode(entry.reference->bytes, *m_game);
             entry.current = entry.saved;
             result.saved.push_back(e);
         } catch (const FileAccessError& failure) {
@@ -263,7 +256,7 @@ SaveAllResult PendingRecords::save(const std::vector<int>& entries)
     }
     if (!result.saved.empty()) {
         try {
-            syncFile(m_path);
+            syncFile(m_source.path);
         } catch (const FileAccessError& failure) {
             result.syncFailure = failure.reason();
         }

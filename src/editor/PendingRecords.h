@@ -5,10 +5,12 @@
 
 #include "RecordCodec.h"
 #include "RecordFile.h"
+#include "SpeciesSource.h"
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,17 +36,27 @@ struct SaveAllResult
 class PendingRecords
 {
 public:
-    // The number of list entries, taken from the species list.
-    static int entryCount();
-    // The 0-based offset of an entry's record in the file.
-    static std::int32_t recordOffset(int entry);
-    // The national dex number of an entry: the record number of a species, and for a form
-    // (Deoxys, Wormadam) the number of the species the form belongs to.
-    static int dexNumber(int entry);
+    // No file yet: the lists of Diamond and Pearl.
+    PendingRecords();
 
-    // Forgets every record and pending edit; nothing is read yet.
-    void setFile(std::string path);
-    const std::string& path() const { return m_path; }
+    // The file's source and its game, whose species list gives the entries. Forgets every
+    // record and pending edit; nothing is read yet. The source must name its lists' game
+    // (source.listsGame()) and its records lie within the first 2 GB of the file, else
+    // std::invalid_argument and nothing changes.
+    void setSource(SpeciesSource source);
+    const SpeciesSource& source() const { return m_source; }
+    const std::string& path() const { return m_source.path; }
+    // The game whose lists apply: the entries, the items, the machine moves.
+    const Game& game() const { return *m_game; }
+
+    // The number of entries of the game's species list.
+    int entryCount() const { return static_cast<int>(m_entries.size()); }
+    // An entry's text in the species list.
+    std::string_view name(int entry) const;
+    // The 0-based position of an entry's record in the file, from the source.
+    std::int32_t recordOffset(int entry) const;
+    // The national dex number of an entry (a form has its species' number).
+    int dexNumber(int entry) const { return nationalDex(*m_game, entry); }
 
     // Reads the record of every entry not known yet, in one read of the file. Throws
     // FileAccessError; then nothing changes.
@@ -84,7 +96,7 @@ public:
     SaveAllResult save(const std::vector<int>& entries);
 
     // Told the entries whose records changed (an edit, an undo, a save); all of them after a
-    // read or setFile.
+    // read or setSource.
     using Listener = std::function<void(const std::vector<int>& entries)>;
     void setListener(int id, Listener listener);
     void removeListener(int id);
@@ -97,18 +109,20 @@ private:
         std::optional<RecordBytes> pending;
         SpeciesRecord current;
     };
+    const SpeciesListEntry& listEntry(int entry) const;
     Entry& at(int entry);
     const Entry& at(int entry) const;
     void notify(const std::vector<int>& entries) const;
     void store(int entry, const RecordBytes& bytes);
 
-    std::string m_path;
+    SpeciesSource m_source;
+    const Game* m_game = nullptr;
     std::optional<FileIdentity> m_lastFile;
-    std::vector<Entry> m_entries = std::vector<Entry>(static_cast<std::size_t>(entryCount()));
+    std::vector<Entry> m_entries;
     std::vector<std::pair<int, Listener>> m_listeners;
 };
 
-// The bytes of a record whose values are `record`, written over `before`.
-RecordBytes encodeRecord(const SpeciesRecord& record, const RecordBytes& before);
+// The bytes of a record whose values are `record` in the game, written over `before`.
+RecordBytes encodeRecord(const SpeciesRecord& record, const RecordBytes& before, const Game& game);
 
 } // namespace morvane

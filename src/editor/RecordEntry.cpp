@@ -32,9 +32,9 @@ std::optional<int> digitsValue(std::string_view text)
     return digits.empty() ? 0 : std::stoi(std::string(digits));
 }
 
-int listEntryOf(const FieldSpec& spec, std::string_view text)
+int listEntryOf(const FieldSpec& spec, std::string_view text, const Game& game)
 {
-    const auto texts = valueListTexts(spec.list);
+    const auto texts = valueListTexts(spec.list, game);
     if (const auto index = digitsValue(text); index && text.size() <= 4) {
         return *index < static_cast<int>(texts.size()) ? *index : -1;
     }
@@ -96,7 +96,8 @@ std::string foldedText(std::string_view text)
     return out;
 }
 
-EntryResult enterField(SpeciesRecord& record, FieldId field, std::string_view text)
+EntryResult enterField(SpeciesRecord& record, FieldId field, std::string_view text,
+                       const Game& game)
 {
     const FieldSpec& spec = fieldSpec(field);
     switch (spec.kind) {
@@ -115,16 +116,17 @@ EntryResult enterField(SpeciesRecord& record, FieldId field, std::string_view te
     case FieldKind::List:
         break;
     }
-    const int entry = listEntryOf(spec, text);
+    const int entry = listEntryOf(spec, text, game);
     if (entry < 0) {
-        return refused("the list has no such entry (give its text or an index from 0 to " +
-                       std::to_string(spec.largest) + ")");
+        return refused("the list has no such entry in " + std::string(game.name) +
+                       " (give its text or an index from 0 to " +
+                       std::to_string(lastListIndex(spec, game)) + ")");
     }
     record[field] = entry;
     return {true, {}, {}};
 }
 
-std::string fieldText(const SpeciesRecord& record, FieldId field)
+std::string fieldText(const SpeciesRecord& record, FieldId field, const Game& game)
 {
     const FieldSpec& spec = fieldSpec(field);
     const int value = record[field];
@@ -134,7 +136,7 @@ std::string fieldText(const SpeciesRecord& record, FieldId field)
     if (spec.kind != FieldKind::List) {
         return std::to_string(value);
     }
-    const auto texts = valueListTexts(spec.list);
+    const auto texts = valueListTexts(spec.list, game);
     return value >= 0 && value < static_cast<int>(texts.size())
                ? std::string(texts[static_cast<std::size_t>(value)])
                : std::string();

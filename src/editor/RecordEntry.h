@@ -19,13 +19,15 @@ struct EntryResult
     std::string reason; // why the value was refused
 };
 
-// Enters `text` into `field` of `record`; a refused value leaves the record as it was. A
-// species without gender takes a ratio (and has one from then on); "genderless" takes it away.
-EntryResult enterField(SpeciesRecord& record, FieldId field, std::string_view text);
+// Enters `text` into `field` of `record`, a list entry from the game's list (an item the game
+// does not have is refused); a refused value leaves the record as it was. A species without
+// gender takes a ratio (and has one from then on); "genderless" takes it away.
+EntryResult enterField(SpeciesRecord& record, FieldId field, std::string_view text,
+                       const Game& game);
 
 // What a cell shows for the field: the number, the list entry's text ("" when the stored
 // value has no entry), 1 or 0 for a TM/HM, the slider position or "genderless".
-std::string fieldText(const SpeciesRecord& record, FieldId field);
+std::string fieldText(const SpeciesRecord& record, FieldId field, const Game& game);
 
 // The text compared without regard to ASCII case, with ’ read as '.
 std::string foldedText(std::string_view text);

@@ -5,7 +5,6 @@
 #include "FieldBinding.h"
 #include "RecordLayout.h"
 
-#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -55,17 +54,7 @@ SpeciesEditor::SpeciesEditor(std::string decimalSeparator)
 
 void SpeciesEditor::setSource(SpeciesSource source)
 {
-    const Game* const lists = source.listsGame();
-    if (lists == nullptr) {
-        throw std::invalid_argument(source.path + ": the game of the file must be chosen first");
-    }
-    // The byte routines and their messages count positions in 32 bits.
-    const std::int64_t end =
-        source.firstRecord + std::int64_t{RecordLayout::kRecordSize} * source.memberCount;
-    if (source.firstRecord < 0 || end >= std::numeric_limits<std::int32_t>::max()) {
-        throw std::invalid_argument(source.path +
-                                    ": the species records lie beyond the first 2 GB of the file");
-    }
+    const Game* const lists = &source.editedGame();
     if (lists->family != m_game->family) {
         // The list positions of the loaded species mean other entries in the new game.
         m_state.CurrentIndex = -1;

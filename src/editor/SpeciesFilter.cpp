@@ -1,9 +1,8 @@
 #include "SpeciesFilter.h"
 
 #include "BoxNumbers.h"
-#include "PendingRecords.h"
+#include "Games.h"
 #include "RecordEntry.h"
-#include "SpeciesTable.h"
 
 #include <algorithm>
 #include <array>
@@ -49,27 +48,28 @@ std::optional<std::pair<int, int>> dexRange(std::string_view filter)
 
 } // namespace
 
-bool matchesFilter(int entry, const SpeciesRecord& record, std::string_view filter)
+bool matchesFilter(const Game& game, int entry, const SpeciesRecord& record,
+                   std::string_view filter)
 {
     filter = trimmed(filter);
     if (filter.empty()) {
         return true;
     }
     if (const auto range = dexRange(filter)) {
-        const int dex = PendingRecords::dexNumber(entry);
+        const int dex = nationalDex(game, entry);
         return dex >= range->first && dex <= range->second;
     }
     const std::string wanted = foldedText(filter);
     const auto contains = [&](std::string_view text) {
         return foldedText(text).find(wanted) != std::string::npos;
     };
-    if (contains(speciesTable().at(static_cast<std::size_t>(entry)).name)) {
+    if (contains(game.species[static_cast<std::size_t>(entry)].name)) {
         return true;
     }
     constexpr std::array kSearched = {FieldId::type1, FieldId::type2, FieldId::ability1,
                                       FieldId::ability2};
     return std::any_of(kSearched.begin(), kSearched.end(),
-                       [&](FieldId field) { return contains(fieldText(record, field)); });
+                       [&](FieldId field) { return contains(fieldText(record, field, game)); });
 }
 
 int statTotal(const SpeciesRecord& record)

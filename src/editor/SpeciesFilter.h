@@ -8,8 +8,10 @@
 
 namespace morvane {
 
-// An empty filter keeps every row. A range may be given either way round ("151-1").
-bool matchesFilter(int entry, const SpeciesRecord& record, std::string_view filter);
+// Whether entry `entry` of the game's species list, whose record is `record`, is kept. An
+// empty filter keeps every row. A range may be given either way round ("151-1").
+bool matchesFilter(const Game& game, int entry, const SpeciesRecord& record,
+                   std::string_view filter);
 
 // The six base stats added up.
 int statTotal(const SpeciesRecord& record);

@@ -1,17 +1,10 @@
 #include "TableEdits.h"
 
-#include "SpeciesTable.h"
-
 #include <algorithm>
 #include <map>
 
 namespace morvane {
 namespace {
-
-std::string nameOf(int entry)
-{
-    return std::string(speciesTable().at(static_cast<std::size_t>(entry)).name);
-}
 
 bool isAbility(FieldId field)
 {
@@ -50,9 +43,9 @@ EditOutcome applyCells(PendingRecords& records, const std::vector<CellEdit>& cel
         if (fresh) {
             at->second = records.record(cell.entry);
         }
-        const std::string given =
-            nameOf(cell.entry) + ": " + fieldSpec(cell.field).cliName + "=" + cell.text;
-        const EntryResult result = enterField(at->second, cell.field, cell.text);
+        const std::string given = std::string(records.name(cell.entry)) + ": " +
+                                  fieldSpec(cell.field).cliName + "=" + cell.text;
+        const EntryResult result = enterField(at->second, cell.field, cell.text, records.game());
         if (!result.accepted) {
             return {{}, given + ": " + result.reason, {}};
         }
@@ -64,7 +57,7 @@ EditOutcome applyCells(PendingRecords& records, const std::vector<CellEdit>& cel
     for (const auto& [entry, record] : edited) {
         if (const std::string problem = abilityProblem(record);
             abilityEntered[entry] && !problem.empty()) {
-            return {{}, nameOf(entry) + ": " + problem, {}};
+            return {{}, std::string(records.name(entry)) + ": " + problem, {}};
         }
     }
     std::vector<int> entries;
@@ -72,7 +65,7 @@ EditOutcome applyCells(PendingRecords& records, const std::vector<CellEdit>& cel
         entries.push_back(item.first);
     }
     EditOutcome outcome = changeTo(records, entries, [&](int entry, const RecordBytes& before) {
-        return encodeRecord(edited.at(entry), before);
+        return encodeRecord(edited.at(entry), before, records.game());
     });
     outcome.notes = std::move(notes);
     return outcome;
@@ -121,10 +114,10 @@ std::vector<CellEdit> pasteCells(const std::vector<int>& rows,
     return cells;
 }
 
-RecordBytes withFieldsOf(const RecordBytes& source, const RecordBytes& target)
+RecordBytes withFieldsOf(const RecordBytes& source, const RecordBytes& target, const Game& game)
 {
-    const SpeciesRecord values = decode(source);
-    RecordBytes out = encodeRecord(values, target);
+    const SpeciesRecord values = decode(source, game);
+    RecordBytes out = encodeRecord(values, target, game);
     for (const FieldSpec& field : fieldTable()) {
         if (field.kind != FieldKind::List || values[field.id] >= 0) {
             continue;
@@ -147,8 +140,9 @@ EditOutcome copyRecordOnto(PendingRecords& records, const RecordBytes& source,
     std::vector<int> entries = targets;
     std::sort(entries.begin(), entries.end());
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-    return changeTo(records, entries,
-                    [&](int, const RecordBytes& before) { return withFieldsOf(source, before); });
+    return changeTo(records, entries, [&](int, const RecordBytes& before) {
+        return withFieldsOf(source, before, records.game());
+    });
 }
 
 } // namespace morvane

@@ -48,8 +48,9 @@ std::vector<CellEdit> pasteCells(const std::vector<int>& rows,
                                  const std::vector<std::vector<std::string>>& block);
 
 // `target` with every field of `source` (all 128, a missing gender too); the bits no field
-// owns stay the target's. A list value no entry shows is copied as it is stored.
-RecordBytes withFieldsOf(const RecordBytes& source, const RecordBytes& target);
+// owns stay the target's. A list value no entry of the game's lists shows is copied as it is
+// stored.
+RecordBytes withFieldsOf(const RecordBytes& source, const RecordBytes& target, const Game& game);
 
 // Every field of the `source` record's bytes onto each target.
 EditOutcome copyRecordOnto(PendingRecords& records, const RecordBytes& source,

@@ -1,8 +1,6 @@
 // The species table on real widgets: what its cells take, refuse and mark, edits of many rows,
 // paste, Copy/Paste Species, sorting and filtering with edits pending, Save All, undo, and the
 // records it shares with the main window.
-#include "data/SpeciesTable.h"
-
 #include "WindowFixture.h"
 #include "app/FormStyle.h"
 #include "app/FrozenColumnTable.h"
@@ -217,7 +215,9 @@ TEST_F(SpeciesTableTest, PasteSpeciesCopiesEveryFieldOntoTheSelectedRows)
     messages.saveAnswer = Messenger::SaveAnswer::Save;
     clickSpecies(3);
     EXPECT_EQ(messages.saveQuestions, 1) << "the main window's own list asks";
-    EXPECT_EQ(decode(stored(6)), decode(stored(3))) << "Charmeleon saved as Venusaur";
+    const Game& diamond = game(GameId::Diamond);
+    EXPECT_EQ(decode(stored(6), diamond), decode(stored(3), diamond))
+        << "Charmeleon saved as Venusaur";
     EXPECT_EQ(window->editor().CurrentIndex(), 3);
     window->mnuPasteSpecies->trigger();
     EXPECT_EQ(window->picMain->txtBASE[0]->text(), QStringLiteral("43"));
@@ -240,7 +240,7 @@ TEST_F(SpeciesTableTest, SortingAndFilteringSeeThePendingValues)
     EXPECT_EQ(entryAt(0), kBulbasaur) << "equal values keep the list's order";
     EXPECT_EQ(text(entryAt(4), kTotal + 1), QStringLiteral("Normal"));
     table->statsView->sortByColumn(kName, Qt::AscendingOrder);
-    EXPECT_EQ(fromUtf8(speciesTable()[std::size_t(entryAt(0))].name), QStringLiteral("Abomasnow"));
+    EXPECT_EQ(fromUtf8(window->pendingRecords().name(entryAt(0))), QStringLiteral("Abomasnow"));
 
     table->txtFilter->setText(QStringLiteral("1-3"));
     EXPECT_EQ(table->statsProxy->rowCount(), 3);

@@ -244,6 +244,52 @@ TEST(Games, HeldItemsOfEachGame)
     }
 }
 
+TEST(Games, NationalDexNumbersOfSpeciesAndForms)
+{
+    const struct
+    {
+        GameId game;
+        const char* entry;
+        int dex;
+    } cases[] = {
+        {GameId::Diamond, "Bulbasaur", 1},
+        {GameId::Diamond, "Pikachu", 25},
+        {GameId::Diamond, "Deoxys (Normal)", 386},
+        {GameId::Diamond, "Deoxys (Speed)", 386},
+        {GameId::Pearl, "Wormadam (Trash)", 413},
+        {GameId::Pearl, "Mothim", 414},
+        {GameId::Diamond, "Chatot", 441},
+        {GameId::Diamond, "Arceus", 493},
+        {GameId::Platinum, "Deoxys (Attack)", 386},
+        {GameId::Platinum, "Rotom", 479},
+        {GameId::Platinum, "Rotom (Mow)", 479},
+        {GameId::Platinum, "Uxie", 480},
+        {GameId::Platinum, "Giratina (Altered)", 487},
+        {GameId::Platinum, "Giratina (Origin)", 487},
+        {GameId::Platinum, "Cresselia", 488},
+        {GameId::HeartGold, "Shaymin (Sky)", 492},
+        {GameId::SoulSilver, "Rotom (Heat)", 479},
+        {GameId::SoulSilver, "Arceus", 493},
+    };
+    for (const auto& c : cases) {
+        const Game& g = game(c.game);
+        const std::optional<int> at = findSpeciesEntry(g, c.entry);
+        ASSERT_TRUE(at) << c.entry;
+        EXPECT_EQ(nationalDex(g, *at), c.dex) << g.name << ": " << c.entry;
+    }
+    // Every number of 1-493 is one species' own entry in every game.
+    for (const Game& g : allGames()) {
+        std::set<int> numbers;
+        for (int p = 0; p < static_cast<int>(g.species.size()); ++p) {
+            numbers.insert(nationalDex(g, p));
+        }
+        EXPECT_EQ(numbers.size(), 493U) << g.name;
+        EXPECT_EQ(*numbers.begin(), 1) << g.name;
+        EXPECT_THROW((void)nationalDex(g, static_cast<int>(g.species.size())), std::out_of_range);
+        EXPECT_THROW((void)nationalDex(g, -1), std::out_of_range);
+    }
+}
+
 TEST(Games, HeartGoldAndSoulSilverTeachWhirlpoolWithHm05)
 {
     for (const Game& g : allGames()) {

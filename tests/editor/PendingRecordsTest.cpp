@@ -3,7 +3,6 @@
 #include "DataFile.h"
 #include "EditorTestSupport.h"
 #include "RecordLayout.h"
-#include "SpeciesTable.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -28,7 +27,7 @@ protected:
         }
         test::writeNarc(file, records);
         original = readAll(file);
-        pending.setFile(file.string());
+        pending.setSource(standardArchiveSource(file.string(), {GameId::Diamond, GameId::Pearl}));
         pending.readAll();
     }
     void TearDown() override { detail::setFaultPlan(std::nullopt); }
@@ -38,8 +37,7 @@ protected:
     {
         std::vector<std::uint8_t> bytes = original;
         for (const auto& [entry, record] : byEntry) {
-            std::copy(record.begin(), record.end(),
-                      bytes.begin() + PendingRecords::recordOffset(entry));
+            std::copy(record.begin(), record.end(), bytes.begin() + pending.recordOffset(entry));
         }
         return bytes;
     }
@@ -50,28 +48,38 @@ protected:
     PendingRecords pending;
 };
 
-TEST(PendingRecordsFacts, DexNumbersOfSpeciesAndForms)
+TEST(PendingRecordsFacts, EntriesArePlacedByTheSourceAndNumberedByTheGame)
 {
-    const std::pair<int, int> cases[] = {
-        {0, 1},     {kPikachu, 25}, {385, 386}, {386, 386}, {387, 386},     {388, 386}, {389, 387},
-        {415, 413}, {416, 413},     {417, 413}, {418, 414}, {kChatot, 441}, {497, 493},
-    };
-    for (const auto& [entry, dex] : cases) {
-        EXPECT_EQ(PendingRecords::dexNumber(entry), dex) << speciesTable()[std::size_t(entry)].name;
-    }
-    EXPECT_EQ(PendingRecords::entryCount(), 498);
-    EXPECT_EQ(PendingRecords::recordOffset(0), speciesTable()[0].recordOffset);
-    EXPECT_EQ(PendingRecords::recordOffset(386), speciesTable()[386].recordOffset);
+    PendingRecords pending; // no file yet: Diamond and Pearl's entries
+    EXPECT_EQ(pending.entryCount(), 498);
+    EXPECT_EQ(pending.recordOffset(0), 4060 + 44);
+    EXPECT_EQ(pending.dexNumber(kChatot), 441);
+
+    SpeciesSource platinum = standardArchiveSource("pl.narc", {GameId::Platinum});
+    platinum.firstRecord = 100000; // as inside an image
+    pending.setSource(platinum);
+    EXPECT_EQ(pending.entryCount(), 505);
+    const int origin = *findSpeciesEntry(game(GameId::Platinum), "Giratina (Origin)");
+    EXPECT_EQ(pending.name(origin), "Giratina (Origin)");
+    EXPECT_EQ(pending.recordOffset(origin), 100000 + 44 * 501);
+    EXPECT_EQ(pending.dexNumber(origin), 487);
+    EXPECT_THROW((void)pending.recordOffset(505), std::out_of_range);
+
+    // A lone 508-record file whose game is not chosen yet is refused, and nothing changes.
+    EXPECT_THROW(pending.setSource(standardArchiveSource(
+                     "x.narc", {GameId::Platinum, GameId::HeartGold, GameId::SoulSilver})),
+                 std::invalid_argument);
+    EXPECT_EQ(pending.path(), "pl.narc");
 }
 
 TEST_F(PendingFile, ReadsEveryEntryOnceAsTheFileHoldsIt)
 {
     ASSERT_TRUE(pending.allKnown());
-    for (int e = 0; e < PendingRecords::entryCount(); ++e) {
+    for (int e = 0; e < pending.entryCount(); ++e) {
         const RecordBytes stored =
-            test::readRecord(file, speciesTable()[std::size_t(e)].recordNumber);
+            test::readRecord(file, game(GameId::Diamond).species[std::size_t(e)].record);
         ASSERT_EQ(pending.bytes(e), stored) << e;
-        ASSERT_EQ(pending.record(e), decode(stored)) << e;
+        ASSERT_EQ(pending.record(e), decode(stored, game(GameId::Diamond))) << e;
         ASSERT_FALSE(pending.isPending(e));
     }
 }
@@ -145,7 +153,7 @@ TEST_F(PendingFile, ARecordAnotherProgramChangedIsNotSavedAndStaysPending)
     }
     // Another program changes Pikachu's catch rate in the file.
     std::vector<std::uint8_t> changed = original;
-    const std::size_t catchRate = std::size_t(PendingRecords::recordOffset(kPikachu)) + 8;
+    const std::size_t catchRate = std::size_t(pending.recordOffset(kPikachu)) + 8;
     changed[catchRate] = static_cast<std::uint8_t>(changed[catchRate] ^ 1);
     test::writeBytes(file, changed);
     const RecordBytes bulbasaurAfter = pending.bytes(0);

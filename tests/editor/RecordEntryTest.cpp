@@ -15,11 +15,17 @@ struct EntryCase
     int value;             // the field's value afterwards (unchanged when refused)
     const char* became;    // the note of a clamp or rounding
     const char* reasonHas; // a part of the refusal's reason
+    GameId game = GameId::Diamond;
 };
 
 SpeciesRecord bulbasaur()
 {
-    return decode(test::bulbasaurRecord());
+    return decode(test::bulbasaurRecord(), game(GameId::Diamond));
+}
+
+const Game& diamond()
+{
+    return game(GameId::Diamond);
 }
 
 TEST(RecordEntry, EntersValuesAsTheCommandLineSets)
@@ -50,6 +56,16 @@ TEST(RecordEntry, EntersValuesAsTheCommandLineSets)
         {FieldId::item1, "King's Rock", true, 221, "", ""},
         {FieldId::item1, "king\xE2\x80\x99s rock", true, 221, "", ""},
         {FieldId::eggGroup2, "No eggs", true, 14, "", ""},
+        // The held items are the game's: one it does not have is refused as any other value
+        // outside the list.
+        {FieldId::item1, "Gracidea", false, 0, "", "no such entry in Diamond"},
+        {FieldId::item1, "466", false, 0, "", "0 to 464"},
+        {FieldId::item1, "Gracidea", true, 466, "", "", GameId::Platinum},
+        {FieldId::item1, "Griseous Orb", true, 112, "", "", GameId::Platinum},
+        {FieldId::item1, "537", false, 0, "", "0 to 536", GameId::SoulSilver},
+        {FieldId::item1, "Enigma Stone", true, 536, "", "", GameId::HeartGold},
+        {FieldId::item1, "Explorer Kit", false, 0, "", "no such entry", GameId::HeartGold},
+        {FieldId::item1, "Explorer Kit", true, 428, "", "", GameId::Platinum},
         {FieldId::ability2, "Chlorophyll", true, 34, "", ""},
         {machineField(0), "1", true, 1, "", ""},
         {machineField(5), "0", true, 0, "", ""},
@@ -62,10 +78,11 @@ TEST(RecordEntry, EntersValuesAsTheCommandLineSets)
         {FieldId::gender, "", false, 31, "", "0 to 254"},
     };
     for (const EntryCase& c : cases) {
-        SCOPED_TRACE(fieldSpec(c.field).cliName + "=" + c.text);
+        SCOPED_TRACE(fieldSpec(c.field).cliName + "=" + c.text + " in " +
+                     std::string(game(c.game).name));
         SpeciesRecord record = bulbasaur();
         const SpeciesRecord before = record;
-        const EntryResult result = enterField(record, c.field, c.text);
+        const EntryResult result = enterField(record, c.field, c.text, game(c.game));
         EXPECT_EQ(result.accepted, c.accepted);
         EXPECT_EQ(record[c.field], c.value);
         EXPECT_EQ(result.became, c.became);
@@ -79,26 +96,29 @@ TEST(RecordEntry, EntersValuesAsTheCommandLineSets)
 TEST(RecordEntry, GenderlessIsEditable)
 {
     SpeciesRecord record = bulbasaur();
-    ASSERT_TRUE(enterField(record, FieldId::gender, "Genderless").accepted);
+    ASSERT_TRUE(enterField(record, FieldId::gender, "Genderless", diamond()).accepted);
     EXPECT_TRUE(record.genderless);
-    EXPECT_EQ(fieldText(record, FieldId::gender), "genderless");
+    EXPECT_EQ(fieldText(record, FieldId::gender, diamond()), "genderless");
 
     // A species without gender takes a ratio and has one from then on.
-    ASSERT_TRUE(enterField(record, FieldId::gender, "127").accepted);
+    ASSERT_TRUE(enterField(record, FieldId::gender, "127", diamond()).accepted);
     EXPECT_FALSE(record.genderless);
-    EXPECT_EQ(fieldText(record, FieldId::gender), "127");
+    EXPECT_EQ(fieldText(record, FieldId::gender, diamond()), "127");
 }
 
 TEST(RecordEntry, CellTextsAreWhatTheControlsShow)
 {
     SpeciesRecord record = bulbasaur();
-    EXPECT_EQ(fieldText(record, FieldId::hp), "45");
-    EXPECT_EQ(fieldText(record, FieldId::type1), "Grass");
-    EXPECT_EQ(fieldText(record, FieldId::hatchSteps), "5120");
-    EXPECT_EQ(fieldText(record, FieldId::growthRate), "1,059,860");
-    EXPECT_EQ(fieldText(record, machineField(5)), "1");
+    EXPECT_EQ(fieldText(record, FieldId::hp, diamond()), "45");
+    EXPECT_EQ(fieldText(record, FieldId::type1, diamond()), "Grass");
+    EXPECT_EQ(fieldText(record, FieldId::hatchSteps, diamond()), "5120");
+    EXPECT_EQ(fieldText(record, FieldId::growthRate, diamond()), "1,059,860");
+    EXPECT_EQ(fieldText(record, machineField(5), diamond()), "1");
     record[FieldId::type2] = -1; // a stored type no entry shows
-    EXPECT_EQ(fieldText(record, FieldId::type2), "");
+    EXPECT_EQ(fieldText(record, FieldId::type2, diamond()), "");
+    record[FieldId::item1] = 112; // a "???" until Platinum
+    EXPECT_EQ(fieldText(record, FieldId::item1, diamond()), "???");
+    EXPECT_EQ(fieldText(record, FieldId::item1, game(GameId::Platinum)), "Griseous Orb");
 }
 
 TEST(RecordEntry, BothAbilitiesNoneIsAProblem)

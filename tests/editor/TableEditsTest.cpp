@@ -27,7 +27,7 @@ protected:
             {{6, 13}, {7, 13}, {12, 0xF0}, {13, 0x03}, {16, 255}, {25, 0x85}, {26, 0x5A}},
             test::bulbasaurRecord());
         test::writeNarc(file, records);
-        pending.setFile(file.string());
+        pending.setSource(standardArchiveSource(file.string(), {GameId::Diamond}));
         pending.readAll();
     }
 
@@ -39,13 +39,13 @@ protected:
 TEST_F(TableEditsTest, OneValueIntoManyRecords)
 {
     std::vector<CellEdit> cells;
-    for (int e = 0; e < PendingRecords::entryCount(); ++e) {
+    for (int e = 0; e < pending.entryCount(); ++e) {
         cells.push_back({e, machineField(25), "1"}); // TM26
     }
     const EditOutcome outcome = applyCells(pending, cells);
     ASSERT_FALSE(outcome.refused()) << outcome.refusal;
     EXPECT_EQ(outcome.change.entries.size(), 498U);
-    for (int e = 0; e < PendingRecords::entryCount(); ++e) {
+    for (int e = 0; e < pending.entryCount(); ++e) {
         ASSERT_EQ(pending.record(e)[machineField(25)], 1);
         ASSERT_EQ(pending.bytes(e)[28 + 3] & 0x02, 0x02);
     }
@@ -123,8 +123,8 @@ TEST_F(TableEditsTest, CopyingARecordCopiesEveryFieldAndKeepsTheTargetsOtherBits
     RecordBytes target = test::bulbasaurRecord();
     target[26] = 0x11;
     target[RecordLayout::kColor] = 0x03; // bit 7 clear
-    const RecordBytes copied = withFieldsOf(pikachu, target);
-    EXPECT_EQ(decode(copied), decode(pikachu));
+    const RecordBytes copied = withFieldsOf(pikachu, target, pending.game());
+    EXPECT_EQ(decode(copied, pending.game()), decode(pikachu, pending.game()));
     EXPECT_EQ(copied[16], 255) << "the missing gender is copied";
     EXPECT_EQ(copied[12], 0xF0) << "an item no entry shows is copied as stored";
     EXPECT_EQ(copied[13], 0x03);
@@ -133,26 +133,45 @@ TEST_F(TableEditsTest, CopyingARecordCopiesEveryFieldAndKeepsTheTargetsOtherBits
 
     const EditOutcome outcome = copyRecordOnto(pending, pikachu, {kIvysaur, kBulbasaur, kIvysaur});
     EXPECT_EQ(outcome.change.entries, (std::vector<int>{kBulbasaur, kIvysaur}));
-    EXPECT_EQ(pending.record(kIvysaur), decode(pikachu));
+    EXPECT_EQ(pending.record(kIvysaur), decode(pikachu, pending.game()));
 }
 
 TEST(SpeciesFilterRules, KeepsRowsByDexRangeNameTypeOrAbility)
 {
-    const SpeciesRecord bulbasaur = decode(test::bulbasaurRecord());
+    const Game& platinum = game(GameId::Platinum);
+    const SpeciesRecord bulbasaur = decode(test::bulbasaurRecord(), platinum);
+    const int origin = *findSpeciesEntry(platinum, "Giratina (Origin)");
+    const int heat = *findSpeciesEntry(platinum, "Rotom (Heat)");
     struct Case
     {
         int entry;
         const char* filter;
         bool kept;
+        GameId game = GameId::Diamond;
     };
     const Case cases[] = {
-        {0, "", true},           {0, "1-151", true}, {0, "151-1", true},   {0, "2-151", false},
-        {0, "1", true},          {387, "386", true}, // Deoxys (Defense)
-        {387, "387-493", false}, {0, "bulba", true}, {0, "SAUR", true},    {0, "grass", true},
-        {0, "overgrow", true},   {0, "Fire", false}, {0, " 1 - 2 ", true}, {0, "1-", false},
+        {0, "", true},
+        {0, "1-151", true},
+        {0, "151-1", true},
+        {0, "2-151", false},
+        {0, "1", true},
+        {387, "386", true}, // Deoxys (Defense)
+        {387, "387-493", false},
+        {0, "bulba", true},
+        {0, "SAUR", true},
+        {0, "grass", true},
+        {0, "overgrow", true},
+        {0, "Fire", false},
+        {0, " 1 - 2 ", true},
+        {0, "1-", false},
+        // The forms of the later games: their species' numbers, their own names.
+        {origin, "487", true, GameId::Platinum},
+        {origin, "origin", true, GameId::Platinum},
+        {heat, "479", true, GameId::HeartGold},
+        {heat, "480-493", false, GameId::HeartGold},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(matchesFilter(c.entry, bulbasaur, c.filter), c.kept)
+        EXPECT_EQ(matchesFilter(game(c.game), c.entry, bulbasaur, c.filter), c.kept)
             << c.entry << " \"" << c.filter << "\"";
     }
     EXPECT_EQ(statTotal(bulbasaur), 318);
