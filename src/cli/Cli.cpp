@@ -303,31 +303,80 @@ std::string subjectOf(const CommandLine& line)
                                                            : line.operands[0] + ": ";
 }
 
-int runCommand(const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err)
+int helpCommand(const CommandLine& line, CliStreams& io);
+
+// Every command, in the order the usage lists them.
+const std::vector<Command>& commands()
 {
-    if (line.help || line.command == "help") {
-        out << usageText();
+    using O = Option;
+    static const std::vector<Command> table = {
+        {"list",
+         "",
+         "the 498 entries of the species list",
+         {},
+         [](const CommandLine& l, CliStreams& io) { return listCommand(l, io.out); }},
+        {"show",
+         "FILE SPECIES",
+         "what the editor shows for a species",
+         {O::Json, O::Force},
+         [](const CommandLine& l, CliStreams& io) { return showCommand(l, io.out); }},
+        {"export",
+         "FILE",
+         "every entry, in list order",
+         {O::Format, O::Output, O::Force},
+         [](const CommandLine& l, CliStreams& io) { return exportCommand(l, io.out); }},
+        {"set",
+         "FILE SPECIES [FIELD=VALUE...]",
+         "enter values as typing would, then save",
+         {O::Force},
+         [](const CommandLine& l, CliStreams& io) { return setCommand(l, io.err); }},
+        {"import",
+         "FILE IN",
+         "apply an export (JSON or CSV) to FILE",
+         {O::Force},
+         [](const CommandLine& l, CliStreams& io) { return importCommand(l, io.in, io.err); }},
+        {"check",
+         "FILE",
+         "exit 0 when FILE has the expected layout",
+         {},
+         [](const CommandLine& l, CliStreams& io) { return checkCommand(l, io.out); }},
+        {"make-sample",
+         "FILE",
+         "write a sample personal.narc",
+         {},
+         [](const CommandLine& l, CliStreams&) { return makeSampleCommand(l); }},
+        {"help", "[COMMAND]", "this text, or the options of COMMAND", {}, helpCommand},
+    };
+    return table;
+}
+
+int helpCommand(const CommandLine& line, CliStreams& io)
+{
+    if (line.operands.size() > 1) {
+        throw UsageError("\"help\" takes [COMMAND]");
+    }
+    if (line.operands.empty()) {
+        io.out << usageText(commands());
         return 0;
     }
-    if (line.command == "list") {
-        return listCommand(line, out);
+    for (const Command& command : commands()) {
+        if (line.operands[0] == command.name) {
+            io.out << commandHelp(command);
+            return 0;
+        }
     }
-    if (line.command == "show") {
-        return showCommand(line, out);
+    throw UsageError("unknown command \"" + line.operands[0] + "\"");
+}
+
+// Where a usage error points to: the help of the command given, or the whole usage.
+std::string helpHint(const std::vector<std::string>& args)
+{
+    for (const Command& command : commands()) {
+        if (!args.empty() && args[0] == command.name && args[0] != "help") {
+            return "morvane-cli " + args[0] + " --help";
+        }
     }
-    if (line.command == "export") {
-        return exportCommand(line, out);
-    }
-    if (line.command == "set") {
-        return setCommand(line, err);
-    }
-    if (line.command == "import") {
-        return importCommand(line, in, err);
-    }
-    if (line.command == "check") {
-        return checkCommand(line, out);
-    }
-    return makeSampleCommand(line);
+    return "morvane-cli --help";
 }
 
 } // namespace
@@ -337,8 +386,15 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
 {
     CommandLine line;
     try {
-        line = parseCommandLine(args);
-        const int status = runCommand(line, in, out, err);
+        const ParsedLine parsed = parseCommandLine(args, commands());
+        line = parsed.line;
+        CliStreams io{in, out, err};
+        int status = 0;
+        if (parsed.help) {
+            out << *parsed.help;
+        } else {
+            status = parsed.command->run(line, io);
+        }
         // Output that never arrived (a full disk, say) must not pass for success.
         out.flush();
         if (!out) {
@@ -346,7 +402,7 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         }
         return status;
     } catch (const UsageError& usage) {
-        err << "morvane-cli: " << usage.what() << "\n" << usageText();
+        err << "morvane-cli: " << usage.what() << " (" << helpHint(args) << " shows the usage)\n";
         return 2;
     } catch (const FileAccessError& failure) {
         err << "morvane-cli: " << failure.what() << "\n";
