@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "CliErrors.h"
+#include "Games.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -23,7 +24,19 @@ constexpr OptionName kOptionNames[] = {
     {Option::Force, "--force", "--force", "[--force]"},
     {Option::TmColumns, "--tm-columns", "--tm-columns", "[--tm-columns]"},
     {Option::Where, "--where", "--where", "[--where KEY=VALUE]"},
+    {Option::Game, "--game", "--game", "[--game GAME]"},
+    {Option::Backup, "--backup", "--backup", "[--backup]"},
 };
+
+// "diamond|pearl|platinum|heartgold|soulsilver"
+std::string gameOptions(const char* separator)
+{
+    std::string names;
+    for (const Game& game : allGames()) {
+        names += (names.empty() ? "" : separator) + std::string(game.option);
+    }
+    return names;
+}
 
 void addOption(CLI::App& app, Option option, CommandLine& line)
 {
@@ -63,6 +76,19 @@ void addOption(CLI::App& app, Option option, CommandLine& line)
             "(repeatable: all must hold)")
             ->type_name("KEY=VALUE")
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        return;
+    case Option::Game:
+        value(
+            "--game", [&line](const std::string& v) { line.game = v; },
+            "the game of FILE: needed for a lone species file of 508 records, which Platinum, "
+            "HeartGold and SoulSilver share; must agree with an image's game code")
+            ->type_name(gameOptions("|"));
+        return;
+    case Option::Backup:
+        app.add_flag("--backup", line.backup,
+                     "copy FILE to FILE.bak before the first write (refused when a different "
+                     "FILE.bak exists)")
+            ->disable_flag_override();
         return;
     }
 }
@@ -132,6 +158,22 @@ std::string usageMessage(const CLI::ParseError& error)
     return what;
 }
 
+// "Diamond/Pearl 0-497, Platinum 0-504, HeartGold/SoulSilver 0-504"
+std::string listRanges()
+{
+    std::string text;
+    const Game* previous = nullptr;
+    for (const Game& game : allGames()) {
+        if (previous != nullptr && previous->family == game.family) {
+            continue;
+        }
+        previous = &game;
+        text += (text.empty() ? "" : ", ") + std::string(familyName(game.family)) + " 0-" +
+                std::to_string(game.species.size() - 1);
+    }
+    return text;
+}
+
 const Command* findCommand(const std::string& name, const std::vector<Command>& commands)
 {
     const auto found = std::find_if(commands.begin(), commands.end(),
@@ -156,7 +198,11 @@ std::string usageText(const std::vector<Command>& commands)
                                   : shape + "\n" + std::string(41, ' ') + command.summary;
         text += "\n";
     }
-    text += "SPECIES is a list position (0-497) or a name; FIELD is a key of the export\n"
+    text += "FILE is a lone species file (personal.narc) or a cartridge image (.nds).\n"
+            "SPECIES is a position in the game's species list (" +
+            listRanges() +
+            ")\n"
+            "or a name; FIELD is a key of the export\n"
             "(hp, type1, ev.spAttack, item2, gender, color, tm05, hm03, ...).\n"
             "morvane-cli COMMAND --help lists the options of a command.\n"
             "morvane-cli --version prints the version.\n"
@@ -211,6 +257,9 @@ ParsedLine parseCommandLine(const std::vector<std::string>& args,
     }
     if (line.format && *line.format != "json" && *line.format != "csv") {
         throw UsageError("--format takes json or csv, not \"" + *line.format + "\"");
+    }
+    if (line.game && gameForOption(*line.game) == nullptr) {
+        throw UsageError("--game takes " + gameOptions(", ") + ", not \"" + *line.game + "\"");
     }
     return parsed;
 }

@@ -20,6 +20,8 @@ enum class Option
     Force,     // --force
     TmColumns, // --tm-columns
     Where,     // --where KEY=VALUE
+    Game,      // --game diamond|pearl|platinum|heartgold|soulsilver
+    Backup,    // --backup
 };
 
 struct CommandLine
@@ -32,6 +34,8 @@ struct CommandLine
     bool force = false;                // --force
     bool tmColumns = false;            // --tm-columns
     std::vector<std::string> where;    // --where KEY=VALUE, each given
+    std::optional<std::string> game;   // --game NAME, as given (checked when parsed)
+    bool backup = false;               // --backup
 };
 
 struct CliStreams
