@@ -189,13 +189,13 @@ int setCommand(const CommandLine& line, std::ostream& err)
                            std::move(assignments), std::nullopt};
     // Held from the load to the save: another run saving meanwhile would be overwritten.
     const FileLock lock(file);
-    if (line.backup) {
-        backUp(file);
-    }
     SpeciesEditor editor;
     editor.setSource(source);
     editor.setSyncEachSave(false);
     const auto notes = enterEdit(editor, edit, false);
+    if (line.backup) { // only once the edit is known to be taken
+        backUp(file);
+    }
     editor.mnuSave_Click();
     syncFile(file);
     report(err, file, editor.game(), edit.position, notes);

@@ -372,6 +372,14 @@ TEST_F(CliGames, BackupKeepsACopyAndNeverReplacesAnother)
     EXPECT_TRUE(contains(folder.err, "personal.narc.bak exists")) << folder.err;
     EXPECT_EQ(test::readAll(lone), loneBefore);
 
+    // A refused edit makes no backup.
+    fs::remove_all(dir.path() / "personal.narc.bak");
+    const auto refused = runCli(
+        {"set", "personal.narc", "0", "ability1=None", "ability2=None", "--backup"}, dir.path());
+    EXPECT_EQ(refused.status, 1) << refused.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "personal.narc.bak"));
+    EXPECT_EQ(test::readAll(lone), loneBefore);
+
     const auto notHere = runCli({"show", "game.nds", "0", "--backup"}, dir.path());
     EXPECT_EQ(notHere.status, 2) << "only writing commands back up";
 }
