@@ -16,13 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string text(reinterpret_cast<const char*>(data), size);
     // The name decides nothing here: the first character chooses JSON or CSV.
+    SpeciesEditor editor; // Diamond's lists
     std::vector<cli::SpeciesEdit> edits;
     try {
-        edits = cli::editsFrom("input", text);
+        edits = cli::editsFrom("input", text, editor.game());
     } catch (const cli::Refusal&) {
         return 0;
     }
-    SpeciesEditor editor;
     for (const cli::SpeciesEdit& edit : edits) {
         editor.showRecord(edit.position, RecordBytes{});
         for (const cli::Assignment& given : edit.assignments) {

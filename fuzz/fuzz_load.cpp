@@ -5,7 +5,6 @@
 #include "HexFunctions.h"
 #include "RecordFile.h"
 #include "SpeciesEditor.h"
-#include "SpeciesTable.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -38,14 +37,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(scratchFile(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    try {
-        checkArchiveLayout(scratchFile());
-    } catch (const FileAccessError&) {
-    }
     SpeciesEditor editor;
     editor.setNarcPath(scratchFile());
-    const int chosen = size > 0 ? data[0] % kSpeciesCount : 0;
-    for (const int position : {0, chosen, kSpeciesCount - 1}) {
+    try {
+        // The records where the content puts them: an image's species file, an archive's
+        // chunks; a 508-record archive taken as Platinum.
+        const SourceResolution found = resolveSource(scratchFile());
+        if (found.source && found.source->needsGameChoice()) {
+            editor.setSource(*found.source->asGame(GameId::Platinum));
+        } else if (found.source) {
+            editor.setSource(*found.source);
+        }
+    } catch (const FileAccessError&) {
+    }
+    const auto count = static_cast<int>(editor.speciesList().size());
+    const int chosen = size > 0 ? data[0] % count : 0;
+    for (const int position : {0, chosen, count - 1}) {
         try {
             editor.lstPKMN_Click(position);
             requireRoundTrip(editor, editor.reference().bytes);

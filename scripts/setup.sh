@@ -7,7 +7,7 @@ PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    nlohmann-json3-dev
+    nlohmann-json3-dev libcli11-dev
     xvfb xauth fonts-dejavu-core
     dpkg-dev file lintian desktop-file-utils appstream librsvg2-bin groff-base
 )

@@ -1,7 +1,11 @@
 // `morvane-cli export` of every entry as a whole process, against the floor: export_floor, a
-// minimal program that reads the archive once and writes the same JSON. Both are spawned the
-// same way in one run, and the summary gives the ratio of the medians (target: at most 3).
+// minimal program that finds the records, reads them once and writes the same JSON. Both are
+// spawned the same way in one run, on a lone Diamond file and on Diamond and Platinum
+// cartridge images, and the summary gives the ratios of the medians (target: at most 3), and
+// Platinum's ratio against Diamond's on images (target: at most 1.1).
 // MORVANE_CLI=/path/to/morvane-cli measures another build of the tool (an older one, say).
+#include "GameImages.h"
+#include "MedianReporter.h"
 #include "SampleArchive.h"
 
 #include <benchmark/benchmark.h>
@@ -66,14 +70,24 @@ public:
     Workspace()
         : m_dir(fs::temp_directory_path() / ("morvane-bench-cli-" + std::to_string(::getpid())))
     {
+        using namespace morvane;
         fs::create_directories(m_dir);
-        const auto bytes = morvane::cli::sampleArchive();
+        const auto bytes = cli::sampleArchive();
         std::ofstream out(archive(), std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        for (const GameId id : {GameId::Diamond, GameId::Platinum}) {
+            const Game& g = game(id);
+            test::gameImage(g, cli::sampleArchive(g)).write(image(id));
+        }
     }
     ~Workspace() { fs::remove_all(m_dir); }
     std::string archive() const { return (m_dir / "personal.narc").string(); }
+    std::string image(morvane::GameId id) const
+    {
+        return (m_dir / (std::string(morvane::game(id).option) + ".nds")).string();
+    }
     std::string output(const char* name) const { return (m_dir / name).string(); }
 
 private:
@@ -96,79 +110,90 @@ void spawnEach(benchmark::State& state, const std::vector<std::string>& args)
     }
 }
 
-void BM_ExportFloor(benchmark::State& state)
+// What each benchmark spawns, in the order they run.
+struct Spawned
 {
-    spawnEach(state, {EXPORT_FLOOR_PATH, workspace().archive()});
+    const char* name;
+    std::vector<std::string> args;
+};
+
+std::vector<Spawned> spawned()
+{
+    using morvane::GameId;
+    const Workspace& w = workspace();
+    const std::string diamond = w.image(GameId::Diamond);
+    const std::string platinum = w.image(GameId::Platinum);
+    return {
+        {"BM_ExportFloor", {EXPORT_FLOOR_PATH, w.archive()}},
+        {"BM_CliExportJson", {cliPath(), "export", w.archive()}},
+        {"BM_CliExportCsv", {cliPath(), "export", w.archive(), "--format", "csv"}},
+        {"BM_ExportFloorDiamondImage", {EXPORT_FLOOR_PATH, diamond}},
+        {"BM_CliExportDiamondImage", {cliPath(), "export", diamond}},
+        {"BM_ExportFloorPlatinumImage", {EXPORT_FLOOR_PATH, platinum}},
+        {"BM_CliExportPlatinumImage", {cliPath(), "export", platinum}},
+    };
 }
 
-void BM_CliExportJson(benchmark::State& state)
+class RatioReporter : public morvane::bench::MedianReporter
 {
-    spawnEach(state, {cliPath(), "export", workspace().archive()});
-}
-
-void BM_CliExportCsv(benchmark::State& state)
-{
-    spawnEach(state, {cliPath(), "export", workspace().archive(), "--format", "csv"});
-}
-
-BENCHMARK(BM_ExportFloor)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly();
-BENCHMARK(BM_CliExportJson)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly();
-BENCHMARK(BM_CliExportCsv)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly();
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    // Colours only for a terminal, as the default reporter does.
-    RatioReporter() : ConsoleReporter(::isatty(1) != 0 ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
+    void summary(const std::map<std::string, Median>& medians) override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median" && !run.error_occurred) {
-                m_median[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double floor = m_median["BM_ExportFloor"];
+        const auto median = [&](const char* name) {
+            const auto found = medians.find(std::string(name) + "/");
+            return found == medians.end() ? 0.0 : found->second.time;
+        };
+        const double floor = median("BM_ExportFloor");
         if (floor <= 0) {
             return;
         }
         std::printf("\n%s\n", cliPath().c_str());
         for (const char* name : {"BM_CliExportJson", "BM_CliExportCsv"}) {
-            const double ratio = m_median[name] / floor;
-            std::printf("%-18s %6.2f ms  %5.2f x floor%s\n", name, m_median[name], ratio,
+            const double ratio = median(name) / floor;
+            std::printf("%-18s %6.2f ms  %5.2f x floor%s\n", name, median(name), ratio,
                         std::string(name) == "BM_CliExportJson"
                             ? (ratio <= 3 ? "  (target 3: within)" : "  (target 3: OVER)")
                             : "");
         }
+        const double diamond =
+            median("BM_CliExportDiamondImage") / median("BM_ExportFloorDiamondImage");
+        const double platinum =
+            median("BM_CliExportPlatinumImage") / median("BM_ExportFloorPlatinumImage");
+        if (diamond > 0 && platinum > 0) {
+            std::printf("images: Diamond %5.2f x its floor, Platinum %5.2f x its floor; "
+                        "Platinum / Diamond %5.2f%s\n",
+                        diamond, platinum, platinum / diamond,
+                        platinum / diamond <= 1.1 ? "  (target 1.1: within)"
+                                                  : "  (target 1.1: OVER)");
+        }
     }
-
-private:
-    std::map<std::string, double> m_median;
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
     // The floor only counts when it writes exactly what the tool writes.
     const Workspace& w = workspace();
-    if (run({EXPORT_FLOOR_PATH, w.archive()}, w.output("floor.json")) != 0 ||
-        run({cliPath(), "export", w.archive()}, w.output("cli.json")) != 0 ||
-        contents(w.output("floor.json")) != contents(w.output("cli.json"))) {
-        std::fprintf(stderr, "export_floor and morvane-cli export do not give the same JSON\n");
-        return 1;
+    for (const std::string& file :
+         {w.archive(), w.image(morvane::GameId::Diamond), w.image(morvane::GameId::Platinum)}) {
+        if (run({EXPORT_FLOOR_PATH, file}, w.output("floor.json")) != 0 ||
+            run({cliPath(), "export", file}, w.output("cli.json")) != 0 ||
+            contents(w.output("floor.json")) != contents(w.output("cli.json"))) {
+            std::fprintf(stderr,
+                         "export_floor and morvane-cli export do not give the same JSON "
+                         "for %s\n",
+                         file.c_str());
+            return 1;
+        }
+    }
+    for (const Spawned& s : spawned()) {
+        benchmark::RegisterBenchmark(
+            s.name, [args = s.args](benchmark::State& state) { spawnEach(state, args); })
+            ->UseRealTime() // the work is the child's: the parent's CPU time says nothing
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(10)
+            ->ReportAggregatesOnly();
     }
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return morvane::bench::runBenchmarks(argc, argv, reporter);
 }

@@ -1,12 +1,14 @@
 // The floor for `morvane-cli export`: the least a program can do to give the same JSON. It
-// opens the archive once, reads the records in one read, and writes each entry with printf-style
-// formatting straight from the bytes, with none of the tool's layers.
-// Usage: export_floor FILE (the JSON goes to standard output).
+// finds the records (resolveSource: the image's header and tables, the archive's chunks),
+// reads them in one read, and writes each entry with printf-style formatting straight from the
+// bytes, with none of the tool's other layers.
+// Usage: export_floor FILE [GAME] (GAME as --game takes it; the JSON goes to standard output).
 #include "RecordLayout.h"
-#include "SpeciesTable.h"
+#include "SpeciesSource.h"
 #include "ValueLists.h"
 #include "common/Rounding.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -63,19 +65,21 @@ std::string share(double percent)
     return text + "%";
 }
 
-void putSpecies(std::string& out, int position, const std::uint8_t* r)
+void putSpecies(std::string& out, const SpeciesSource& source, std::string_view gameText,
+                int position, const std::uint8_t* r)
 {
     static constexpr const char* stats[6] = {"hp",    "attack",   "defense",
                                              "speed", "spAttack", "spDefense"};
-    const SpeciesEntry& e = speciesTable()[static_cast<std::size_t>(position)];
+    const Game& game = *source.listsGame();
+    const SpeciesListEntry& e = game.species[static_cast<std::size_t>(position)];
     out += "{\"position\":";
     putNumber(out, position);
     out += ",\"name\":";
     putText(out, e.name);
     out += ",\"record\":";
-    putNumber(out, e.recordNumber);
+    putNumber(out, e.record);
     out += ",\"offset\":";
-    putNumber(out, e.recordOffset);
+    putNumber(out, source.recordPosition(e.record));
     out += ",\"baseStats\":{";
     for (int s = 0; s < 6; ++s) {
         out += s ? ",\"" : "\"";
@@ -102,9 +106,9 @@ void putSpecies(std::string& out, int position, const std::uint8_t* r)
         putNumber(out, (evs >> (2 * s)) & 3);
     }
     out += "},\"heldItems\":[";
-    putEntry(out, ValueLists::items(), r[12] | (r[13] << 8));
+    putEntry(out, game.items, r[12] | (r[13] << 8));
     out += ',';
-    putEntry(out, ValueLists::items(), r[14] | (r[15] << 8));
+    putEntry(out, game.items, r[14] | (r[15] << 8));
     out += "],\"gender\":{\"genderless\":";
     if (r[16] == 255) {
         out += "true,\"value\":null,\"female\":\"\",\"male\":\"\"}";
@@ -144,21 +148,38 @@ void putSpecies(std::string& out, int position, const std::uint8_t* r)
             }
         }
     }
-    out += "]}";
+    out += "],\"game\":";
+    putText(out, gameText);
+    out += '}';
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: export_floor FILE\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: export_floor FILE [GAME]\n");
         return 2;
     }
-    constexpr int first = 1; // the list's records are 1-500
-    std::vector<std::uint8_t> bytes(RecordLayout::kRecordSize * 500, 0);
+    const Game* asked = argc == 3 ? gameForOption(argv[2]) : nullptr;
+    const SourceResolution found =
+        resolveSource(argv[1], asked != nullptr ? std::optional(asked->id) : std::nullopt);
+    if (found.status != SourceResolution::Status::Opened || found.source->needsGameChoice()) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], found.reason.c_str());
+        return 1;
+    }
+    const SpeciesSource& source = *found.source;
+    const Game& game = *source.listsGame();
+    const std::string gameText(source.game() != nullptr ? source.game()->name
+                                                        : familyName(game.family));
+    const auto [low, high] = std::minmax_element(
+        game.species.begin(), game.species.end(),
+        [](const SpeciesListEntry& a, const SpeciesListEntry& b) { return a.record < b.record; });
+    const int first = low->record;
+    std::vector<std::uint8_t> bytes(
+        static_cast<std::size_t>(RecordLayout::kRecordSize * (high->record - first + 1)), 0);
     std::FILE* file = std::fopen(argv[1], "rb");
-    if (file == nullptr || std::fseek(file, RecordLayout::recordOffset(first), SEEK_SET) != 0) {
+    if (file == nullptr || std::fseek(file, source.recordPosition(first), SEEK_SET) != 0) {
         std::perror(argv[1]);
         return 1;
     }
@@ -166,10 +187,12 @@ int main(int argc, char** argv)
     std::fclose(file);
     (void)got; // what lies past the end stays 0
     std::string out = "[\n";
-    for (int p = 0; p < kSpeciesCount; ++p) {
-        const int record = speciesTable()[static_cast<std::size_t>(p)].recordNumber;
-        putSpecies(out, p, bytes.data() + RecordLayout::kRecordSize * (record - first));
-        out += p + 1 < kSpeciesCount ? ",\n" : "\n]\n";
+    const auto count = static_cast<int>(game.species.size());
+    for (int p = 0; p < count; ++p) {
+        const int record = game.species[static_cast<std::size_t>(p)].record;
+        putSpecies(out, source, gameText, p,
+                   bytes.data() + RecordLayout::kRecordSize * (record - first));
+        out += p + 1 < count ? ",\n" : "\n]\n";
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;

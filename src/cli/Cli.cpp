@@ -1,8 +1,9 @@
 #include "Cli.h"
 
-#include "ArchiveLayout.h"
+#include "Backup.h"
 #include "BoxNumbers.h"
 #include "CliErrors.h"
+#include "CliSource.h"
 #include "CommandLine.h"
 #include "CsvTable.h"
 #include "FieldEntry.h"
@@ -33,30 +34,26 @@ void requireOperands(const CommandLine& line, std::size_t count, const char* sha
     }
 }
 
-// `refused` ends the message: what did not happen, and what --force does instead.
-void requireExpectedLayout(const std::string& file, bool force, const char* refused)
-{
-    if (force) {
-        return;
-    }
-    const LayoutCheck check = checkArchiveLayout(file);
-    if (!check.ok) {
-        throw Refusal(check.reason + " " + refused);
-    }
-}
-
-constexpr const char* kNothingWritten = "Nothing was written (--force writes anyway).";
-constexpr const char* kNothingRead =
+constexpr const char* kNothingWritten = "Nothing was written.";
+constexpr const char* kNothingWrittenForced = "Nothing was written (--force writes anyway).";
+constexpr const char* kNothingRead = "Nothing was read.";
+constexpr const char* kNothingReadForced =
     "Its values would be no species' (--force reads it anyway, past the end as 0).";
 
-// The start of every command that saves: the layout, then the file's write permission, both
-// before anything is read for the edit.
-void requireWritableArchive(const std::string& file, bool force)
+SpeciesSource readSource(const CommandLine& line, const std::string& file)
 {
-    requireExpectedLayout(file, force, kNothingWritten);
+    return openSource(line, file, kNothingRead, kNothingReadForced);
+}
+
+// The start of every command that saves: the source, then the file's write permission, both
+// before anything is read for the edit.
+SpeciesSource writableSource(const CommandLine& line, const std::string& file)
+{
+    SpeciesSource source = openSource(line, file, kNothingWritten, kNothingWrittenForced);
     if (const auto why = whyNotWritable(file)) {
         throw Refusal(*why + ". Nothing was written.");
     }
+    return source;
 }
 
 // Loads the species and enters its values; with `skipShown`, values the editor already shows
@@ -104,16 +101,17 @@ void report(std::ostream& err, const std::string& file, const Game& game, int po
     }
 }
 
-// Until the file is read: a lone Diamond/Pearl archive at its standard positions.
-SpeciesSource sourceOf(const std::string& file)
-{
-    return standardArchiveSource(file, {GameId::Diamond, GameId::Pearl});
-}
-
+// The entries of the game's list; with FILE, that file's game and the records' places in it,
+// else those of the game's own lone species file.
 int listCommand(const CommandLine& line, std::ostream& out)
 {
-    requireOperands(line, 0, "no operands");
-    const SpeciesSource source = sourceOf({});
+    if (line.operands.size() > 1) {
+        throw UsageError("\"list\" takes [FILE]");
+    }
+    const Game& named = listGame(line);
+    const SpeciesSource source =
+        line.operands.empty() ? standardArchiveSource({}, {named.id})
+                              : openSource(line, line.operands[0], kNothingRead, kNothingRead);
     out << "position\tname\trecord\toffset\n";
     const auto list = source.listsGame()->species;
     for (std::size_t p = 0; p < list.size(); ++p) {
@@ -127,10 +125,9 @@ int listCommand(const CommandLine& line, std::ostream& out)
 int showCommand(const CommandLine& line, std::ostream& out)
 {
     requireOperands(line, 2, "FILE SPECIES");
-    const SpeciesSource source = sourceOf(line.operands[0]);
+    const SpeciesSource source = readSource(line, line.operands[0]);
     const Game& game = *source.listsGame();
     const int position = positionOf(line.operands[1], game);
-    requireExpectedLayout(line.operands[0], line.force, kNothingRead);
     if (line.json) {
         const int record = game.species[static_cast<std::size_t>(position)].record;
         const RecordBytes bytes = readRecords(source, record, 1).front();
@@ -152,9 +149,8 @@ int exportCommand(const CommandLine& line, std::ostream& out)
         std::filesystem::equivalent(*line.output, file)) {
         throw Refusal("the output would overwrite the data file itself");
     }
-    requireExpectedLayout(file, line.force, kNothingRead);
     const bool csv = line.format.value_or("json") == "csv";
-    const SpeciesSource source = sourceOf(file);
+    const SpeciesSource source = readSource(line, file);
     const Game& game = *source.listsGame();
     const std::vector<RecordBytes> records = readListRecords(source);
     const auto count = static_cast<int>(records.size());
@@ -184,18 +180,22 @@ int setCommand(const CommandLine& line, std::ostream& err)
         throw UsageError("\"set\" takes FILE SPECIES [FIELD=VALUE...]");
     }
     const std::string& file = line.operands[0];
-    const SpeciesSource source = sourceOf(file);
-    SpeciesEdit edit{positionOf(line.operands[1], *source.listsGame()), {}, std::nullopt};
+    std::vector<Assignment> assignments;
     for (std::size_t i = 2; i < line.operands.size(); ++i) {
-        edit.assignments.push_back(parseAssignment(line.operands[i]));
+        assignments.push_back(parseAssignment(line.operands[i]));
     }
-    requireWritableArchive(file, line.force);
+    const SpeciesSource source = writableSource(line, file);
+    const SpeciesEdit edit{positionOf(line.operands[1], *source.listsGame()),
+                           std::move(assignments), std::nullopt};
     // Held from the load to the save: another run saving meanwhile would be overwritten.
     const FileLock lock(file);
     SpeciesEditor editor;
     editor.setSource(source);
     editor.setSyncEachSave(false);
     const auto notes = enterEdit(editor, edit, false);
+    if (line.backup) { // only once the edit is known to be taken
+        backUp(file);
+    }
     editor.mnuSave_Click();
     syncFile(file);
     report(err, file, editor.game(), edit.position, notes);
@@ -215,11 +215,9 @@ int importCommand(const CommandLine& line, std::istream& in, std::ostream& err)
 {
     requireOperands(line, 2, "FILE IN");
     const std::string& file = line.operands[0];
-    const SpeciesSource source = sourceOf(file);
-    const Game& game = *source.listsGame();
-    const std::vector<SpeciesEdit> edits =
-        editsFrom(line.operands[1], readImportText(line.operands[1], in), game);
-    requireWritableArchive(file, line.force);
+    const std::string text = readImportText(line.operands[1], in);
+    const SpeciesSource source = writableSource(line, file);
+    const std::vector<SpeciesEdit> edits = editsFrom(line.operands[1], text, *source.listsGame());
     const FileLock lock(file);
     SpeciesEditor editor;
     editor.setSource(source);
@@ -228,6 +226,9 @@ int importCommand(const CommandLine& line, std::istream& in, std::ostream& err)
     // input stops the import before the first write.
     for (const SpeciesEdit& edit : edits) {
         enterEdit(editor, edit, true);
+    }
+    if (line.backup) {
+        backUp(file);
     }
     std::vector<std::string> saved;
     for (std::size_t i = 0; i < edits.size(); ++i) {
@@ -259,11 +260,11 @@ int importCommand(const CommandLine& line, std::istream& in, std::ostream& err)
 int checkCommand(const CommandLine& line, std::ostream& out)
 {
     requireOperands(line, 1, "FILE");
-    const LayoutCheck check = checkArchiveLayout(line.operands[0]);
-    if (!check.ok) {
-        throw Refusal(check.reason);
+    const SourceResolution found = resolveSource(line.operands[0], requestedGame(line));
+    if (found.status != SourceResolution::Status::Opened) {
+        throw Refusal(found.reason);
     }
-    out << line.operands[0] << ": the expected personal.narc layout\n";
+    out << line.operands[0] << ": " << found.source->describe() << "\n";
     return 0;
 }
 
@@ -280,7 +281,7 @@ int makeSampleCommand(const CommandLine& line)
                           ? "the file exists; it was not overwritten"
                           : "cannot create the file: " + std::generic_category().message(error));
     }
-    const std::vector<std::uint8_t> bytes = sampleArchive();
+    const std::vector<std::uint8_t> bytes = sampleArchive(listGame(line));
     errno = 0;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), target) == bytes.size();
     const bool closed = std::fclose(target) == 0;
@@ -299,35 +300,83 @@ int makeSampleCommand(const CommandLine& line)
 // The file a failure is about, for the message.
 std::string subjectOf(const CommandLine& line)
 {
-    return line.operands.empty() || line.command == "list" ? std::string()
-                                                           : line.operands[0] + ": ";
+    return line.operands.empty() ? std::string() : line.operands[0] + ": ";
 }
 
-int runCommand(const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err)
+int helpCommand(const CommandLine& line, CliStreams& io);
+
+// Every command, in the order the usage lists them.
+const std::vector<Command>& commands()
 {
-    if (line.help || line.command == "help") {
-        out << usageText();
+    using O = Option;
+    static const std::vector<Command> table = {
+        {"list",
+         "[FILE]",
+         "the entries of the species list of --game (Diamond by default) or of FILE",
+         {O::Game},
+         [](const CommandLine& l, CliStreams& io) { return listCommand(l, io.out); }},
+        {"show",
+         "FILE SPECIES",
+         "what the editor shows for a species",
+         {O::Json, O::Force, O::Game},
+         [](const CommandLine& l, CliStreams& io) { return showCommand(l, io.out); }},
+        {"export",
+         "FILE",
+         "every entry, in list order",
+         {O::Format, O::Output, O::Force, O::Game},
+         [](const CommandLine& l, CliStreams& io) { return exportCommand(l, io.out); }},
+        {"set",
+         "FILE SPECIES [FIELD=VALUE...]",
+         "enter values as typing would, then save",
+         {O::Force, O::Game, O::Backup},
+         [](const CommandLine& l, CliStreams& io) { return setCommand(l, io.err); }},
+        {"import",
+         "FILE IN",
+         "apply an export (JSON or CSV) to FILE",
+         {O::Force, O::Game, O::Backup},
+         [](const CommandLine& l, CliStreams& io) { return importCommand(l, io.in, io.err); }},
+        {"check",
+         "FILE",
+         "what FILE is (game, image or lone file, records); exit 0 when it is species data",
+         {O::Game},
+         [](const CommandLine& l, CliStreams& io) { return checkCommand(l, io.out); }},
+        {"make-sample",
+         "FILE",
+         "write a sample species file of --game (Diamond by default)",
+         {O::Game},
+         [](const CommandLine& l, CliStreams&) { return makeSampleCommand(l); }},
+        {"help", "[COMMAND]", "this text, or the options of COMMAND", {}, helpCommand},
+    };
+    return table;
+}
+
+int helpCommand(const CommandLine& line, CliStreams& io)
+{
+    if (line.operands.size() > 1) {
+        throw UsageError("\"help\" takes [COMMAND]");
+    }
+    if (line.operands.empty()) {
+        io.out << usageText(commands());
         return 0;
     }
-    if (line.command == "list") {
-        return listCommand(line, out);
+    for (const Command& command : commands()) {
+        if (line.operands[0] == command.name) {
+            io.out << commandHelp(command);
+            return 0;
+        }
     }
-    if (line.command == "show") {
-        return showCommand(line, out);
+    throw UsageError("unknown command \"" + line.operands[0] + "\"");
+}
+
+// Where a usage error points to: the help of the command given, or the whole usage.
+std::string helpHint(const std::vector<std::string>& args)
+{
+    for (const Command& command : commands()) {
+        if (!args.empty() && args[0] == command.name && args[0] != "help") {
+            return "morvane-cli " + args[0] + " --help";
+        }
     }
-    if (line.command == "export") {
-        return exportCommand(line, out);
-    }
-    if (line.command == "set") {
-        return setCommand(line, err);
-    }
-    if (line.command == "import") {
-        return importCommand(line, in, err);
-    }
-    if (line.command == "check") {
-        return checkCommand(line, out);
-    }
-    return makeSampleCommand(line);
+    return "morvane-cli --help";
 }
 
 } // namespace
@@ -337,8 +386,15 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
 {
     CommandLine line;
     try {
-        line = parseCommandLine(args);
-        const int status = runCommand(line, in, out, err);
+        const ParsedLine parsed = parseCommandLine(args, commands());
+        line = parsed.line;
+        CliStreams io{in, out, err};
+        int status = 0;
+        if (parsed.help) {
+            out << *parsed.help;
+        } else {
+            status = parsed.command->run(line, io);
+        }
         // Output that never arrived (a full disk, say) must not pass for success.
         out.flush();
         if (!out) {
@@ -346,7 +402,7 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         }
         return status;
     } catch (const UsageError& usage) {
-        err << "morvane-cli: " << usage.what() << "\n" << usageText();
+        err << "morvane-cli: " << usage.what() << " (" << helpHint(args) << " shows the usage)\n";
         return 2;
     } catch (const FileAccessError& failure) {
         err << "morvane-cli: " << failure.what() << "\n";

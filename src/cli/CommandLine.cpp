@@ -1,115 +1,267 @@
 #include "CommandLine.h"
 
 #include "CliErrors.h"
+#include "Games.h"
 
-#include <map>
-#include <set>
+#include <CLI/CLI.hpp>
+#include <algorithm>
 
 namespace morvane::cli {
 namespace {
 
-// The options each command takes (help is taken by all).
-const std::map<std::string, std::set<std::string>>& commandOptions()
+struct OptionName
 {
-    static const std::map<std::string, std::set<std::string>> options = {
-        {"list", {}},
-        {"show", {"--json", "--force"}},
-        {"export", {"--format", "--output", "--force"}},
-        {"set", {"--force"}},
-        {"import", {"--force"}},
-        {"check", {}},
-        {"make-sample", {}},
-        {"help", {}},
+    Option option;
+    const char* names; // as CLI11 takes them
+    const char* shown; // as messages name it
+    const char* usage; // as the usage text shows it
+};
+
+constexpr OptionName kOptionNames[] = {
+    {Option::Json, "--json", "--json", "[--json]"},
+    {Option::Format, "--format", "--format", "[--format json|csv]"},
+    {Option::Output, "-o,--output", "--output", "[-o OUT]"},
+    {Option::Force, "--force", "--force", "[--force]"},
+    {Option::TmColumns, "--tm-columns", "--tm-columns", "[--tm-columns]"},
+    {Option::Where, "--where", "--where", "[--where KEY=VALUE]"},
+    {Option::Game, "--game", "--game", "[--game GAME]"},
+    {Option::Backup, "--backup", "--backup", "[--backup]"},
+};
+
+// "diamond|pearl|platinum|heartgold|soulsilver"
+std::string gameOptions(const char* separator)
+{
+    std::string names;
+    for (const Game& game : allGames()) {
+        names += (names.empty() ? "" : separator) + std::string(game.option);
+    }
+    return names;
+}
+
+void addOption(CLI::App& app, Option option, CommandLine& line)
+{
+    const auto value = [&app](const char* names, auto store, const char* what) {
+        return app.add_option_function<std::string>(names, store, what);
     };
-    return options;
+    switch (option) {
+    case Option::Json:
+        app.add_flag("--json", line.json, "print the species as JSON")->disable_flag_override();
+        return;
+    case Option::Format:
+        value(
+            "--format", [&line](const std::string& v) { line.format = v; },
+            "json (the default) or csv")
+            ->type_name("json|csv");
+        return;
+    case Option::Output:
+        value(
+            "-o,--output", [&line](const std::string& v) { line.output = v; },
+            "write to OUT instead of standard output (replaced whole, never half-written)")
+            ->type_name("OUT");
+        return;
+    case Option::Force:
+        app.add_flag("--force", line.force,
+                     "read or write a file whose layout is not the expected one")
+            ->disable_flag_override();
+        return;
+    case Option::TmColumns:
+        app.add_flag("--tm-columns", line.tmColumns,
+                     "csv: one 1/0 column per TM/HM (tm01...hm08) instead of one cell")
+            ->disable_flag_override();
+        return;
+    case Option::Where:
+        value(
+            "--where", [&line](const std::string& v) { line.where.push_back(v); },
+            "only the selected species whose type, ability, eggGroup or growthRate is VALUE "
+            "(repeatable: all must hold)")
+            ->type_name("KEY=VALUE")
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        return;
+    case Option::Game:
+        value(
+            "--game", [&line](const std::string& v) { line.game = v; },
+            "the game of FILE: needed for a lone species file of 508 records, which Platinum, "
+            "HeartGold and SoulSilver share; must agree with an image's game code")
+            ->type_name(gameOptions("|"));
+        return;
+    case Option::Backup:
+        app.add_flag("--backup", line.backup,
+                     "copy FILE to FILE.bak before the first write (refused when a different "
+                     "FILE.bak exists)")
+            ->disable_flag_override();
+        return;
+    }
+}
+
+// The usage line names the operands the way the command's own usage does.
+class MorvaneFormatter : public CLI::Formatter
+{
+public:
+    explicit MorvaneFormatter(const char* operands) : operands_(operands) {}
+
+    std::string make_usage(const CLI::App* app, std::string name) const override
+    {
+        const bool options = app->get_options().size() > 2; // more than help and the operands
+        return "usage: " + name + (*operands_ != '\0' ? " " : "") + operands_ +
+               (options ? " [OPTIONS]" : "") + "\n";
+    }
+
+private:
+    const char* operands_;
+};
+
+void buildApp(CLI::App& app, const Command& command, CommandLine& line)
+{
+    app.formatter(std::make_shared<MorvaneFormatter>(command.operands));
+    app.allow_extras();
+    app.add_option("operands", line.operands,
+                   command.operands[0] != '\0' ? command.operands : "takes none")
+        ->type_name("");
+    for (const Option option : command.options) {
+        addOption(app, option, line);
+    }
+}
+
+const OptionName& optionName(Option option)
+{
+    return *std::find_if(std::begin(kOptionNames), std::end(kOptionNames),
+                         [option](const OptionName& n) { return n.option == option; });
+}
+
+const OptionName* knownOption(const std::string& arg)
+{
+    const std::string name = arg.substr(0, arg.find('='));
+    for (const OptionName& known : kOptionNames) {
+        const std::string names = std::string(",") + known.names + ",";
+        if (names.find("," + name + ",") != std::string::npos) {
+            return &known;
+        }
+    }
+    return nullptr;
+}
+
+// CLI11's own words for a value missing or given to a flag become ours.
+std::string usageMessage(const CLI::ParseError& error)
+{
+    const std::string what = error.what();
+    const std::string subject = what.substr(0, what.find_first_of(": "));
+    if (error.get_name() == "ArgumentMismatch") {
+        // A flag is named without its dashes.
+        const OptionName* known = knownOption(subject);
+        known = known != nullptr ? known : knownOption("--" + subject);
+        if (known != nullptr) {
+            return std::string(known->shown) + (what.find("flag override") != std::string::npos
+                                                    ? " takes no value"
+                                                    : " needs a value");
+        }
+    }
+    return what;
+}
+
+// "Diamond/Pearl 0-497, Platinum 0-504, HeartGold/SoulSilver 0-504"
+std::string listRanges()
+{
+    std::string text;
+    const Game* previous = nullptr;
+    for (const Game& game : allGames()) {
+        if (previous != nullptr && previous->family == game.family) {
+            continue;
+        }
+        previous = &game;
+        text += (text.empty() ? "" : ", ") + std::string(familyName(game.family)) + " 0-" +
+                std::to_string(game.species.size() - 1);
+    }
+    return text;
+}
+
+const Command* findCommand(const std::string& name, const std::vector<Command>& commands)
+{
+    const auto found = std::find_if(commands.begin(), commands.end(),
+                                    [&name](const Command& c) { return name == c.name; });
+    return found == commands.end() ? nullptr : &*found;
 }
 
 } // namespace
 
-const char* usageText()
+std::string usageText(const std::vector<Command>& commands)
 {
-    return "usage: morvane-cli COMMAND [ARGUMENTS] [OPTIONS]\n"
-           "  list                                   the 498 entries of the species list\n"
-           "  show FILE SPECIES [--json] [--force]   what the editor shows for a species\n"
-           "  export FILE [--format json|csv] [-o OUT] [--force]\n"
-           "                                         every entry, in list order\n"
-           "  set FILE SPECIES [FIELD=VALUE...] [--force]\n"
-           "                                         enter values as typing would, then save\n"
-           "  import FILE IN [--force]               apply an export (JSON or CSV) to FILE\n"
-           "  check FILE                             exit 0 when FILE has the expected layout\n"
-           "  make-sample FILE                       write a sample personal.narc\n"
-           "SPECIES is a list position (0-497) or a name; FIELD is a key of the export\n"
-           "(hp, type1, ev.spAttack, item2, gender, color, tm05, hm03, ...).\n"
-           "morvane-cli --version prints the version.\n"
-           "--force reads or writes a file whose layout is not the expected one.\n"
-           "Exit status: 0 success, 1 failure, 2 usage error.\n";
+    std::string text = "usage: morvane-cli COMMAND [ARGUMENTS] [OPTIONS]\n";
+    for (const Command& command : commands) {
+        std::string shape = std::string("  ") + command.name;
+        if (*command.operands != '\0') {
+            shape += std::string(" ") + command.operands;
+        }
+        for (const Option option : command.options) {
+            shape += std::string(" ") + optionName(option).usage;
+        }
+        text += shape.size() < 41 ? shape + std::string(41 - shape.size(), ' ') + command.summary
+                                  : shape + "\n" + std::string(41, ' ') + command.summary;
+        text += "\n";
+    }
+    text += "FILE is a lone species file (personal.narc) or a cartridge image (.nds).\n"
+            "SPECIES is a position in the game's species list (" +
+            listRanges() +
+            ")\n"
+            "or a name; FIELD is a key of the export\n"
+            "(hp, type1, ev.spAttack, item2, gender, color, tm05, hm03, ...).\n"
+            "morvane-cli COMMAND --help lists the options of a command.\n"
+            "morvane-cli --version prints the version.\n"
+            "Exit status: 0 success, 1 failure, 2 usage error.\n";
+    return text;
 }
 
-CommandLine parseCommandLine(const std::vector<std::string>& args)
+std::string commandHelp(const Command& command)
+{
+    CommandLine ignored;
+    CLI::App app(command.summary, std::string("morvane-cli ") + command.name);
+    buildApp(app, command, ignored);
+    return app.help();
+}
+
+ParsedLine parseCommandLine(const std::vector<std::string>& args,
+                            const std::vector<Command>& commands)
 {
     if (args.empty()) {
         throw UsageError("no command given");
     }
-    CommandLine line;
-    line.command = args.front();
-    if (line.command == "-h" || line.command == "--help") {
-        line.command = "help";
+    ParsedLine parsed;
+    const std::string& word = args.front();
+    const bool helpWord = word == "-h" || word == "--help";
+    parsed.command = findCommand(helpWord ? "help" : word, commands);
+    if (parsed.command == nullptr) {
+        throw UsageError("unknown command \"" + word + "\"");
     }
-    const auto known = commandOptions().find(line.command);
-    if (known == commandOptions().end()) {
-        throw UsageError("unknown command \"" + line.command + "\"");
+    CommandLine& line = parsed.line;
+    line.command = parsed.command->name;
+    CLI::App app(parsed.command->summary, "morvane-cli " + line.command);
+    buildApp(app, *parsed.command, line);
+    // What follows "--" is operands only; CLI11 takes the arguments last first.
+    const auto optionsEnd = std::find(args.begin() + 1, args.end(), std::string("--"));
+    std::vector<std::string> rest(std::make_reverse_iterator(optionsEnd), args.rend() - 1);
+    try {
+        app.parse(rest);
+    } catch (const CLI::CallForHelp&) {
+        parsed.help = app.help();
+        return parsed;
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(usageMessage(error));
     }
-    const std::set<std::string>& allowed = known->second;
-    bool optionsEnded = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        std::string arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            line.operands.push_back(arg);
-            continue;
+    for (const std::string& extra : app.remaining()) {
+        if (const OptionName* known = knownOption(extra)) {
+            throw UsageError("\"" + line.command + "\" takes no option " + known->shown);
         }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        std::optional<std::string> attached;
-        if (const auto equals = arg.find('=');
-            arg.rfind("--", 0) == 0 && equals != std::string::npos) {
-            attached = arg.substr(equals + 1);
-            arg.resize(equals);
-        }
-        if (arg == "-o") {
-            arg = "--output";
-        }
-        if (arg == "-h" || arg == "--help") {
-            line.help = true;
-            continue;
-        }
-        const bool takesValue = arg == "--format" || arg == "--output";
-        if (arg != "--json" && arg != "--force" && !takesValue) {
-            throw UsageError("unknown option \"" + args[i] + "\"");
-        }
-        if (allowed.count(arg) == 0) {
-            throw UsageError("\"" + line.command + "\" takes no option " + arg);
-        }
-        if (!takesValue) {
-            if (attached) {
-                throw UsageError(arg + " takes no value");
-            }
-            (arg == "--json" ? line.json : line.force) = true;
-            continue;
-        }
-        if (!attached) {
-            if (i + 1 >= args.size()) {
-                throw UsageError(arg + " needs a value");
-            }
-            attached = args[++i];
-        }
-        (arg == "--format" ? line.format : line.output) = *attached;
+        throw UsageError("unknown option \"" + extra + "\"");
+    }
+    if (optionsEnd != args.end()) {
+        line.operands.insert(line.operands.end(), optionsEnd + 1, args.end());
     }
     if (line.format && *line.format != "json" && *line.format != "csv") {
         throw UsageError("--format takes json or csv, not \"" + *line.format + "\"");
     }
-    return line;
+    if (line.game && gameForOption(*line.game) == nullptr) {
+        throw UsageError("--game takes " + gameOptions(", ") + ", not \"" + *line.game + "\"");
+    }
+    return parsed;
 }
 
 } // namespace morvane::cli

@@ -1,12 +1,28 @@
 // The command line of morvane-cli: the command word, its operands and its options, which may
-// stand anywhere after the command word.
+// stand anywhere after the command word. The commands themselves, with what each runs, are one
+// table (`Command`) that the parser, the usage text and the dispatch all read.
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace morvane::cli {
+
+// Every option some command takes. A new option is added here, in `CommandLine` and in
+// addOption() (CommandLine.cpp); a command takes it by listing it in its table entry.
+enum class Option
+{
+    Json,      // --json
+    Format,    // --format json|csv
+    Output,    // -o OUT, --output OUT
+    Force,     // --force
+    TmColumns, // --tm-columns
+    Where,     // --where KEY=VALUE
+    Game,      // --game diamond|pearl|platinum|heartgold|soulsilver
+    Backup,    // --backup
+};
 
 struct CommandLine
 {
@@ -16,14 +32,45 @@ struct CommandLine
     std::optional<std::string> format; // --format json|csv
     std::optional<std::string> output; // -o OUT, --output OUT
     bool force = false;                // --force
-    bool help = false;                 // -h, --help
+    bool tmColumns = false;            // --tm-columns
+    std::vector<std::string> where;    // --where KEY=VALUE, each given
+    std::optional<std::string> game;   // --game NAME, as given (checked when parsed)
+    bool backup = false;               // --backup
 };
 
-// Throws UsageError for an unknown option, an option without its value, or an option the
-// command does not take. An empty argument list is a usage error too.
-CommandLine parseCommandLine(const std::vector<std::string>& args);
+struct CliStreams
+{
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+};
 
-// The usage text printed by --help and after a usage error.
-const char* usageText();
+struct Command
+{
+    const char* name;
+    const char* operands; // their shape, for the usage text: "FILE SPECIES"
+    const char* summary;
+    std::vector<Option> options;
+    int (*run)(const CommandLine& line, CliStreams& streams);
+};
+
+// What the command line asks for: a command to run, or a help text to print.
+struct ParsedLine
+{
+    const Command* command = nullptr;
+    CommandLine line;
+    std::optional<std::string> help;
+};
+
+// Throws UsageError for a missing or unknown command, an unknown option, an option without its
+// value, or an option the command does not take.
+ParsedLine parseCommandLine(const std::vector<std::string>& args,
+                            const std::vector<Command>& commands);
+
+// The usage of every command, printed by --help.
+std::string usageText(const std::vector<Command>& commands);
+
+// The generated help of one command (`morvane-cli COMMAND --help`).
+std::string commandHelp(const Command& command);
 
 } // namespace morvane::cli

@@ -1,5 +1,6 @@
 #include "ImportInput.h"
 
+#include "AsciiCase.h"
 #include "BoxNumbers.h"
 #include "CliErrors.h"
 #include "CsvTable.h"
@@ -28,6 +29,46 @@ void readLimited(std::istream& in, std::string& text, const std::string& path)
         if (text.size() > kMaxImportBytes) {
             throw Refusal(tooLarge(path));
         }
+    }
+}
+
+// The list family an entry's "game" names: a game ("Platinum", "platinum") or a family
+// ("Diamond/Pearl").
+std::optional<ListFamily> familyNamed(std::string_view text)
+{
+    for (const Game& game : allGames()) {
+        if (equalIgnoringAsciiCase(text, game.name) ||
+            equalIgnoringAsciiCase(text, familyName(game.family))) {
+            return game.family;
+        }
+    }
+    return std::nullopt;
+}
+
+// An entry whose game has other lists than the file's would name other species and items by
+// the same positions and indices.
+void requireSameLists(const Json& entry, const Game& game, const std::string& where)
+{
+    if (!entry.contains("game")) {
+        return; // taken as the file's game
+    }
+    const Json& given = entry["game"];
+    const std::string text = given.is_string() ? given.get<std::string>() : given.dump();
+    const std::optional<ListFamily> family = familyNamed(text);
+    if (!family) {
+        std::string games;
+        for (const Game& g : allGames()) {
+            games += (games.empty() ? "" : ", ") + std::string(g.name);
+        }
+        throw Refusal(where + ": \"game\" is " + given.dump() + ", which is none of " + games +
+                      "; nothing was written");
+    }
+    if (*family != game.family) {
+        throw Refusal(where + ": the entry is of " + std::string(familyName(*family)) +
+                      ", whose species and item lists differ from those of " +
+                      std::string(familyName(game.family)) +
+                      ", the file's game; nothing was "
+                      "written");
     }
 }
 
@@ -119,6 +160,8 @@ std::vector<SpeciesEdit> editsFrom(const std::string& path, const std::string& t
         const auto text = [](const Json& v) {
             return v.is_string() ? v.get<std::string>() : v.dump();
         };
+        requireSameLists(s, game,
+                         path + ": entry " + text(position != nullptr ? *position : *name));
         const int p = positionOf(text(position != nullptr ? *position : *name), game);
         if (position != nullptr && name != nullptr && positionOf(text(*name), game) != p) {
             throw Refusal(path + ": position " + text(*position) + " is not " + text(*name));

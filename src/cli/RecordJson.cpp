@@ -1,5 +1,6 @@
 #include "RecordJson.h"
 
+#include "CliSource.h"
 #include "GenderShares.h"
 
 #include <cstdio>
@@ -212,6 +213,7 @@ void appendSpeciesJson(std::string& out, const SpeciesSource& source, int positi
             break;
         }
     }
+    w.at("game").text(gameLabel(source));
     w.close();
 }
 

@@ -38,7 +38,7 @@ const json kBulbasaur = json::parse(R"({"position":0,"name":"Bulbasaur","record"
  "eggGroups":[{"index":0,"text":"Monster"},{"index":6,"text":"Plant"}],
  "abilities":[{"index":65,"text":"Overgrow"},{"index":0,"text":"None"}],
  "runChance":0,"color":{"index":3,"text":"Green"},
- "tms":[6,9,10],"hms":[1,4,6]})");
+ "tms":[6,9,10],"hms":[1,4,6],"game":"Diamond/Pearl"})");
 
 TEST_F(CliRead, ListGivesEveryEntryWithItsRecord)
 {
@@ -108,9 +108,10 @@ TEST_F(CliRead, ExportCsvHasAHeaderAndOneRowPerEntry)
     EXPECT_EQ(lines[0].substr(0, 52), "position,name,record,offset,baseStats.hp,baseStats.a");
     EXPECT_NE(lines[0].find(",gender.genderless,gender.value,gender.female,gender.male,"),
               std::string::npos);
-    EXPECT_EQ(lines[1], "0,Bulbasaur,1,4104,45,49,49,45,65,65,12,Grass,3,Poison,45,64,3,"
-                        "\"1,059,860\",0,0,0,0,1,0,0,None,0,None,false,31,12.2%,87.8%,5120,70,"
-                        "0,Monster,6,Plant,65,Overgrow,0,None,0,3,Green,6 9 10,1 4 6");
+    EXPECT_EQ(lines[1],
+              "0,Bulbasaur,1,4104,45,49,49,45,65,65,12,Grass,3,Poison,45,64,3,"
+              "\"1,059,860\",0,0,0,0,1,0,0,None,0,None,false,31,12.2%,87.8%,5120,70,"
+              "0,Monster,6,Plant,65,Overgrow,0,None,0,3,Green,6 9 10,1 4 6,Diamond/Pearl");
     EXPECT_NE(lines[498].find("493,25752,45,"), std::string::npos) << lines[498];
     EXPECT_NE(lines[498].find(",-1,,3,Poison,"), std::string::npos) << "no selection";
     EXPECT_NE(lines[498].find(",true,,,,5120,"), std::string::npos) << "no gender";

@@ -55,7 +55,7 @@ TEST_F(CliSafety, ShowAndExportRefuseAFileThatIsNoArchiveUnlessForced)
     const std::vector<Case> cases = {
         {"empty", [](const fs::path& f) { test::writeBytes(f, {}); }, "This is not a NARC archive"},
         {"cut short", [](const fs::path& f) { fs::resize_file(f, NarcLayout::kArchiveSize - 100); },
-         "The file is too short"},
+         "The archive is cut short"},
         {"3 GB of zeros",
          [](const fs::path& f) {
              test::writeBytes(f, {});
@@ -93,7 +93,7 @@ TEST_F(CliSafety, AFifoOrADeviceIsRefusedWithoutWaiting)
         {{"set", "pipe", "0", "hp=1", "--force"}, "it is a FIFO (named pipe)"},
         {{"check", "pipe"}, "it is a FIFO (named pipe)"},
         {{"show", "/dev/zero", "0", "--force"},
-         "/dev/zero: cannot open for reading at position 4105: it is a device"},
+         "/dev/zero: cannot open for reading: it is a device"},
         {{"set", "/dev/zero", "0", "hp=1", "--force"}, "it is a device"},
         {{"import", "/dev/null", "all.json", "--force"}, "it is a device"},
     };

@@ -1,5 +1,6 @@
 #include "RecordReader.h"
 
+#include "GameImages.h"
 #include "HexFunctions.h"
 #include "NarcFixture.h"
 #include "SpeciesTable.h"
@@ -40,6 +41,27 @@ TEST(RecordReader, ReadsTheRecordsOfEveryListEntryInListOrder)
     }
     EXPECT_EQ(readRecords(lone(file.string()), 496, 2),
               (std::vector<RecordBytes>{numbered(496), numbered(497)}));
+}
+
+TEST(RecordReader, ReadsTheGamesOwnSpeciesFileInsideAnImage)
+{
+    for (const GameId id : {GameId::Pearl, GameId::Platinum, GameId::HeartGold}) {
+        const Game& g = game(id);
+        test::TempDir dir;
+        const auto file = dir.path() / "game.nds";
+        test::gameImage(g).write(file);
+        const SourceResolution found = resolveSource(file.string());
+        ASSERT_TRUE(found.source) << found.reason;
+        const auto all = readListRecords(*found.source);
+        ASSERT_EQ(all.size(), g.species.size());
+        for (std::size_t p = 0; p < all.size(); ++p) {
+            ASSERT_EQ(all[p][0], g.species[p].record & 0xFF) << g.name << " " << p;
+            ASSERT_EQ(all[p][1], test::kSpeciesMark) << g.name << " " << p << ": not a decoy";
+        }
+    }
+    const SpeciesSource undecided =
+        standardArchiveSource("x", {GameId::Platinum, GameId::HeartGold});
+    EXPECT_THROW(readListRecords(undecided), std::invalid_argument);
 }
 
 TEST(RecordReader, BytesPastTheEndReadAsZeros)

@@ -23,6 +23,11 @@ std::vector<std::uint8_t> stampedArchive(int count, std::uint8_t mark)
 
 NdsImageBuilder gameImage(const Game& game, int members)
 {
+    return gameImage(game, stampedArchive(members > 0 ? members : game.memberCount, kSpeciesMark));
+}
+
+NdsImageBuilder gameImage(const Game& game, std::vector<std::uint8_t> speciesArchive)
+{
     NdsImageBuilder image(std::string(game.codePrefix) + "E");
     image.overlays(3)
         .file("data/weather.bin", std::vector<std::uint8_t>(40, 0x11))
@@ -45,8 +50,7 @@ NdsImageBuilder gameImage(const Game& game, int members)
             .file("a/0/0/1", stampedArchive(2, 0x44));
         break;
     }
-    image.file(std::string(game.speciesPath),
-               stampedArchive(members > 0 ? members : game.memberCount, kSpeciesMark));
+    image.file(std::string(game.speciesPath), std::move(speciesArchive));
     if (game.id == GameId::HeartGold || game.id == GameId::SoulSilver) {
         image.file("a/0/0/3", std::vector<std::uint8_t>(8, 0x55));
     }

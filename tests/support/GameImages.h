@@ -27,5 +27,7 @@ std::vector<std::uint8_t> stampedArchive(int count, std::uint8_t mark);
 // members, before the real file), then the species archive of `members` members (0: the
 // game's count), which is not the first file of its directory.
 NdsImageBuilder gameImage(const Game& game, int members = 0);
+// The same image around this species archive.
+NdsImageBuilder gameImage(const Game& game, std::vector<std::uint8_t> speciesArchive);
 
 } // namespace morvane::test

@@ -1,0 +1,64 @@
+// The console report of a benchmark program, keeping each run's median (real time and
+// counters, by run name and label) for a summary of ratios printed at the end.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace morvane::bench {
+
+class MedianReporter : public benchmark::ConsoleReporter
+{
+public:
+    struct Median
+    {
+        double time = 0; // in the run's unit
+        std::map<std::string, double> counters;
+    };
+
+    // Colours only for a terminal, as the default reporter does.
+    MedianReporter() : ConsoleReporter(::isatty(1) != 0 ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.aggregate_name == "median" && !run.error_occurred) {
+                Median& m = m_medians[run.run_name.function_name + "/" + run.report_label];
+                m.time = run.GetAdjustedRealTime();
+                for (const auto& [name, counter] : run.counters) {
+                    m.counters[name] = counter.value;
+                }
+            }
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        summary(m_medians);
+    }
+
+protected:
+    // Keyed by "function name/label" ("BM_Export/" without a label).
+    virtual void summary(const std::map<std::string, Median>& medians) = 0;
+
+private:
+    std::map<std::string, Median> m_medians;
+};
+
+// Runs the registered benchmarks with this reporter; the exit status of main.
+inline int runBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporter)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace morvane::bench

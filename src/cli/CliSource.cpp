@@ -1,0 +1,62 @@
+#include "CliSource.h"
+
+#include "CliErrors.h"
+
+namespace morvane::cli {
+
+std::optional<GameId> requestedGame(const CommandLine& line)
+{
+    if (!line.game) {
+        return std::nullopt;
+    }
+    const Game* const game = gameForOption(*line.game);
+    if (game == nullptr) { // the parser refuses it first; kept for callers that build lines
+        throw UsageError("--game does not know \"" + *line.game + "\"");
+    }
+    return game->id;
+}
+
+SpeciesSource openSource(const CommandLine& line, const std::string& file, const char* nothing,
+                         const char* forced)
+{
+    const SourceResolution found = resolveSource(file, requestedGame(line));
+    using Status = SourceResolution::Status;
+    if (found.status == Status::Refused) {
+        throw Refusal(found.reason + " " + nothing);
+    }
+    if (found.status == Status::Questionable) {
+        if (!line.force) {
+            throw Refusal(found.reason + " " + forced);
+        }
+        return *found.source;
+    }
+    const SpeciesSource& source = *found.source;
+    if (source.needsGameChoice()) {
+        std::string options;
+        for (const GameId id : source.candidates) {
+            options += (options.empty() ? "" : ", ") + std::string("--game ") +
+                       std::string(game(id).option);
+        }
+        throw Refusal("This is a " + source.describe() +
+                      "; the file alone does not tell which game it belongs to, and their lists "
+                      "differ: give " +
+                      options + ". " + nothing);
+    }
+    return source;
+}
+
+const Game& listGame(const CommandLine& line)
+{
+    return game(requestedGame(line).value_or(GameId::Diamond));
+}
+
+std::string gameLabel(const SpeciesSource& source)
+{
+    if (const Game* one = source.game()) {
+        return std::string(one->name);
+    }
+    const Game* lists = source.listsGame();
+    return lists != nullptr ? std::string(familyName(lists->family)) : std::string();
+}
+
+} // namespace morvane::cli
