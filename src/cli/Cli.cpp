@@ -2,6 +2,7 @@
 
 #include "ArchiveLayout.h"
 #include "BoxNumbers.h"
+#include "BulkEdit.h"
 #include "CliErrors.h"
 #include "CommandLine.h"
 #include "CsvTable.h"
@@ -15,6 +16,7 @@
 #include "RecordReader.h"
 #include "SampleArchive.h"
 #include "SpeciesJson.h"
+#include "SpeciesSelection.h"
 #include "SpeciesTable.h"
 
 #include <cerrno>
@@ -57,51 +59,6 @@ void requireWritableArchive(const std::string& file, bool force)
     requireExpectedLayout(file, force, kNothingWritten);
     if (const auto why = whyNotWritable(file)) {
         throw Refusal(*why + ". Nothing was written.");
-    }
-}
-
-// Loads the species and enters its values; with `skipShown`, values the editor already shows
-// are not entered again (so an unchanged pair of abilities does not raise the warning).
-std::vector<EntryNote> enterEdit(SpeciesEditor& editor, const SpeciesEdit& edit, bool skipShown)
-{
-    editor.lstPKMN_Click(edit.position);
-    std::vector<EntryNote> notes;
-    bool abilityEntered = false;
-    try {
-        if (edit.genderless && *edit.genderless != !editor.state().hsGenRat.Enabled) {
-            throw Refusal(*edit.genderless
-                              ? "gender.genderless=true: this species has a gender, which the "
-                                "editor cannot take away. Nothing was written."
-                              : "gender.genderless=false: this species has no gender, which the "
-                                "editor cannot give it. Nothing was written.");
-        }
-        for (const Assignment& given : edit.assignments) {
-            const Assignment a = resolvedEntry(editor, given);
-            if (skipShown && showsAlready(editor, a)) {
-                continue;
-            }
-            if (auto note = enterValue(editor, a)) {
-                notes.push_back(std::move(*note));
-            }
-            abilityEntered = abilityEntered || isAbilityField(a);
-        }
-        // Entering an ability leaves its list; both at "None" is the window's warning.
-        if (abilityEntered && editor.cboAB_LostFocus(0)) {
-            throw Refusal(std::string(SpeciesEditor::kAbilityWarningText) +
-                          " Nothing was written.");
-        }
-    } catch (const Refusal& refusal) {
-        throw Refusal(nameOf(edit.position) + ": " + refusal.what());
-    }
-    return notes;
-}
-
-void report(std::ostream& err, const std::string& file, int position,
-            const std::vector<EntryNote>& notes)
-{
-    for (const EntryNote& n : notes) {
-        err << "morvane-cli: " << file << ": " << nameOf(position) << ": " << n.field << "="
-            << n.given << " became " << n.became << "\n";
     }
 }
 
@@ -165,78 +122,57 @@ int exportCommand(const CommandLine& line, std::ostream& out)
     return 0;
 }
 
-int setCommand(const CommandLine& line, std::ostream& err)
+int setCommand(const CommandLine& line, CliStreams& io)
 {
     if (line.operands.size() < 2) {
         throw UsageError("\"set\" takes FILE SPECIES [FIELD=VALUE...]");
     }
     const std::string& file = line.operands[0];
-    SpeciesEdit edit{positionOf(line.operands[1]), {}, std::nullopt};
+    std::vector<Assignment> assignments;
     for (std::size_t i = 2; i < line.operands.size(); ++i) {
-        edit.assignments.push_back(parseAssignment(line.operands[i]));
+        assignments.push_back(parseAssignment(line.operands[i]));
     }
+    std::vector<WhereFilter> filters;
+    for (const std::string& where : line.where) {
+        filters.push_back(whereFilter(where));
+    }
+    const std::vector<int> selected = selectedPositions(line.operands[1]);
     requireWritableArchive(file, line.force);
-    // Held from the load to the save: another run saving meanwhile would be overwritten.
+    // Held from the read to the last save: another run saving meanwhile would be overwritten.
     const FileLock lock(file);
-    SpeciesEditor editor;
-    editor.setNarcPath(file);
-    editor.setSyncEachSave(false);
-    const auto notes = enterEdit(editor, edit, false);
-    editor.mnuSave_Click();
-    syncFile(file);
-    report(err, file, edit.position, notes);
+    const ListRecords read = readListRecordsOf(file);
+    std::vector<SpeciesEdit> edits;
+    for (const int position : selected) {
+        if (filters.empty() ||
+            passes(decode(read.records[static_cast<std::size_t>(position)]), filters)) {
+            edits.push_back({position, assignments, std::nullopt});
+        }
+    }
+    if (edits.empty()) {
+        throw Refusal("no species of \"" + line.operands[1] +
+                      "\" passes --where. Nothing was written.");
+    }
+    const std::vector<PlannedRecord> plan = planEdits(read, edits, false);
+    savePlanned(read, plan);
+    listChanges(io.out, plan);
+    reportNotes(io.err, file, plan);
     return 0;
 }
 
-std::string joinedNames(const std::vector<std::string>& names)
-{
-    std::string text;
-    for (const std::string& name : names) {
-        text += (text.empty() ? "" : ", ") + name;
-    }
-    return text.empty() ? std::string("none") : text;
-}
-
-int importCommand(const CommandLine& line, std::istream& in, std::ostream& err)
+int importCommand(const CommandLine& line, CliStreams& io)
 {
     requireOperands(line, 2, "FILE IN");
     const std::string& file = line.operands[0];
     const std::vector<SpeciesEdit> edits =
-        editsFrom(line.operands[1], readImportText(line.operands[1], in));
+        editsFrom(line.operands[1], readImportText(line.operands[1], io.in));
     requireWritableArchive(file, line.force);
     const FileLock lock(file);
-    SpeciesEditor editor;
-    editor.setNarcPath(file);
-    editor.setSyncEachSave(false);
-    // Every species is entered once without saving, so that a refused value anywhere in the
-    // input stops the import before the first write.
-    for (const SpeciesEdit& edit : edits) {
-        enterEdit(editor, edit, true);
-    }
-    std::vector<std::string> saved;
-    for (std::size_t i = 0; i < edits.size(); ++i) {
-        const SpeciesEdit& edit = edits[i];
-        try {
-            const auto notes = enterEdit(editor, edit, true);
-            editor.mnuSave_Click();
-            report(err, file, edit.position, notes);
-        } catch (const FileAccessError& failure) {
-            std::vector<std::string> notSaved;
-            for (std::size_t j = i; j < edits.size(); ++j) {
-                notSaved.push_back(nameOf(edits[j].position));
-            }
-            std::string message = nameOf(edit.position) + ": " + failure.reason();
-            try {
-                syncFile(file); // what was saved stays saved
-            } catch (const FileAccessError& notFlushed) {
-                message += "; then " + notFlushed.reason();
-            }
-            throw Refusal(message + ". Saved: " + joinedNames(saved) +
-                          ". Not saved: " + joinedNames(notSaved) + ".");
-        }
-        saved.push_back(nameOf(edit.position));
-    }
-    syncFile(file);
+    // Every species is entered before the first write, so that a refused value anywhere in
+    // the input stops the import with nothing written.
+    const ListRecords read = readListRecordsOf(file);
+    const std::vector<PlannedRecord> plan = planEdits(read, edits, true);
+    savePlanned(read, plan);
+    reportNotes(io.err, file, plan);
     return 0;
 }
 
@@ -311,14 +247,10 @@ const std::vector<Command>& commands()
          [](const CommandLine& l, CliStreams& io) { return exportCommand(l, io.out); }},
         {"set",
          "FILE SPECIES [FIELD=VALUE...]",
-         "enter values as typing would, then save",
-         {O::Force},
-         [](const CommandLine& l, CliStreams& io) { return setCommand(l, io.err); }},
-        {"import",
-         "FILE IN",
-         "apply an export (JSON or CSV) to FILE",
-         {O::Force},
-         [](const CommandLine& l, CliStreams& io) { return importCommand(l, io.in, io.err); }},
+         "enter values as typing would, then save; SPECIES may be a selection",
+         {O::Where, O::Force},
+         setCommand},
+        {"import", "FILE IN", "apply an export (JSON or CSV) to FILE", {O::Force}, importCommand},
         {"check",
          "FILE",
          "exit 0 when FILE has the expected layout",

@@ -34,25 +34,6 @@ void readLimited(std::istream& in, std::string& text, const std::string& path)
 
 } // namespace
 
-std::string nameOf(int position)
-{
-    return std::string(speciesTable()[static_cast<std::size_t>(position)].name);
-}
-
-int positionOf(const std::string& species)
-{
-    if (!species.empty() && species.size() <= 3 && allDigits(species)) {
-        const int position = std::stoi(species);
-        if (position < kSpeciesCount) {
-            return position;
-        }
-    }
-    if (const auto found = findSpecies(species)) {
-        return *found;
-    }
-    throw Refusal("no species \"" + species + "\" (give a list position 0-497 or a name)");
-}
-
 std::string readImportText(const std::string& path, std::istream& in)
 {
     std::string text;

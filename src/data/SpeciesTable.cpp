@@ -116,6 +116,26 @@ static_assert(kTable[0].recordOffset == 4104);    // Bulbasaur
 static_assert(kTable[386].recordOffset == 25884); // Deoxys (Attack)
 static_assert(kTable[497].recordOffset == 25752); // Arceus
 
+// An extra form's record lies past the 493 species; its number is that of the entry before it
+// in the list whose record is within them (the forms follow their base form).
+constexpr std::array<int, kSpeciesCount> buildDexNumbers()
+{
+    std::array<int, kSpeciesCount> dex{};
+    int last = 0;
+    for (std::size_t p = 0; p < dex.size(); ++p) {
+        const int record = kTable[p].recordNumber;
+        last = record <= kNationalDexCount ? record : last;
+        dex[p] = last;
+    }
+    return dex;
+}
+
+constexpr auto kDexNumbers = buildDexNumbers();
+
+static_assert(kDexNumbers[385] == 386 && kDexNumbers[388] == 386); // Deoxys and its forms
+static_assert(kDexNumbers[415] == 413 && kDexNumbers[417] == 413); // Wormadam and its forms
+static_assert(kDexNumbers[418] == 414 && kDexNumbers[497] == 493); // Mothim, Arceus
+
 char lowerAscii(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -152,6 +172,24 @@ std::optional<int> findSpecies(std::string_view name)
         }
     }
     return std::nullopt;
+}
+
+int nationalDex(int listPosition)
+{
+    if (listPosition < 0 || listPosition >= kSpeciesCount) {
+        throw std::out_of_range("species list position " + std::to_string(listPosition) +
+                                " is outside 0-497");
+    }
+    return kDexNumbers[static_cast<std::size_t>(listPosition)];
+}
+
+std::optional<int> findNationalDex(int dex)
+{
+    const auto found = std::find(kDexNumbers.begin(), kDexNumbers.end(), dex);
+    if (dex < 1 || found == kDexNumbers.end()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(found - kDexNumbers.begin());
 }
 
 } // namespace morvane

@@ -27,4 +27,16 @@ int recordNumberForPosition(int position);
 // List position of a display name, compared without regard to ASCII case.
 std::optional<int> findSpecies(std::string_view name);
 
+inline constexpr int kNationalDexCount = 493;
+
+// The national dex number (1-493) of list position p (0-497): the record number for records
+// 1-493, which are in national order; the extra forms (Deoxys Attack, Defense and Speed,
+// Wormadam Sandy and Trash) take their species' number (386, 413). Another position throws
+// std::out_of_range.
+int nationalDex(int listPosition);
+
+// The first list position with this national dex number (for a species with forms, its first
+// form); nothing for a number outside 1-493.
+std::optional<int> findNationalDex(int dex);
+
 } // namespace morvane

@@ -100,5 +100,33 @@ TEST(SpeciesTable, FindSpeciesIgnoresAsciiCaseOnly)
     }
 }
 
+TEST(SpeciesTable, NationalDexNumbersFollowTheRecordsAndFormsTakeTheirSpecies)
+{
+    struct Case
+    {
+        int position;
+        int dex;
+    };
+    for (const Case c :
+         {Case{0, 1}, Case{24, 25}, Case{384, 385}, Case{385, 386}, Case{386, 386}, Case{388, 386},
+          Case{389, 387}, Case{415, 413}, Case{416, 413}, Case{417, 413}, Case{418, 414},
+          Case{444, 440}, Case{445, 441}, Case{497, 493}}) {
+        EXPECT_EQ(nationalDex(c.position), c.dex) << speciesTable()[c.position].name;
+    }
+    // Every number from 1 to 493 names exactly the entries of one species, the first form first.
+    for (int dex = 1; dex <= kNationalDexCount; ++dex) {
+        const auto first = findNationalDex(dex);
+        ASSERT_TRUE(first.has_value()) << dex;
+        EXPECT_EQ(nationalDex(*first), dex);
+        EXPECT_TRUE(*first == 0 || nationalDex(*first - 1) == dex - 1) << dex;
+    }
+    EXPECT_EQ(findNationalDex(386), 385); // Deoxys (Normal)
+    EXPECT_EQ(findNationalDex(413), 415); // Wormadam (Plant)
+    EXPECT_EQ(findNationalDex(0), std::nullopt);
+    EXPECT_EQ(findNationalDex(494), std::nullopt);
+    EXPECT_THROW(nationalDex(-1), std::out_of_range);
+    EXPECT_THROW(nationalDex(kSpeciesCount), std::out_of_range);
+}
+
 } // namespace
 } // namespace morvane
