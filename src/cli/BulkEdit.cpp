@@ -146,37 +146,36 @@ std::vector<PlannedRecord> planEdits(const ListRecords& read, const std::vector<
 
 void savePlanned(const ListRecords& read, const std::vector<PlannedRecord>& plan)
 {
-    std::vector<std::string> saved;
-    for (std::size_t i = 0; i < plan.size(); ++i) {
-        const PlannedRecord& record = plan[i];
+    std::vector<RecordWrite> writes;
+    std::vector<int> positions;
+    for (const PlannedRecord& record : plan) {
         if (record.after == record.before) {
             continue; // a value that became what the record holds
         }
         const std::int32_t offset =
             listEntries()[static_cast<std::size_t>(record.position)].recordOffset;
-        const RecordSnapshot reference{
-            record.before, offset + RecordLayout::kRecordSize <= read.identity.size, read.identity};
-        try {
-            saveRecord(read.file, offset, reference, record.after, {false, false});
-        } catch (const FileAccessError& failure) {
-            std::vector<std::string> notSaved;
-            for (std::size_t j = i; j < plan.size(); ++j) {
-                if (plan[j].after != plan[j].before) {
-                    notSaved.push_back(nameOf(plan[j].position));
-                }
-            }
-            std::string message = nameOf(record.position) + ": " + failure.reason();
-            try {
-                syncFile(read.file); // what was saved stays saved
-            } catch (const FileAccessError& notFlushed) {
-                message += "; then " + notFlushed.reason();
-            }
-            throw Refusal(message + ". Saved: " + joinedNames(saved) +
-                          ". Not saved: " + joinedNames(notSaved) + ".");
-        }
-        saved.push_back(nameOf(record.position));
+        const bool whole = offset + RecordLayout::kRecordSize <= read.identity.size;
+        writes.push_back({offset, {record.before, whole, read.identity}, record.after});
+        positions.push_back(record.position);
     }
-    if (!saved.empty()) {
+    SaveProgress progress;
+    try {
+        saveRecords(read.file, writes, {false, false}, progress);
+    } catch (const FileAccessError& failure) {
+        std::vector<std::string> savedNames, notSaved;
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            (i < progress.saved ? savedNames : notSaved).push_back(nameOf(positions[i]));
+        }
+        std::string message = nameOf(positions[progress.failing]) + ": " + failure.reason();
+        try {
+            syncFile(read.file); // what was saved stays saved
+        } catch (const FileAccessError& notFlushed) {
+            message += "; then " + notFlushed.reason();
+        }
+        throw Refusal(message + ". Saved: " + joinedNames(savedNames) +
+                      ". Not saved: " + joinedNames(notSaved) + ".");
+    }
+    if (!writes.empty()) {
         syncFile(read.file);
     }
 }

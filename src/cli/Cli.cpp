@@ -66,8 +66,8 @@ int listCommand(const CommandLine& line, std::ostream& out)
 {
     requireOperands(line, 0, "no operands");
     out << "position\tname\trecord\toffset\n";
-    for (std::size_t p = 0; p < speciesTable().size(); ++p) {
-        const SpeciesEntry& e = speciesTable()[p];
+    for (std::size_t p = 0; p < listEntries().size(); ++p) {
+        const SpeciesEntry& e = listEntries()[p];
         out << p << '\t' << e.name << '\t' << e.recordNumber << '\t' << e.recordOffset << '\n';
     }
     return 0;
@@ -79,7 +79,7 @@ int showCommand(const CommandLine& line, std::ostream& out)
     const int position = positionOf(line.operands[1]);
     requireExpectedLayout(line.operands[0], line.force, kNothingRead);
     if (line.json) {
-        const int record = speciesTable()[static_cast<std::size_t>(position)].recordNumber;
+        const int record = listEntries()[static_cast<std::size_t>(position)].recordNumber;
         const RecordBytes bytes = readRecords(line.operands[0], record, 1).front();
         out << speciesJson(position, decode(bytes)).dump(2) << "\n";
         return 0;
@@ -101,17 +101,21 @@ int exportCommand(const CommandLine& line, std::ostream& out)
     }
     requireExpectedLayout(file, line.force, kNothingRead);
     const bool csv = line.format.value_or("json") == "csv";
+    if (line.tmColumns && !csv) {
+        throw UsageError("--tm-columns is for --format csv");
+    }
+    const MachineCells machines = line.tmColumns ? MachineCells::Columns : MachineCells::List;
     const std::vector<RecordBytes> records = readListRecords(file);
     // Built whole before anything is written, so a failed read leaves no half-written output.
     std::string text = csv ? "" : "[\n";
-    for (int p = 0; p < kSpeciesCount; ++p) {
+    for (int p = 0; p < static_cast<int>(listEntries().size()); ++p) {
         const SpeciesRecord record = decode(records[static_cast<std::size_t>(p)]);
         if (csv) {
             const Json species = speciesJson(p, record);
-            text += (p == 0 ? csvHeader(species) : "") + csvRow(species);
+            text += (p == 0 ? csvHeader(species, machines) : "") + csvRow(species, machines);
         } else {
             appendSpeciesJson(text, p, record);
-            text += p + 1 < kSpeciesCount ? ",\n" : "\n]\n";
+            text += p + 1 < static_cast<int>(listEntries().size()) ? ",\n" : "\n]\n";
         }
     }
     if (!line.output) {
@@ -243,7 +247,7 @@ const std::vector<Command>& commands()
         {"export",
          "FILE",
          "every entry, in list order",
-         {O::Format, O::Output, O::Force},
+         {O::Format, O::TmColumns, O::Output, O::Force},
          [](const CommandLine& l, CliStreams& io) { return exportCommand(l, io.out); }},
         {"set",
          "FILE SPECIES [FIELD=VALUE...]",

@@ -1,9 +1,10 @@
 #include "RecordJson.h"
 
 #include "GenderShares.h"
-#include "SpeciesTable.h"
+#include "SpeciesSelection.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -174,7 +175,10 @@ void writeMachines(PathWriter& w, const SpeciesRecord& record, std::string_view 
 
 void appendSpeciesJson(std::string& out, int position, const SpeciesRecord& record)
 {
-    const SpeciesEntry& entry = speciesTable().at(static_cast<std::size_t>(position));
+    if (position < 0 || static_cast<std::size_t>(position) >= listEntries().size()) {
+        throw std::out_of_range("no list position " + std::to_string(position));
+    }
+    const SpeciesEntry& entry = listEntries()[static_cast<std::size_t>(position)];
     PathWriter w(out);
     w.at("position").number(position);
     w.at("name").text(entry.name);

@@ -2,7 +2,7 @@
 
 #include "BoxNumbers.h"
 #include "CliErrors.h"
-#include "SpeciesTable.h"
+#include "SpeciesSelection.h"
 #include "ValueLists.h"
 
 #include <algorithm>
@@ -249,7 +249,7 @@ std::vector<Assignment> assignmentsFrom(const Json& species)
 std::string speciesText(const SpeciesEditor& editor)
 {
     const EditorState& s = editor.state();
-    const SpeciesEntry& entry = speciesTable()[static_cast<std::size_t>(s.CurrentIndex)];
+    const SpeciesEntry& entry = listEntries()[static_cast<std::size_t>(s.CurrentIndex)];
     const auto row = [](const char* label, const std::string& value) {
         std::string line = label;
         line.resize(15, ' ');

@@ -1,0 +1,52 @@
+// morvane-cli run as a whole process for the command-line benchmarks: the tool's path, a
+// scratch folder with a sample archive, and a reporter that keeps each benchmark's median.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace morvane::bench {
+
+// MORVANE_CLI, when set, names another build of the tool to measure (an older one, say).
+std::string cliPath();
+
+// Runs the program with its standard output in `output`; returns its exit status.
+int run(const std::vector<std::string>& args, const std::string& output);
+
+std::string contents(const std::string& file);
+
+// A scratch folder holding personal.narc, the sample archive; removed at exit.
+class Workspace
+{
+public:
+    Workspace();
+    ~Workspace();
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+    std::string archive() const;
+    std::string output(const char* name) const;
+
+private:
+    std::string m_dir;
+};
+
+const Workspace& workspace();
+
+// The console table, then summary() with the median real time of each benchmark by name.
+class MedianReporter : public benchmark::ConsoleReporter
+{
+public:
+    MedianReporter();
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+protected:
+    virtual void summary(const std::map<std::string, double>& medians) = 0;
+
+private:
+    std::map<std::string, double> m_median;
+};
+
+} // namespace morvane::bench
