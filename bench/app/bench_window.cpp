@@ -37,6 +37,11 @@ public:
     {
         return SaveAnswer::Discard;
     }
+    std::optional<int> choose(QWidget*, const QString&, const QString&, const QStringList&,
+                              int defaultChoice) override
+    {
+        return defaultChoice;
+    }
 };
 
 // A personal.narc whose records all differ, so that every choice changes every control.

@@ -4,65 +4,26 @@
 // cartridge images, and the summary gives the ratios of the medians (target: at most 3), and
 // Platinum's ratio against Diamond's on images (target: at most 1.1).
 // MORVANE_CLI=/path/to/morvane-cli measures another build of the tool (an older one, say).
+#include "CliProcess.h"
 #include "GameImages.h"
 #include "MedianReporter.h"
 #include "SampleArchive.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <spawn.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string cliPath()
-{
-    const char* other = std::getenv("MORVANE_CLI");
-    return other != nullptr && *other != '\0' ? other : MORVANE_CLI_PATH;
-}
-
-// Runs the program with its standard output in `output`; returns its exit status.
-int run(const std::vector<std::string>& args, const std::string& output)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : args) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid) {
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string contents(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using morvane::bench::cliPath;
+using morvane::bench::contents;
+using morvane::bench::run;
 
 class Workspace
 {

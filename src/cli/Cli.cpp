@@ -2,6 +2,7 @@
 
 #include "Backup.h"
 #include "BoxNumbers.h"
+#include "BulkEdit.h"
 #include "CliErrors.h"
 #include "CliSource.h"
 #include "CommandLine.h"
@@ -16,6 +17,7 @@
 #include "RecordReader.h"
 #include "SampleArchive.h"
 #include "SpeciesJson.h"
+#include "SpeciesSelection.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -54,51 +56,6 @@ SpeciesSource writableSource(const CommandLine& line, const std::string& file)
         throw Refusal(*why + ". Nothing was written.");
     }
     return source;
-}
-
-// Loads the species and enters its values; with `skipShown`, values the editor already shows
-// are not entered again (so an unchanged pair of abilities does not raise the warning).
-std::vector<EntryNote> enterEdit(SpeciesEditor& editor, const SpeciesEdit& edit, bool skipShown)
-{
-    editor.lstPKMN_Click(edit.position);
-    std::vector<EntryNote> notes;
-    bool abilityEntered = false;
-    try {
-        if (edit.genderless && *edit.genderless != !editor.state().hsGenRat.Enabled) {
-            throw Refusal(*edit.genderless
-                              ? "gender.genderless=true: this species has a gender, which the "
-                                "editor cannot take away. Nothing was written."
-                              : "gender.genderless=false: this species has no gender, which the "
-                                "editor cannot give it. Nothing was written.");
-        }
-        for (const Assignment& given : edit.assignments) {
-            const Assignment a = resolvedEntry(editor, given);
-            if (skipShown && showsAlready(editor, a)) {
-                continue;
-            }
-            if (auto note = enterValue(editor, a)) {
-                notes.push_back(std::move(*note));
-            }
-            abilityEntered = abilityEntered || isAbilityField(a);
-        }
-        // Entering an ability leaves its list; both at "None" is the window's warning.
-        if (abilityEntered && editor.cboAB_LostFocus(0)) {
-            throw Refusal(std::string(SpeciesEditor::kAbilityWarningText) +
-                          " Nothing was written.");
-        }
-    } catch (const Refusal& refusal) {
-        throw Refusal(nameOf(edit.position, editor.game()) + ": " + refusal.what());
-    }
-    return notes;
-}
-
-void report(std::ostream& err, const std::string& file, const Game& game, int position,
-            const std::vector<EntryNote>& notes)
-{
-    for (const EntryNote& n : notes) {
-        err << "morvane-cli: " << file << ": " << nameOf(position, game) << ": " << n.field << "="
-            << n.given << " became " << n.became << "\n";
-    }
 }
 
 // The entries of the game's list; with FILE, that file's game and the records' places in it,
@@ -150,6 +107,10 @@ int exportCommand(const CommandLine& line, std::ostream& out)
         throw Refusal("the output would overwrite the data file itself");
     }
     const bool csv = line.format.value_or("json") == "csv";
+    if (line.tmColumns && !csv) {
+        throw UsageError("--tm-columns is for --format csv");
+    }
+    const MachineCells machines = line.tmColumns ? MachineCells::Columns : MachineCells::List;
     const SpeciesSource source = readSource(line, file);
     const Game& game = *source.listsGame();
     const std::vector<RecordBytes> records = readListRecords(source);
@@ -160,7 +121,7 @@ int exportCommand(const CommandLine& line, std::ostream& out)
         const SpeciesRecord record = decode(records[static_cast<std::size_t>(p)], game);
         if (csv) {
             const Json species = speciesJson(source, p, record);
-            text += (p == 0 ? csvHeader(species) : "") + csvRow(species);
+            text += (p == 0 ? csvHeader(species, machines) : "") + csvRow(species, machines);
         } else {
             appendSpeciesJson(text, source, p, record);
             text += p + 1 < count ? ",\n" : "\n]\n";
@@ -174,7 +135,7 @@ int exportCommand(const CommandLine& line, std::ostream& out)
     return 0;
 }
 
-int setCommand(const CommandLine& line, std::ostream& err)
+int setCommand(const CommandLine& line, CliStreams& io)
 {
     if (line.operands.size() < 2) {
         throw UsageError("\"set\" takes FILE SPECIES [FIELD=VALUE...]");
@@ -185,75 +146,54 @@ int setCommand(const CommandLine& line, std::ostream& err)
         assignments.push_back(parseAssignment(line.operands[i]));
     }
     const SpeciesSource source = writableSource(line, file);
-    const SpeciesEdit edit{positionOf(line.operands[1], *source.listsGame()),
-                           std::move(assignments), std::nullopt};
-    // Held from the load to the save: another run saving meanwhile would be overwritten.
+    const Game& game = *source.listsGame();
+    std::vector<WhereFilter> filters;
+    for (const std::string& where : line.where) {
+        filters.push_back(whereFilter(where, game));
+    }
+    const std::vector<int> selected = selectedPositions(line.operands[1], game);
+    // Held from the read to the last save: another run saving meanwhile would be overwritten.
     const FileLock lock(file);
-    SpeciesEditor editor;
-    editor.setSource(source);
-    editor.setSyncEachSave(false);
-    const auto notes = enterEdit(editor, edit, false);
+    const ListRecords read = readListRecordsOf(source);
+    std::vector<SpeciesEdit> edits;
+    for (const int position : selected) {
+        if (filters.empty() ||
+            passes(decode(read.records[static_cast<std::size_t>(position)], game), filters)) {
+            edits.push_back({position, assignments, std::nullopt});
+        }
+    }
+    if (edits.empty()) {
+        throw Refusal("no species of \"" + line.operands[1] +
+                      "\" passes --where. Nothing was written.");
+    }
+    const std::vector<PlannedRecord> plan = planEdits(read, edits, false);
     if (line.backup) { // only once the edit is known to be taken
         backUp(file);
     }
-    editor.mnuSave_Click();
-    syncFile(file);
-    report(err, file, editor.game(), edit.position, notes);
+    savePlanned(read, plan);
+    listChanges(io.out, game, plan);
+    reportNotes(io.err, file, game, plan);
     return 0;
 }
 
-std::string joinedNames(const std::vector<std::string>& names)
-{
-    std::string text;
-    for (const std::string& name : names) {
-        text += (text.empty() ? "" : ", ") + name;
-    }
-    return text.empty() ? std::string("none") : text;
-}
-
-int importCommand(const CommandLine& line, std::istream& in, std::ostream& err)
+int importCommand(const CommandLine& line, CliStreams& io)
 {
     requireOperands(line, 2, "FILE IN");
     const std::string& file = line.operands[0];
-    const std::string text = readImportText(line.operands[1], in);
+    const std::string text = readImportText(line.operands[1], io.in);
     const SpeciesSource source = writableSource(line, file);
-    const std::vector<SpeciesEdit> edits = editsFrom(line.operands[1], text, *source.listsGame());
+    const Game& game = *source.listsGame();
+    const std::vector<SpeciesEdit> edits = editsFrom(line.operands[1], text, game);
     const FileLock lock(file);
-    SpeciesEditor editor;
-    editor.setSource(source);
-    editor.setSyncEachSave(false);
-    // Every species is entered once without saving, so that a refused value anywhere in the
-    // input stops the import before the first write.
-    for (const SpeciesEdit& edit : edits) {
-        enterEdit(editor, edit, true);
-    }
+    // Every species is entered before the first write, so that a refused value anywhere in
+    // the input stops the import with nothing written.
+    const ListRecords read = readListRecordsOf(source);
+    const std::vector<PlannedRecord> plan = planEdits(read, edits, true);
     if (line.backup) {
         backUp(file);
     }
-    std::vector<std::string> saved;
-    for (std::size_t i = 0; i < edits.size(); ++i) {
-        const SpeciesEdit& edit = edits[i];
-        try {
-            const auto notes = enterEdit(editor, edit, true);
-            editor.mnuSave_Click();
-            report(err, file, editor.game(), edit.position, notes);
-        } catch (const FileAccessError& failure) {
-            std::vector<std::string> notSaved;
-            for (std::size_t j = i; j < edits.size(); ++j) {
-                notSaved.push_back(nameOf(edits[j].position, editor.game()));
-            }
-            std::string message = nameOf(edit.position, editor.game()) + ": " + failure.reason();
-            try {
-                syncFile(file); // what was saved stays saved
-            } catch (const FileAccessError& notFlushed) {
-                message += "; then " + notFlushed.reason();
-            }
-            throw Refusal(message + ". Saved: " + joinedNames(saved) +
-                          ". Not saved: " + joinedNames(notSaved) + ".");
-        }
-        saved.push_back(nameOf(edit.position, editor.game()));
-    }
-    syncFile(file);
+    savePlanned(read, plan);
+    reportNotes(io.err, file, game, plan);
     return 0;
 }
 
@@ -323,18 +263,18 @@ const std::vector<Command>& commands()
         {"export",
          "FILE",
          "every entry, in list order",
-         {O::Format, O::Output, O::Force, O::Game},
+         {O::Format, O::TmColumns, O::Output, O::Force, O::Game},
          [](const CommandLine& l, CliStreams& io) { return exportCommand(l, io.out); }},
         {"set",
          "FILE SPECIES [FIELD=VALUE...]",
-         "enter values as typing would, then save",
-         {O::Force, O::Game, O::Backup},
-         [](const CommandLine& l, CliStreams& io) { return setCommand(l, io.err); }},
+         "enter values as typing would, then save; SPECIES may be a selection",
+         {O::Where, O::Force, O::Game, O::Backup},
+         setCommand},
         {"import",
          "FILE IN",
          "apply an export (JSON or CSV) to FILE",
          {O::Force, O::Game, O::Backup},
-         [](const CommandLine& l, CliStreams& io) { return importCommand(l, io.in, io.err); }},
+         importCommand},
         {"check",
          "FILE",
          "what FILE is (game, image or lone file, records); exit 0 when it is species data",

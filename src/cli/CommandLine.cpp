@@ -70,12 +70,12 @@ void addOption(CLI::App& app, Option option, CommandLine& line)
             ->disable_flag_override();
         return;
     case Option::Where:
-        value(
-            "--where", [&line](const std::string& v) { line.where.push_back(v); },
-            "only the selected species whose type, ability, eggGroup or growthRate is VALUE "
-            "(repeatable: all must hold)")
+        // One value each time it is given; given again, every one counts.
+        app.add_option("--where", line.where,
+                       "only the selected species whose type, ability, eggGroup or growthRate "
+                       "is VALUE (repeatable: all must hold)")
             ->type_name("KEY=VALUE")
-            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+            ->allow_extra_args(false);
         return;
     case Option::Game:
         value(
@@ -201,9 +201,11 @@ std::string usageText(const std::vector<Command>& commands)
     text += "FILE is a lone species file (personal.narc) or a cartridge image (.nds).\n"
             "SPECIES is a position in the game's species list (" +
             listRanges() +
-            ")\n"
-            "or a name; FIELD is a key of the export\n"
-            "(hp, type1, ev.spAttack, item2, gender, color, tm05, hm03, ...).\n"
+            "),\n"
+            "a name, or dex:N (#N), a national dex number. set also takes a selection:\n"
+            "all, 0-9, dex:1-151, pikachu,raichu (and --where).\n"
+            "FIELD is a key of the export (hp, type1, ev.spAttack, item2, gender, color, tm05,\n"
+            "hm03, ...); gender=genderless takes a species' gender away.\n"
             "morvane-cli COMMAND --help lists the options of a command.\n"
             "morvane-cli --version prints the version.\n"
             "Exit status: 0 success, 1 failure, 2 usage error.\n";

@@ -5,6 +5,7 @@
 #include "Games.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -13,12 +14,34 @@ namespace {
 
 using Cell = std::pair<std::string, std::string>; // column name, value
 
-void flatten(const Json& node, const std::string& path, std::vector<Cell>& cells)
+const MachineGroup& machineGroup(std::string_view key)
+{
+    return *std::find_if(kMachineGroups.begin(), kMachineGroups.end(),
+                         [&](const MachineGroup& group) { return group.key == key; });
+}
+
+// "tm01" … "hm08" as 1/0 columns, in flag order.
+void machineColumns(const Json& node, const MachineGroup& group, std::vector<Cell>& cells)
+{
+    std::vector<bool> checked(static_cast<std::size_t>(group.count) + 1);
+    for (const Json& n : node) {
+        checked.at(n.get<std::size_t>()) = true;
+    }
+    for (int n = 1; n <= group.count; ++n) {
+        cells.emplace_back(machineFieldName(group.firstFlag + n - 1),
+                           checked[static_cast<std::size_t>(n)] ? "1" : "0");
+    }
+}
+
+void flatten(const Json& node, const std::string& path, std::vector<Cell>& cells,
+             MachineCells machines)
 {
     const auto child = [&](const std::string& key) {
         return path.empty() ? key : path + "." + key;
     };
-    if (isMachineList(path)) {
+    if (isMachineList(path) && machines == MachineCells::Columns) {
+        machineColumns(node, machineGroup(path), cells);
+    } else if (isMachineList(path)) {
         std::string joined;
         for (const Json& n : node) {
             if (!joined.empty()) {
@@ -29,11 +52,11 @@ void flatten(const Json& node, const std::string& path, std::vector<Cell>& cells
         cells.emplace_back(path, joined);
     } else if (node.is_object()) {
         for (const auto& [key, value] : node.items()) {
-            flatten(value, child(key), cells);
+            flatten(value, child(key), cells, machines);
         }
     } else if (node.is_array()) {
         for (std::size_t i = 0; i < node.size(); ++i) {
-            flatten(node[i], child(std::to_string(i)), cells);
+            flatten(node[i], child(std::to_string(i)), cells, machines);
         }
     } else if (node.is_string()) {
         cells.emplace_back(path, node.get<std::string>());
@@ -57,10 +80,10 @@ std::string csvCell(const std::string& cell)
 }
 
 // One line of the species' column names or of its values.
-std::string joinedRow(const Json& species, std::string Cell::*part)
+std::string joinedRow(const Json& species, std::string Cell::*part, MachineCells machines)
 {
     std::vector<Cell> cells;
-    flatten(species, "", cells);
+    flatten(species, "", cells, machines);
     std::string line;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) {
@@ -139,7 +162,8 @@ const std::set<std::string>& exportColumns()
 {
     static const std::set<std::string> names = [] {
         std::vector<Cell> cells;
-        flatten(exportShape(), "", cells);
+        flatten(exportShape(), "", cells, MachineCells::List);
+        flatten(exportShape(), "", cells, MachineCells::Columns);
         std::set<std::string> all;
         for (const Cell& cell : cells) {
             all.insert(cell.first);
@@ -147,6 +171,64 @@ const std::set<std::string>& exportColumns()
         return all;
     }();
     return names;
+}
+
+// Where a TM/HM column's name says its group and number: "tm05" is TM05, "hm08" HM08.
+struct MachineColumn
+{
+    const MachineGroup* group;
+    int number; // 1 … group->count
+};
+
+std::optional<MachineColumn> machineColumn(const std::string& name)
+{
+    for (const MachineGroup& group : kMachineGroups) {
+        for (int n = 1; n <= group.count; ++n) {
+            if (name == machineFieldName(group.firstFlag + n - 1)) {
+                return MachineColumn{&group, n};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The TMs (or HMs) come as one cell or as one column each, all of them: a column left out
+// would clear that machine.
+void requireWholeMachineGroups(const std::vector<std::string>& header)
+{
+    for (const MachineGroup& group : kMachineGroups) {
+        const auto columns = std::count_if(header.begin(), header.end(), [&](const auto& name) {
+            const auto column = machineColumn(name);
+            return column && column->group == &group;
+        });
+        const std::string first = machineFieldName(group.firstFlag);
+        const std::string last = machineFieldName(group.firstFlag + group.count - 1);
+        if (columns > 0 && std::find(header.begin(), header.end(), group.key) != header.end()) {
+            throw Refusal("the column \"" + std::string(group.key) + "\" and the columns " + first +
+                          "-" + last + " both give the same machines; keep one of them");
+        }
+        if (columns > 0 && columns < group.count) {
+            throw Refusal("the columns " + first + "-" + last + " come all or none (" +
+                          std::to_string(columns) + " of " + std::to_string(group.count) +
+                          " are here)");
+        }
+    }
+}
+
+// A 1/0 cell of a TM/HM column, put into its group's list of checked machines.
+void placeMachineCell(Json& species, const std::string& name, const MachineColumn& column,
+                      const std::string& cell)
+{
+    if (cell != "0" && cell != "1") {
+        throw Refusal(name + ": \"" + cell + "\" is not 1 (checked) or 0 (cleared)");
+    }
+    Json& list = species[std::string(column.group->key)];
+    if (list.is_null()) {
+        list = Json::array();
+    }
+    if (cell == "1") {
+        list.push_back(column.number);
+    }
 }
 
 // Only the export's own columns, each once: anything else would be misread or skipped.
@@ -162,18 +244,19 @@ void requireExportColumns(const std::vector<std::string>& header)
             throw Refusal("the column \"" + name + "\" comes twice");
         }
     }
+    requireWholeMachineGroups(header);
 }
 
 } // namespace
 
-std::string csvHeader(const Json& species)
+std::string csvHeader(const Json& species, MachineCells machines)
 {
-    return joinedRow(species, &Cell::first);
+    return joinedRow(species, &Cell::first, machines);
 }
 
-std::string csvRow(const Json& species)
+std::string csvRow(const Json& species, MachineCells machines)
 {
-    return joinedRow(species, &Cell::second);
+    return joinedRow(species, &Cell::second, machines);
 }
 
 std::vector<std::vector<std::string>> parseCsv(std::string_view text, CsvLimits limits)
@@ -268,7 +351,9 @@ std::vector<Json> speciesFromCsv(std::string_view text)
         }
         Json object = Json::object();
         for (std::size_t c = 0; c < header.size(); ++c) {
-            if (!rows[r][c].empty() || isMachineList(header[c])) {
+            if (const auto column = machineColumn(header[c])) {
+                placeMachineCell(object, header[c], *column, rows[r][c]);
+            } else if (!rows[r][c].empty() || isMachineList(header[c])) {
                 place(object, header[c], cellValue(header[c], rows[r][c]));
             }
         }

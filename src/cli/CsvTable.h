@@ -1,6 +1,7 @@
 // The export as CSV: one row per species, one column per scalar of its JSON (nested keys
 // joined with '.', array positions as numbers: "types.0.text"), the TM and HM numbers as one
-// cell each ("6 9 10"). Cells are quoted as RFC 4180 says.
+// cell each ("6 9 10") or, for spreadsheets, as one 1/0 column per machine ("tm01" … "hm08").
+// Cells are quoted as RFC 4180 says.
 #pragma once
 
 #include "SpeciesJson.h"
@@ -12,11 +13,18 @@
 
 namespace morvane::cli {
 
-std::string csvHeader(const Json& species);
-std::string csvRow(const Json& species);
+enum class MachineCells
+{
+    List,    // "tms" and "hms", the checked numbers separated by spaces
+    Columns, // "tm01" … "tm92", "hm01" … "hm08", each 1 or 0
+};
 
-// The species objects of a CSV text with a header row. Empty cells are left out; "true" and
-// "false" become booleans, whole numbers numbers. Throws Refusal for malformed text.
+std::string csvHeader(const Json& species, MachineCells machines = MachineCells::List);
+std::string csvRow(const Json& species, MachineCells machines = MachineCells::List);
+
+// The species objects of a CSV text with a header row, in either shape of the machines.
+// Empty cells are left out; "true" and "false" become booleans, whole numbers numbers. Throws
+// Refusal for malformed text, and for TM/HM columns that are not all there or are given twice.
 std::vector<Json> speciesFromCsv(std::string_view text);
 
 // The most rows, and cells in one row, that parseCsv accepts before it throws Refusal.

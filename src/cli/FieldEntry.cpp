@@ -146,11 +146,8 @@ std::string digitsToType(TextBoxId box, const std::string& digits)
     return digits;
 }
 
-int genderValue(const NamedField& f, const SpeciesEditor& editor, std::string_view value)
+int genderInput(const NamedField& f, std::string_view value)
 {
-    if (!editor.state().hsGenRat.Enabled) {
-        refuse(f, value, "this species has no gender, so its ratio cannot be edited");
-    }
     requireDigits(f, value);
     if (value.empty()) {
         refuse(f, value, "give the slider position, 0 to 254");
@@ -159,6 +156,14 @@ int genderValue(const NamedField& f, const SpeciesEditor& editor, std::string_vi
     // Longer than the slider's range can ever need: any number above it does, as the slider
     // clamps it to 254.
     return digits.size() > 3 ? ScrollBar::Max + 1 : std::stoi(digits);
+}
+
+int genderValue(const NamedField& f, const SpeciesEditor& editor, std::string_view value)
+{
+    if (!editor.state().hsGenRat.Enabled) {
+        refuse(f, value, "this species has no gender, so its ratio cannot be edited");
+    }
+    return genderInput(f, value);
 }
 
 int machineValue(const NamedField& f, std::string_view value)
@@ -274,6 +279,21 @@ bool showsAlready(const SpeciesEditor& editor, const Assignment& a)
     }
     const int flag = std::get<MachineField>(f.target).flag;
     return std::to_string(editor.machine(flag).Value) == a.value;
+}
+
+int genderSliderPosition(std::string_view value, std::optional<EntryNote>& note)
+{
+    const NamedField& f = fieldOf({"gender", std::string(value)});
+    const int wanted = genderInput(f, value);
+    if (wanted > ScrollBar::Max) {
+        note = EntryNote{f.name, std::string(value), std::to_string(ScrollBar::Max)};
+    }
+    return std::min(wanted, ScrollBar::Max);
+}
+
+bool isGenderField(const Assignment& a)
+{
+    return std::holds_alternative<GenderField>(fieldOf(a).target);
 }
 
 bool isAbilityField(const Assignment& a)

@@ -52,6 +52,12 @@ Assignment resolvedEntry(const SpeciesEditor& editor, const Assignment& assignme
 bool showsAlready(const SpeciesEditor& editor, const Assignment& assignment);
 
 bool isAbilityField(const Assignment& assignment);
+bool isGenderField(const Assignment& assignment);
+
+// The slider position a gender value asks for, as the slider would take it (above 254 it
+// stops at 254, and `note` says so), for a species that is to get a gender. Throws Refusal for
+// a value that is not digits.
+int genderSliderPosition(std::string_view value, std::optional<EntryNote>& note);
 
 // The list index of a list value in the game's list: an entry's text (without regard to case,
 // ' matching ’) or its index. Throws Refusal when there is no such entry (an item another game

@@ -74,27 +74,6 @@ void requireSameLists(const Json& entry, const Game& game, const std::string& wh
 
 } // namespace
 
-std::string nameOf(int position, const Game& game)
-{
-    return std::string(game.species[static_cast<std::size_t>(position)].name);
-}
-
-int positionOf(const std::string& species, const Game& game)
-{
-    const auto count = static_cast<int>(game.species.size());
-    if (!species.empty() && species.size() <= 3 && allDigits(species)) {
-        const int position = std::stoi(species);
-        if (position < count) {
-            return position;
-        }
-    }
-    if (const auto found = findSpeciesEntry(game, species)) {
-        return *found;
-    }
-    throw Refusal("no species \"" + species + "\" in " + std::string(familyName(game.family)) +
-                  " (give a list position 0-" + std::to_string(count - 1) + " or a name)");
-}
-
 std::string readImportText(const std::string& path, std::istream& in)
 {
     std::string text;

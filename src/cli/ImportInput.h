@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FieldEntry.h"
+#include "SpeciesSelection.h"
 
 #include <cstddef>
 #include <iosfwd>
@@ -16,18 +17,13 @@ struct SpeciesEdit
 {
     int position;
     std::vector<Assignment> assignments;
-    // Whether the input says the species has no gender, when it says so. The editor can
-    // neither give a species a gender nor take it away, so a differing answer is refused.
+    // Whether the input says the species has no gender, when it says so. A differing answer
+    // takes the gender away, or gives one with the ratio of gender.value.
     std::optional<bool> genderless;
 };
 
 // An input larger than this is refused before more of it is held in memory.
 inline constexpr std::size_t kMaxImportBytes = 16 * 1024 * 1024;
-
-// A position in the game's species list (0-497 in Diamond/Pearl) or a species name of that
-// list; throws Refusal for anything else.
-int positionOf(const std::string& species, const Game& game);
-std::string nameOf(int position, const Game& game);
 
 // The text of IN ("-": standard input). Throws Refusal when it cannot be read or is too large.
 std::string readImportText(const std::string& path, std::istream& in);

@@ -236,4 +236,14 @@ int nationalDex(const Game& game, int listPosition)
     return 0;
 }
 
+std::optional<int> findNationalDex(const Game& game, int dex)
+{
+    for (int p = 0; p < static_cast<int>(game.species.size()); ++p) {
+        if (nationalDex(game, p) == dex) {
+            return p;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace morvane

@@ -74,5 +74,8 @@ std::optional<int> findSpeciesEntry(const Game& game, std::string_view name);
 // species in the list, has its species' number (a Deoxys form 386, Giratina (Origin) 487,
 // a Rotom form 479). A position outside the list throws std::out_of_range.
 int nationalDex(const Game& game, int listPosition);
+// The first list position with this national dex number (for a species with forms, its first
+// form: Deoxys (Normal) for 386); nothing for a number outside 1-493.
+std::optional<int> findNationalDex(const Game& game, int dex);
 
 } // namespace morvane

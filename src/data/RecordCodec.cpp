@@ -104,9 +104,8 @@ RecordBytes encode(const SpeciesRecord& record, const RecordBytes& before, const
             putBits(bytes, field, listValueToStore(field, value, storedBits(before, field), game));
             break;
         case FieldKind::Gender:
-            if (!record.genderless) {
-                putBits(bytes, field, clamped(value, field));
-            }
+            putBits(bytes, field,
+                    record.genderless ? RecordLayout::kGenderless : clamped(value, field));
             break;
         case FieldKind::HatchSteps:
             putBits(bytes, field, static_cast<int>(roundHalfEven(clamped(value, field) / 256.0)));

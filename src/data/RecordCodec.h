@@ -31,7 +31,8 @@ SpeciesRecord decode(const RecordBytes& bytes, const Game& game);
 //   an exact half going to the even unit; a machine counts as checked only when it is 1;
 // - a list entry that still shows what `before` holds keeps the stored value (so values the
 //   list cannot show survive); another entry writes its value, the colour keeping bit 7;
-// - a species without gender leaves the gender byte as it was;
+// - a species without gender stores 255 in the gender byte; one with a gender its slider
+//   position, clamped to 0-254;
 // - bits 12-15 of the effort-value word, bits 4-7 of byte 40 and bytes 26-27 and 41-43 are
 //   kept.
 // encode(decode(b, g), b, g) == b for every b. A list index outside -1 … the list's last index

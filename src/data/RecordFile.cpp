@@ -4,7 +4,9 @@
 #include "FileLock.h"
 #include "RecordSaveError.h"
 
+#include <algorithm>
 #include <system_error>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -39,30 +41,35 @@ RecordSnapshot readRecord(const std::string& path, std::int32_t recordOffset)
     return s;
 }
 
-RecordSnapshot saveRecord(const std::string& path, std::int32_t recordOffset,
-                          const RecordSnapshot& reference, const RecordBytes& bytes,
-                          SaveOptions options)
-{
-    const std::int32_t position = RecordLayout::filePosition(recordOffset, 0);
-    const std::string unchanged = "nothing was written: the record is unchanged";
-    const auto refuse = [&](Kind kind, const std::string& why) {
-        throw RecordSaveError(kind, path, position, "cannot save the record", why);
-    };
+namespace {
 
-    std::optional<DataFile> opened;
+constexpr const char* kUnchanged = "nothing was written: the record is unchanged";
+
+[[noreturn]] void refuseSave(Kind kind, const std::string& path, std::int32_t recordOffset,
+                             const std::string& why)
+{
+    throw RecordSaveError(kind, path, RecordLayout::filePosition(recordOffset, 0),
+                          "cannot save the record", why);
+}
+
+DataFile openForSave(const std::string& path, std::int32_t recordOffset)
+{
     try {
-        opened.emplace(path, DataFile::Mode::Update, position);
+        return DataFile(path, DataFile::Mode::Update, RecordLayout::filePosition(recordOffset, 0));
     } catch (const FileAccessError& error) {
-        refuse(Kind::NotWritable, error.reason() + "; " + unchanged);
+        refuseSave(Kind::NotWritable, path, recordOffset,
+                   error.reason() + "; " + std::string(kUnchanged));
     }
-    const FileLock lock(path); // from here to the read-back no other save comes between
-    DataFile& file = *opened;
-    RecordSnapshot now;
-    try {
-        now = snapshotOf(file, recordOffset);
-    } catch (const FileAccessError& error) {
-        refuse(Kind::WriteFailed, "before writing, " + error.reason() + "; " + unchanged);
-    }
+}
+
+// Refuses the write unless the record is still what the reference saw, in the same file.
+void checkBeforeWrite(const std::string& path, std::int32_t recordOffset, const RecordSnapshot& now,
+                      const RecordSnapshot& reference, bool overwriteChange)
+{
+    const std::string unchanged = kUnchanged;
+    const auto refuse = [&](Kind kind, const std::string& why) {
+        refuseSave(kind, path, recordOffset, why);
+    };
     if (now.file.device != reference.file.device || now.file.inode != reference.file.inode) {
         refuse(Kind::Replaced, "the file was replaced by another since the species was loaded; " +
                                    std::string("nothing was written, load the species again"));
@@ -78,50 +85,178 @@ RecordSnapshot saveRecord(const std::string& path, std::int32_t recordOffset,
                                "never extends a file; " +
                                    unchanged);
     }
-    if (now.bytes != reference.bytes && !options.overwriteChange) {
+    if (now.bytes != reference.bytes && !overwriteChange) {
         refuse(Kind::RecordChanged,
                "another program changed this record since it was loaded; " + unchanged);
     }
+}
 
+// One pwrite of the record; a write that stops part-way puts the old bytes back.
+void writeWhole(DataFile& file, std::int32_t recordOffset, const RecordBytes& bytes,
+                const RecordBytes& old)
+{
     const Transfer put = file.tryWriteAt(recordOffset, bytes.data(), kSize);
-    if (put.done < kSize) {
-        const std::string why = "cannot write: " + reasonText(put.error);
-        if (put.done == 0) {
-            refuse(Kind::WriteFailed, why + "; " + unchanged);
-        }
-        // Part of the record holds the new bytes: put the old ones back over them.
-        const Transfer back = file.tryWriteAt(recordOffset, now.bytes.data(), put.done);
-        const std::string part = std::to_string(put.done) + " of its " + std::to_string(kSize) +
-                                 " bytes had been written";
-        if (back.done < put.done) {
-            refuse(Kind::Damaged,
-                   why + "; " + part + " and putting the old ones back failed too (" +
-                       reasonText(back.error) + "): the record is damaged, its first " +
-                       std::to_string(put.done) + " bytes new, the rest old");
-        }
-        refuse(Kind::WriteFailed,
-               why + "; " + part + " and were put back: the record is unchanged");
+    if (put.done == kSize) {
+        return;
     }
-    if (options.sync) {
-        try {
-            file.sync();
-        } catch (const FileAccessError& error) {
-            refuse(Kind::NotFlushed,
+    const std::string why = "cannot write: " + reasonText(put.error);
+    const auto refuse = [&](Kind kind, const std::string& text) {
+        refuseSave(kind, file.path(), recordOffset, text);
+    };
+    if (put.done == 0) {
+        refuse(Kind::WriteFailed, why + "; " + kUnchanged);
+    }
+    // Part of the record holds the new bytes: put the old ones back over them.
+    const Transfer back = file.tryWriteAt(recordOffset, old.data(), put.done);
+    const std::string part =
+        std::to_string(put.done) + " of its " + std::to_string(kSize) + " bytes had been written";
+    if (back.done < put.done) {
+        refuse(Kind::Damaged, why + "; " + part + " and putting the old ones back failed too (" +
+                                  reasonText(back.error) + "): the record is damaged, its first " +
+                                  std::to_string(put.done) + " bytes new, the rest old");
+    }
+    refuse(Kind::WriteFailed, why + "; " + part + " and were put back: the record is unchanged");
+}
+
+void syncWritten(DataFile& file, std::int32_t recordOffset)
+{
+    try {
+        file.sync();
+    } catch (const FileAccessError& error) {
+        refuseSave(Kind::NotFlushed, file.path(), recordOffset,
                    error.reason() + "; the record was written but may not be on the disk");
-        }
+    }
+}
+
+[[noreturn]] void refuseReadBack(const std::string& path, std::int32_t recordOffset,
+                                 const std::string& why)
+{
+    refuseSave(Kind::ReadBack, path, recordOffset, why);
+}
+
+// The save of one record through an open descriptor, with the file's lock held.
+RecordSnapshot saveThrough(DataFile& file, std::int32_t recordOffset,
+                           const RecordSnapshot& reference, const RecordBytes& bytes,
+                           SaveOptions options)
+{
+    RecordSnapshot now;
+    try {
+        now = snapshotOf(file, recordOffset);
+    } catch (const FileAccessError& error) {
+        refuseSave(Kind::WriteFailed, file.path(), recordOffset,
+                   "before writing, " + error.reason() + "; " + kUnchanged);
+    }
+    checkBeforeWrite(file.path(), recordOffset, now, reference, options.overwriteChange);
+    writeWhole(file, recordOffset, bytes, now.bytes);
+    if (options.sync) {
+        syncWritten(file, recordOffset);
     }
     RecordSnapshot after;
     try {
         after = snapshotOf(file, recordOffset);
     } catch (const FileAccessError& error) {
-        refuse(Kind::ReadBack,
-               "the record was written, but reading it back failed: " + error.reason());
+        refuseReadBack(file.path(), recordOffset,
+                       "the record was written, but reading it back failed: " + error.reason());
     }
     if (after.bytes != bytes) {
-        refuse(Kind::ReadBack, "the record reads back other bytes than were written");
+        refuseReadBack(file.path(), recordOffset,
+                       "the record reads back other bytes than were written");
     }
+    return after;
+}
+
+// The bytes from the lowest to the end of the highest of these records, in one read (what lies
+// past the end of the file reads as 0).
+struct RecordArea
+{
+    std::int64_t first = 0;
+    std::vector<std::uint8_t> bytes;
+
+    RecordBytes record(std::int32_t recordOffset) const
+    {
+        RecordBytes r{};
+        std::copy_n(bytes.begin() + (recordOffset - first), kSize, r.begin());
+        return r;
+    }
+};
+
+RecordArea readArea(DataFile& file, std::span<const RecordWrite> writes)
+{
+    const auto [low, high] = std::minmax_element(
+        writes.begin(), writes.end(),
+        [](const RecordWrite& a, const RecordWrite& b) { return a.recordOffset < b.recordOffset; });
+    RecordArea area{low->recordOffset, {}};
+    area.bytes.resize(static_cast<std::size_t>(high->recordOffset - low->recordOffset) + kSize);
+    file.readAt(area.first, area.bytes.data(), area.bytes.size());
+    return area;
+}
+
+} // namespace
+
+RecordSnapshot saveRecord(const std::string& path, std::int32_t recordOffset,
+                          const RecordSnapshot& reference, const RecordBytes& bytes,
+                          SaveOptions options)
+{
+    DataFile file = openForSave(path, recordOffset);
+    const FileLock lock(path); // from here to the read-back no other save comes between
+    const RecordSnapshot after = saveThrough(file, recordOffset, reference, bytes, options);
     file.close();
     return after;
+}
+
+void saveRecords(const std::string& path, std::span<const RecordWrite> writes, SaveOptions options,
+                 SaveProgress& progress)
+{
+    progress = {};
+    if (writes.empty()) {
+        return;
+    }
+    DataFile file = openForSave(path, writes.front().recordOffset);
+    const FileLock lock(path);
+    // Every record is checked before the first is written, all in one read.
+    RecordArea before;
+    FileIdentity identity;
+    try {
+        identity = file.identity();
+        before = readArea(file, writes);
+    } catch (const FileAccessError& error) {
+        refuseSave(Kind::WriteFailed, path, writes.front().recordOffset,
+                   "before writing, " + error.reason() + "; " + kUnchanged);
+    }
+    for (const RecordWrite& write : writes) {
+        const RecordSnapshot now{
+            before.record(write.recordOffset),
+            write.recordOffset + static_cast<std::int64_t>(kSize) <= identity.size, identity};
+        checkBeforeWrite(path, write.recordOffset, now, write.reference, options.overwriteChange);
+        ++progress.failing;
+    }
+    progress.failing = 0;
+    for (const RecordWrite& write : writes) {
+        writeWhole(file, write.recordOffset, write.bytes, before.record(write.recordOffset));
+        progress.failing = ++progress.saved;
+    }
+    progress.failing = writes.size() - 1; // a failed sync is about the last
+    if (options.sync) {
+        syncWritten(file, writes.back().recordOffset);
+    }
+    // Read back in one read; `saved` ends before the first record that reads back wrong.
+    RecordArea after;
+    try {
+        after = readArea(file, writes);
+    } catch (const FileAccessError& error) {
+        progress = {};
+        refuseReadBack(path, writes.front().recordOffset,
+                       "the records were written, but reading them back failed: " + error.reason());
+    }
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        if (after.record(writes[i].recordOffset) != writes[i].bytes) {
+            progress = {i, i};
+            refuseReadBack(path, writes[i].recordOffset,
+                           "the record reads back other bytes than were written (the records "
+                           "after it were written but not checked)");
+        }
+    }
+    file.close();
 }
 
 FileIdentity fileIdentity(const std::string& path)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace morvane {
@@ -39,6 +40,25 @@ struct SaveOptions
 RecordSnapshot saveRecord(const std::string& path, std::int32_t recordOffset,
                           const RecordSnapshot& reference, const RecordBytes& bytes,
                           SaveOptions options = {});
+
+struct RecordWrite
+{
+    std::int32_t recordOffset;
+    RecordSnapshot reference;
+    RecordBytes bytes;
+};
+
+// The save of several records through one descriptor and one hold of the lock: every record is
+// compared as saveRecord compares it before the first is written (a refusal writes nothing),
+// then each is written in one pwrite, then all are read back. Throws RecordSaveError at the
+// first failure, and `progress` says where it came.
+struct SaveProgress
+{
+    std::size_t saved = 0;   // the records written (for a failed read-back, checked) before it
+    std::size_t failing = 0; // the record the failure is about
+};
+void saveRecords(const std::string& path, std::span<const RecordWrite> writes, SaveOptions options,
+                 SaveProgress& progress);
 
 // What the path names now (symlinks followed). Throws FileAccessError as every read does.
 FileIdentity fileIdentity(const std::string& path);

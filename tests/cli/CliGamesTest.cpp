@@ -272,6 +272,50 @@ TEST_F(CliGames, EachGameHasItsOwnSpeciesAndItems)
     EXPECT_EQ(linesOf(runCli({"list"}, dir.path()).out).size(), 499u) << "Diamond by default";
 }
 
+TEST_F(CliGames, DexNumbersNameTheEntriesOfTheFilesGame)
+{
+    struct Case
+    {
+        GameId id;
+        std::string species;
+        std::string shown; // empty: refused
+    };
+    const std::vector<Case> cases = {
+        {GameId::Diamond, "dex:386", "Deoxys (Normal)"},
+        {GameId::Pearl, "#413", "Wormadam (Plant)"},
+        {GameId::Platinum, "dex:487", "Giratina (Altered)"},
+        {GameId::HeartGold, "#492", "Shaymin (Land)"},
+        {GameId::SoulSilver, "dex:480", "Uxie"},
+        {GameId::Platinum, "dex:494", ""},
+    };
+    for (const Case& c : cases) {
+        const Game& g = game(c.id);
+        const fs::path image = writeImage(g);
+        const auto run = runCli({"show", image.string(), c.species, "--json"}, dir.path());
+        if (c.shown.empty()) {
+            EXPECT_EQ(run.status, 1) << g.name << " " << c.species;
+            EXPECT_TRUE(contains(run.err, "no species")) << run.err;
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << g.name << " " << c.species << run.err;
+        EXPECT_EQ(json::parse(run.out)["name"], c.shown) << g.name;
+    }
+
+    // A range of dex numbers takes every form of the species in the file's game.
+    const fs::path image = writeImage(game(GameId::Platinum));
+    const std::string file = image.string();
+    const Bytes before = test::readAll(image);
+    const auto set = runCli({"set", file, "dex:479-479", "hp=254"}, dir.path());
+    ASSERT_EQ(set.status, 0) << set.err;
+    const Bytes after = test::readAll(image);
+    for (const char* name :
+         {"Rotom", "Rotom (Heat)", "Rotom (Wash)", "Rotom (Frost)", "Rotom (Fan)", "Rotom (Mow)"}) {
+        EXPECT_EQ(after[static_cast<std::size_t>(offsetOf(dir.path(), file, name))], 254) << name;
+    }
+    const auto uxie = static_cast<std::size_t>(offsetOf(dir.path(), file, "Uxie"));
+    EXPECT_EQ(after[uxie], before[uxie]);
+}
+
 TEST_F(CliGames, ImportTakesEntriesOfTheFilesListsOnly)
 {
     const fs::path diamond = writeLone(game(GameId::Diamond), "diamond.narc");

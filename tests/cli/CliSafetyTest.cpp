@@ -148,9 +148,10 @@ TEST_F(CliSafety, HostileImportsEndQuicklyAndWriteNothing)
     EXPECT_EQ(test::readAll(file), before);
 }
 
-TEST_F(CliSafety, AnImportThatFailsPartWaySaysWhichSpeciesWereSaved)
+TEST_F(CliSafety, AnImportThatCannotSaveOneSpeciesSavesNone)
 {
-    // Ivysaur's record lies past the end of the cut file; --force lets the import try.
+    // Ivysaur's record lies past the end of the cut file; --force lets the import try. Every
+    // record is compared with the file before the first is written, so none is.
     fs::resize_file(file, 4148 + 20);
     before = test::readAll(file);
     writeText("edit.json", R"([{"position":0,"happiness":1},{"position":1,"happiness":2},
@@ -159,11 +160,9 @@ TEST_F(CliSafety, AnImportThatFailsPartWaySaysWhichSpeciesWereSaved)
     expectRefused(run,
                   "Ivysaur: cannot save the record: the record lies partly past the end of the "
                   "file, and a save never extends a file; nothing was written: the record is "
-                  "unchanged. Saved: Bulbasaur. Not saved: Ivysaur, Venusaur.",
+                  "unchanged. Saved: none. Not saved: Bulbasaur, Ivysaur, Venusaur.",
                   "import");
-    auto expected = before;
-    expected[4104 + 18] = 1;
-    EXPECT_EQ(test::readAll(file), expected);
+    EXPECT_EQ(test::readAll(file), before);
 }
 
 TEST_F(CliSafety, SetWaitsForAnotherSaveThenRefuses)

@@ -150,9 +150,10 @@ TEST_F(CliWrite, SetRefusesValuesTypingWouldDropAndWritesNothing)
         EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
         expectUnchanged();
     }
-    const auto genderless = runCli({"set", "personal.narc", "Ivysaur", "gender=31"}, dir.path());
+    // A species without gender takes a ratio, but only as digits.
+    const auto genderless = runCli({"set", "personal.narc", "Ivysaur", "gender=1x"}, dir.path());
     EXPECT_EQ(genderless.status, 1);
-    EXPECT_NE(genderless.err.find("no gender"), std::string::npos) << genderless.err;
+    EXPECT_NE(genderless.err.find("digits only"), std::string::npos) << genderless.err;
     expectUnchanged();
 }
 
@@ -299,9 +300,8 @@ TEST_F(CliWrite, ImportWritesNothingWhenAnyEntryIsRefused)
          {R"([{"position":0,"baseStats":{"hp":1}},{"position":1,"tms":[93]}])",
           R"([{"position":0,"baseStats":{"hp":1}},{"position":1,"baseStats":{"HP":1}}])",
           R"({"position":0,"types":"Fire"})", R"({"position":0,"baseStats":45})",
-          // Bulbasaur has a gender and Ivysaur none here; the editor can change neither.
-          R"({"position":0,"gender":{"genderless":true}})",
-          R"({"position":1,"gender":{"genderless":false,"value":31}})",
+          // Ivysaur has no gender here: giving it one needs its ratio.
+          R"({"position":1,"gender":{"genderless":false}})",
           // An index and a text that disagree with each other and with what is shown: which
           // one was meant is unknown.
           R"({"position":0,"types":[{"index":1,"text":"Fire"}]})"}) {
@@ -310,6 +310,55 @@ TEST_F(CliWrite, ImportWritesNothingWhenAnyEntryIsRefused)
         EXPECT_EQ(run.status, 1) << json;
         EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
         expectUnchanged();
+    }
+}
+
+TEST_F(CliWrite, GenderlessIsSetAndTakenAwayByTheGenderField)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        int record;
+        int genderByte;
+        std::string change; // the line on stdout
+    };
+    const std::vector<Case> cases = {
+        {{"set", "personal.narc", "Bulbasaur", "gender=GENDERLESS"},
+         1,
+         255,
+         "Bulbasaur: gender: 31 \u2192 genderless"},
+        {{"set", "personal.narc", "Ivysaur", "gender=127"},
+         2,
+         127,
+         "Ivysaur: gender: genderless \u2192 127"},
+        {{"set", "personal.narc", "Ivysaur", "gender=0300"},
+         2,
+         254,
+         "Ivysaur: gender: genderless \u2192 254"},
+    };
+    for (const Case& c : cases) {
+        test::writeBytes(file, before);
+        const auto run = runCli(c.args, dir.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.change + "\n");
+        auto expected = before;
+        expected[static_cast<std::size_t>(4060 + 44 * c.record + 16)] =
+            static_cast<std::uint8_t>(c.genderByte);
+        EXPECT_EQ(test::readAll(file), expected) << "only the gender byte changes";
+    }
+    // Import follows the same rule: a differing flag takes the gender away or gives the ratio.
+    for (const auto& [text, genderByte] :
+         {std::pair<std::string, int>{R"({"position":0,"gender":{"genderless":true}})", 255},
+          {R"({"position":1,"gender":{"genderless":false,"value":64}})", 64}}) {
+        test::writeBytes(file, before);
+        writeText("edit.json", text);
+        const auto run = runCli({"import", "personal.narc", "edit.json"}, dir.path());
+        ASSERT_EQ(run.status, 0) << text << run.err;
+        const int record = text.find("\"position\":0") != std::string::npos ? 1 : 2;
+        auto expected = before;
+        expected[static_cast<std::size_t>(4060 + 44 * record + 16)] =
+            static_cast<std::uint8_t>(genderByte);
+        EXPECT_EQ(test::readAll(file), expected) << text;
     }
 }
 

@@ -287,7 +287,21 @@ TEST(Games, NationalDexNumbersOfSpeciesAndForms)
         EXPECT_EQ(*numbers.begin(), 1) << g.name;
         EXPECT_THROW((void)nationalDex(g, static_cast<int>(g.species.size())), std::out_of_range);
         EXPECT_THROW((void)nationalDex(g, -1), std::out_of_range);
+        // Every number names the entries of one species, its first form first.
+        for (int dex = 1; dex <= 493; ++dex) {
+            const std::optional<int> first = findNationalDex(g, dex);
+            ASSERT_TRUE(first) << g.name << " " << dex;
+            EXPECT_EQ(nationalDex(g, *first), dex);
+            EXPECT_TRUE(*first == 0 || nationalDex(g, *first - 1) == dex - 1) << dex;
+        }
+        EXPECT_EQ(findNationalDex(g, 0), std::nullopt);
+        EXPECT_EQ(findNationalDex(g, 494), std::nullopt);
     }
+    EXPECT_EQ(findNationalDex(game(GameId::Diamond), 386), 385); // Deoxys (Normal)
+    EXPECT_EQ(findNationalDex(game(GameId::Pearl), 413), 415);   // Wormadam (Plant)
+    const Game& platinum = game(GameId::Platinum);
+    EXPECT_EQ(findNationalDex(platinum, 487), findSpeciesEntry(platinum, "Giratina (Altered)"));
+    EXPECT_EQ(findNationalDex(platinum, 479), findSpeciesEntry(platinum, "Rotom"));
 }
 
 TEST(Games, HeartGoldAndSoulSilverTeachWhirlpoolWithHm05)

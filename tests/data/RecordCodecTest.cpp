@@ -171,6 +171,23 @@ TEST(RecordCodec, KeepsWhatTheEditorDoesNotOwn)
     }
 }
 
+TEST(RecordCodec, GenderlessIsTheGenderByte255BothWays)
+{
+    RecordBytes gendered{};
+    gendered[16] = 31;
+    SpeciesRecord record = decode(gendered, dp());
+    record.genderless = true;
+    EXPECT_EQ(encode(record, gendered, dp()), bytesWith({{16, 255}}, gendered));
+
+    const RecordBytes genderless = bytesWith({{16, 255}});
+    record = decode(genderless, dp());
+    record.genderless = false;
+    record[FieldId::gender] = 127;
+    EXPECT_EQ(encode(record, genderless, dp()), bytesWith({{16, 127}}, genderless));
+    record[FieldId::gender] = 300; // clamped to the slider's end, never 255
+    EXPECT_EQ(encode(record, genderless, dp()), bytesWith({{16, 254}}, genderless));
+}
+
 TEST(RecordCodec, RefusesAListIndexPastItsList)
 {
     SpeciesRecord record = decode({}, dp());

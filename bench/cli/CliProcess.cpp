@@ -1,0 +1,88 @@
+#include "CliProcess.h"
+
+#include "SampleArchive.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace morvane::bench {
+
+namespace fs = std::filesystem;
+
+std::string cliPath()
+{
+    const char* other = std::getenv("MORVANE_CLI");
+    return other != nullptr && *other != '\0' ? other : MORVANE_CLI_PATH;
+}
+
+int run(const std::vector<std::string>& args, const std::string& output)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string contents(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Workspace::Workspace()
+    : m_dir((fs::temp_directory_path() / ("morvane-bench-cli-" + std::to_string(::getpid())))
+                .string())
+{
+    fs::create_directories(m_dir);
+    const auto bytes = cli::sampleArchive();
+    std::ofstream out(archive(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+Workspace::~Workspace()
+{
+    std::error_code ignored;
+    fs::remove_all(m_dir, ignored);
+}
+
+std::string Workspace::archive() const
+{
+    return (fs::path(m_dir) / "personal.narc").string();
+}
+
+std::string Workspace::output(const char* name) const
+{
+    return (fs::path(m_dir) / name).string();
+}
+
+const Workspace& workspace()
+{
+    static const Workspace w;
+    return w;
+}
+
+} // namespace morvane::bench

@@ -1,0 +1,215 @@
+#include "BulkEdit.h"
+
+#include "AsciiCase.h"
+#include "CliErrors.h"
+#include "HexFunctions.h"
+#include "RecordCodec.h"
+#include "RecordFile.h"
+#include "RecordReader.h"
+#include "SpeciesEditor.h"
+#include "SpeciesSelection.h"
+
+#include <ostream>
+
+namespace morvane::cli {
+namespace {
+
+struct GenderChange
+{
+    bool genderless;
+    int value; // the slider position a species with a gender gets
+};
+
+// Loads the species from its bytes and enters its values. A gender the editor cannot give or
+// take away (the slider of a species without gender is disabled) is collected in `gender` and
+// written through the record codec instead.
+std::vector<EntryNote> enterEdit(SpeciesEditor& editor, const SpeciesEdit& edit,
+                                 const RecordBytes& bytes, bool skipShown,
+                                 std::optional<GenderChange>& gender)
+{
+    editor.showRecord(edit.position, bytes);
+    std::vector<EntryNote> notes;
+    bool abilityEntered = false;
+    const bool genderless = !editor.state().hsGenRat.Enabled;
+    bool ratioNeeded = false;
+    if (edit.genderless && *edit.genderless != genderless) {
+        gender = GenderChange{true, 0};
+        ratioNeeded = genderless; // a species given a gender needs its ratio
+    }
+    for (const Assignment& given : edit.assignments) {
+        const Assignment a = resolvedEntry(editor, given);
+        if (isGenderField(a) &&
+            (equalIgnoringAsciiCase(a.value, "genderless") || genderless || gender.has_value())) {
+            std::optional<EntryNote> note;
+            gender = equalIgnoringAsciiCase(a.value, "genderless")
+                         ? GenderChange{true, 0}
+                         : GenderChange{false, genderSliderPosition(a.value, note)};
+            if (note) {
+                notes.push_back(std::move(*note));
+            }
+            ratioNeeded = false;
+            continue;
+        }
+        if (skipShown && showsAlready(editor, a)) {
+            continue;
+        }
+        if (auto note = enterValue(editor, a)) {
+            notes.push_back(std::move(*note));
+        }
+        abilityEntered = abilityEntered || isAbilityField(a);
+    }
+    if (ratioNeeded) {
+        throw Refusal("gender.genderless=false: give the ratio it gets in gender.value (0-254). "
+                      "Nothing was written.");
+    }
+    // Entering an ability leaves its list; both at "None" is the window's warning.
+    if (abilityEntered && editor.cboAB_LostFocus(0)) {
+        throw Refusal(std::string(SpeciesEditor::kAbilityWarningText) + " Nothing was written.");
+    }
+    return notes;
+}
+
+RecordBytes composed(const SpeciesEditor& editor, const RecordBytes& before,
+                     const std::optional<GenderChange>& gender)
+{
+    const RecordBytes shown = editor.composeRecord(before);
+    if (!gender) {
+        return shown;
+    }
+    SpeciesRecord record = decode(shown, editor.game());
+    record.genderless = gender->genderless;
+    record[FieldId::gender] = gender->value;
+    return encode(record, shown, editor.game());
+}
+
+std::string joinedNames(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names) {
+        text += (text.empty() ? "" : ", ") + name;
+    }
+    return text.empty() ? std::string("none") : text;
+}
+
+std::string shownValue(const SpeciesRecord& record, const FieldSpec& field, const Game& game)
+{
+    const int value = record[field.id];
+    if (field.kind == FieldKind::Gender && record.genderless) {
+        return "genderless";
+    }
+    if (field.kind == FieldKind::List) {
+        const auto texts = valueListTexts(field.list, game);
+        return value >= 0 && value < static_cast<int>(texts.size())
+                   ? std::string(texts[static_cast<std::size_t>(value)])
+                   : "(no entry)";
+    }
+    return std::to_string(value);
+}
+
+} // namespace
+
+ListRecords readListRecordsOf(const SpeciesSource& source)
+{
+    // The identity is taken before and after the read, so that it is the file that was read.
+    const std::string& file = source.path;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ListRecords read{source, fileIdentity(file), readListRecords(source)};
+        if (fileIdentity(file) == read.identity) {
+            return read;
+        }
+    }
+    throw FileAccessError(file, 1, "cannot read the species",
+                          "the file kept changing while it was read");
+}
+
+std::vector<PlannedRecord> planEdits(const ListRecords& read, const std::vector<SpeciesEdit>& edits,
+                                     bool skipShown)
+{
+    SpeciesEditor editor;
+    editor.setSource(read.source);
+    std::vector<PlannedRecord> plan;
+    for (const SpeciesEdit& edit : edits) {
+        const RecordBytes& before = read.records.at(static_cast<std::size_t>(edit.position));
+        try {
+            std::optional<GenderChange> gender;
+            auto notes = enterEdit(editor, edit, before, skipShown, gender);
+            const RecordBytes after = composed(editor, before, gender);
+            if (after != before) {
+                plan.push_back({edit.position, before, after, std::move(notes)});
+            } else if (!notes.empty()) {
+                plan.push_back({edit.position, before, before, std::move(notes)});
+            }
+        } catch (const Refusal& refusal) {
+            throw Refusal(nameOf(edit.position, read.game()) + ": " + refusal.what());
+        }
+    }
+    return plan;
+}
+
+void savePlanned(const ListRecords& read, const std::vector<PlannedRecord>& plan)
+{
+    std::vector<RecordWrite> writes;
+    std::vector<int> positions;
+    for (const PlannedRecord& record : plan) {
+        if (record.after == record.before) {
+            continue; // a value that became what the record holds
+        }
+        // The editor took the source: its records lie within 32 bits.
+        const int number = read.game().species[static_cast<std::size_t>(record.position)].record;
+        const auto offset = static_cast<std::int32_t>(read.source.recordPosition(number));
+        const bool whole = offset + RecordLayout::kRecordSize <= read.identity.size;
+        writes.push_back({offset, {record.before, whole, read.identity}, record.after});
+        positions.push_back(record.position);
+    }
+    SaveProgress progress;
+    try {
+        saveRecords(read.file(), writes, {false, false}, progress);
+    } catch (const FileAccessError& failure) {
+        std::vector<std::string> savedNames, notSaved;
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            (i < progress.saved ? savedNames : notSaved)
+                .push_back(nameOf(positions[i], read.game()));
+        }
+        std::string message =
+            nameOf(positions[progress.failing], read.game()) + ": " + failure.reason();
+        try {
+            syncFile(read.file()); // what was saved stays saved
+        } catch (const FileAccessError& notFlushed) {
+            message += "; then " + notFlushed.reason();
+        }
+        throw Refusal(message + ". Saved: " + joinedNames(savedNames) +
+                      ". Not saved: " + joinedNames(notSaved) + ".");
+    }
+    if (!writes.empty()) {
+        syncFile(read.file());
+    }
+}
+
+void listChanges(std::ostream& out, const Game& game, const std::vector<PlannedRecord>& plan)
+{
+    for (const PlannedRecord& record : plan) {
+        const SpeciesRecord before = decode(record.before, game);
+        const SpeciesRecord after = decode(record.after, game);
+        for (const FieldSpec& field : fieldTable()) {
+            const std::string from = shownValue(before, field, game);
+            const std::string to = shownValue(after, field, game);
+            if (from != to) {
+                out << nameOf(record.position, game) << ": " << field.cliName << ": " << from
+                    << " \u2192 " << to << "\n";
+            }
+        }
+    }
+}
+
+void reportNotes(std::ostream& err, const std::string& file, const Game& game,
+                 const std::vector<PlannedRecord>& plan)
+{
+    for (const PlannedRecord& record : plan) {
+        for (const EntryNote& n : record.notes) {
+            err << "morvane-cli: " << file << ": " << nameOf(record.position, game) << ": "
+                << n.field << "=" << n.given << " became " << n.became << "\n";
+        }
+    }
+}
+
+} // namespace morvane::cli

@@ -1,0 +1,167 @@
+#include "SpeciesSelection.h"
+
+#include "AsciiCase.h"
+#include "BoxNumbers.h"
+#include "CliErrors.h"
+#include "FieldBinding.h"
+#include "FieldEntry.h"
+#include "Games.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+namespace morvane::cli {
+namespace {
+
+// Digits naming a number of at most four digits (more is no position or dex number of any
+// list); nothing otherwise.
+std::optional<int> smallNumber(std::string_view text)
+{
+    if (text.empty() || text.size() > 4 || !allDigits(text)) {
+        return std::nullopt;
+    }
+    return std::stoi(std::string(text));
+}
+
+// The text after "dex:" or "#", when it starts so.
+std::optional<std::string_view> dexPart(std::string_view text)
+{
+    for (const std::string_view prefix : {std::string_view("dex:"), std::string_view("#")}) {
+        if (text.size() >= prefix.size() &&
+            equalIgnoringAsciiCase(text.substr(0, prefix.size()), prefix)) {
+            return text.substr(prefix.size());
+        }
+    }
+    return std::nullopt;
+}
+
+int lastPosition(const Game& game)
+{
+    return static_cast<int>(game.species.size()) - 1;
+}
+
+[[noreturn]] void noSpecies(const std::string& text, const Game& game)
+{
+    throw Refusal("no species \"" + text + "\" in " + std::string(familyName(game.family)) +
+                  " (give a list position 0-" + std::to_string(lastPosition(game)) +
+                  ", a name, or dex:N for a national dex number)");
+}
+
+// "A-B" as two numbers, when the text has that shape.
+std::optional<std::pair<int, int>> rangeOf(std::string_view text)
+{
+    const auto dash = text.find('-');
+    if (dash == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto low = smallNumber(text.substr(0, dash));
+    const auto high = smallNumber(text.substr(dash + 1));
+    if (!low || !high) {
+        return std::nullopt;
+    }
+    return std::make_pair(*low, *high);
+}
+
+void addRange(std::vector<int>& positions, const std::string& item, std::pair<int, int> range,
+              bool dex, const Game& game)
+{
+    const int last = dex ? nationalDex(game, lastPosition(game)) : lastPosition(game);
+    const int first = dex ? 1 : 0;
+    if (range.first > range.second || range.first < first || range.second > last) {
+        throw Refusal("\"" + item + "\" is no range of " +
+                      (dex ? "dex numbers (" : "list positions (") + std::to_string(first) + "-" +
+                      std::to_string(last) + ", low to high)");
+    }
+    for (int p = 0; p <= lastPosition(game); ++p) {
+        const int key = dex ? nationalDex(game, p) : p;
+        if (key >= range.first && key <= range.second) {
+            positions.push_back(p);
+        }
+    }
+}
+
+} // namespace
+
+std::string nameOf(int position, const Game& game)
+{
+    return std::string(game.species[static_cast<std::size_t>(position)].name);
+}
+
+int positionOf(const std::string& species, const Game& game)
+{
+    if (const auto dex = dexPart(species)) {
+        if (const auto n = smallNumber(*dex)) {
+            if (const auto found = findNationalDex(game, *n)) {
+                return *found;
+            }
+        }
+        noSpecies(species, game);
+    }
+    if (const auto n = smallNumber(species); n && *n <= lastPosition(game)) {
+        return *n;
+    }
+    if (const auto found = findSpeciesEntry(game, species)) {
+        return *found;
+    }
+    noSpecies(species, game);
+}
+
+std::vector<int> selectedPositions(const std::string& selection, const Game& game)
+{
+    std::vector<int> positions;
+    std::size_t start = 0;
+    while (start <= selection.size()) {
+        const std::size_t comma = std::min(selection.find(',', start), selection.size());
+        const std::string item = selection.substr(start, comma - start);
+        start = comma + 1;
+        const auto dex = dexPart(item);
+        if (equalIgnoringAsciiCase(item, "all")) {
+            addRange(positions, item, {0, lastPosition(game)}, false, game);
+        } else if (const auto range = rangeOf(dex.value_or(item))) {
+            addRange(positions, item, *range, dex.has_value(), game);
+        } else {
+            positions.push_back(positionOf(item, game));
+        }
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    return positions;
+}
+
+WhereFilter whereFilter(const std::string& text, const Game& game)
+{
+    struct Key
+    {
+        std::string_view name;
+        std::vector<FieldId> fields;
+    };
+    static const std::vector<Key> keys = {
+        {"type", {FieldId::type1, FieldId::type2}},
+        {"ability", {FieldId::ability1, FieldId::ability2}},
+        {"eggGroup", {FieldId::eggGroup1, FieldId::eggGroup2}},
+        {"growthRate", {FieldId::growthRate}},
+    };
+    const auto equals = text.find('=');
+    const std::string key = text.substr(0, equals);
+    const auto found = std::find_if(keys.begin(), keys.end(), [&key](const Key& k) {
+        return equalIgnoringAsciiCase(k.name, key);
+    });
+    if (equals == std::string::npos || found == keys.end()) {
+        throw UsageError("--where takes type=, ability=, eggGroup= or growthRate=, not \"" + text +
+                         "\"");
+    }
+    const FieldSpec& field = fieldSpec(found->fields.front());
+    const std::string value = text.substr(equals + 1);
+    return {found->fields, listEntryFor(listKindOf(field.list), value, "--where " + key, game)};
+}
+
+bool passes(const SpeciesRecord& record, const std::vector<WhereFilter>& filters)
+{
+    return std::all_of(filters.begin(), filters.end(), [&record](const WhereFilter& filter) {
+        return std::any_of(filter.fields.begin(), filter.fields.end(),
+                           [&](FieldId id) { return record[id] == filter.entry; });
+    });
+}
+
+} // namespace morvane::cli
