@@ -227,9 +227,71 @@ SaveAllResult PendingRecords::saveAll()
     return save(pendingEntries());
 }
 
+void PendingRecords::markSaved(int entry, const RecordSnapshot& snapshot, SaveAllResult& result)
+{
+    Entry& e = at(entry);
+    e.reference = snapshot;
+    e.pending.reset();
+    m_lastFile = snapshot.file;
+    e.saved = decode(snapshot.bytes, *m_game);
+    e.current = e.saved;
+    result.saved.push_back(entry);
+}
+
+std::vector<int> PendingRecords::saveTogether(const std::vector<int>& entries,
+                                              SaveAllResult& result)
+{
+    std::vector<RecordWrite> writes;
+    for (const int e : entries) {
+        writes.push_back({recordOffset(e), *at(e).reference, *at(e).pending});
+    }
+    SaveProgress progress;
+    std::size_t written = writes.size();
+    std::vector<int> oneByOne;
+    try {
+        saveRecords(m_source.path, writes, {false, false}, progress);
+    } catch (const FileAccessError& failure) {
+        // A record refused before the first write (another program changed it): the records
+        // are saved one by one, each saying why it cannot be. A failure of the file (not
+        // writable, replaced, cut short) or of a write is told for the records not saved.
+        using Kind = RecordSaveError::Kind;
+        const auto* refusal = dynamic_cast<const RecordSaveError*>(&failure);
+        const bool oneRecord = refusal != nullptr && (refusal->kind() == Kind::RecordChanged ||
+                                                      refusal->kind() == Kind::NotWhole);
+        written = oneRecord ? 0 : progress.saved;
+        for (std::size_t i = written; i < entries.size(); ++i) {
+            if (oneRecord) {
+                oneByOne.push_back(entries[i]);
+            } else {
+                result.failed.emplace_back(entries[i], failure.reason());
+            }
+        }
+    }
+    if (written > 0) {
+        FileIdentity now;
+        try {
+            now = fileIdentity(m_source.path);
+        } catch (const FileAccessError&) {
+            now = writes.front().reference.file; // the next save compares the bytes anyway
+        }
+        for (std::size_t i = 0; i < written; ++i) {
+            const bool whole =
+                writes[i].recordOffset + std::int64_t{RecordLayout::kRecordSize} <= now.size;
+            markSaved(entries[i], RecordSnapshot{writes[i].bytes, whole, now}, result);
+        }
+    }
+    return oneByOne;
+}
+
 SaveAllResult PendingRecords::save(const std::vector<int>& entries)
 {
     SaveAllResult result;
+    std::vector<int> pending;
+    for (const int e : entries) {
+        if (at(e).pending) {
+            pending.push_back(e);
+        }
+    }
     // Held for all of them: no other program's save comes between two records of this one.
     std::optional<FileLock> lock;
     try {
@@ -237,19 +299,15 @@ SaveAllResult PendingRecords::save(const std::vector<int>& entries)
     } catch (const FileAccessError&) {
         // Each save below takes the lock itself and says why it cannot.
     }
-    for (const int e : entries) {
+    // All in one: one descriptor, every record compared in one read, then written and read
+    // back. Without the lock, or when one record is refused, they are saved one by one.
+    for (const int e : lock && !pending.empty() ? saveTogether(pending, result) : pending) {
         Entry& entry = at(e);
-        if (!entry.pending) {
-            continue;
-        }
         try {
-            entry.reference = saveRecord(m_source.path, recordOffset(e), *entry.reference,
-                                         *entry.pending, {false, false});
-            entry.pending.reset();
-            m_lastFile = entry.reference->file;
-            entry.saved = decode(entry.reference->bytes, *m_game);
-            entry.current = entry.saved;
-            result.saved.push_back(e);
+            markSaved(e,
+                      saveRecord(m_source.path, recordOffset(e), *entry.reference, *entry.pending,
+                                 {false, false}),
+                      result);
         } catch (const FileAccessError& failure) {
             result.failed.emplace_back(e, failure.reason());
         }
@@ -261,6 +319,8 @@ SaveAllResult PendingRecords::save(const std::vector<int>& entries)
             result.syncFailure = failure.reason();
         }
     }
+    // In list order, as the entries came.
+    std::sort(result.saved.begin(), result.saved.end());
     notify(result.saved);
     return result;
 }

@@ -114,6 +114,10 @@ private:
     const Entry& at(int entry) const;
     void notify(const std::vector<int>& entries) const;
     void store(int entry, const RecordBytes& bytes);
+    void markSaved(int entry, const RecordSnapshot& snapshot, SaveAllResult& result);
+    // Saves the pending records in one go (saveRecords), telling `result`; returns those to
+    // save one by one (one record was refused before anything was written).
+    std::vector<int> saveTogether(const std::vector<int>& entries, SaveAllResult& result);
 
     SpeciesSource m_source;
     const Game* m_game = nullptr;

@@ -284,24 +284,30 @@ TEST_F(SpeciesTableTest, ARecordSaveAllCannotWriteIsToldAndStaysPending)
 {
     select(table->statsView, {kIvysaur, kVenusaur}, kHp);
     type(table->statsView, QStringLiteral("150"));
-    // The first open for writing fails as on a read-only file system.
+    // Save All opens the file once for all its records; that open fails as on a read-only
+    // file system.
     detail::setFaultPlan(detail::FaultPlan{detail::FaultPlan::Access::Open, 1, 0, EROFS});
     window->mnuSaveAll->trigger();
     detail::setFaultPlan(std::nullopt);
 
     ASSERT_EQ(messages.entries.size(), 1u);
     EXPECT_EQ(messages.entries[0].icon, Messenger::Icon::Error);
-    EXPECT_TRUE(messages.entries[0].text.contains(
-        QStringLiteral("Not saved:\nIvysaur: cannot save the record: cannot open for writing: "
-                       "Read-only file system; nothing was written")))
-        << messages.entries[0].text.toStdString();
+    const QString told = messages.entries[0].text;
+    EXPECT_TRUE(told.contains(QStringLiteral("Not saved:\nIvysaur: cannot save the record: cannot "
+                                             "open for writing: Read-only file system; nothing "
+                                             "was written")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("\nVenusaur: cannot save the record: cannot open for "
+                                             "writing: Read-only file system")))
+        << told.toStdString();
     EXPECT_EQ(stored(2)[0], 42);
-    EXPECT_EQ(stored(3)[0], 150);
-    EXPECT_EQ(window->pendingRecords().pendingEntries(), std::vector<int>{kIvysaur});
+    EXPECT_EQ(stored(3)[0], 43);
+    EXPECT_EQ(window->pendingRecords().pendingEntries(), (std::vector<int>{kIvysaur, kVenusaur}));
     EXPECT_TRUE(cell(table->statsView, kIvysaur, kHp).data(Qt::FontRole).value<QFont>().bold());
 
-    window->mnuSaveAll->trigger(); // the next try writes it
+    window->mnuSaveAll->trigger(); // the next try writes them
     EXPECT_EQ(stored(2)[0], 150);
+    EXPECT_EQ(stored(3)[0], 150);
 }
 
 TEST_F(SpeciesTableTest, TheMainWindowAndTheTableShareTheirEdits)
