@@ -186,6 +186,9 @@ void listChanges(std::ostream& out, const std::vector<PlannedRecord>& plan)
         const SpeciesRecord before = decode(record.before);
         const SpeciesRecord after = decode(record.after);
         for (const FieldSpec& field : fieldTable()) {
+            if (before[field.id] == after[field.id] && before.genderless == after.genderless) {
+                continue; // the same value shows the same (cheaper than comparing the texts)
+            }
             const std::string from = shownValue(before, field);
             const std::string to = shownValue(after, field);
             if (from != to) {
