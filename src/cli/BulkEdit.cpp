@@ -191,6 +191,9 @@ void listChanges(std::ostream& out, const Game& game, const std::vector<PlannedR
         const SpeciesRecord before = decode(record.before, game);
         const SpeciesRecord after = decode(record.after, game);
         for (const FieldSpec& field : fieldTable()) {
+            if (before[field.id] == after[field.id] && before.genderless == after.genderless) {
+                continue; // the same value shows the same (cheaper than comparing the texts)
+            }
             const std::string from = shownValue(before, field, game);
             const std::string to = shownValue(after, field, game);
             if (from != to) {
