@@ -16,6 +16,9 @@ FrozenColumnTable::FrozenColumnTable(QWidget* parent)
     m_frozen->setVerticalScrollMode(ScrollPerPixel);
     m_frozen->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
     setVerticalScrollMode(ScrollPerPixel);
+    // Row numbers would read as list positions, which count from 0 elsewhere; the dex column
+    // and the name say which entry a row is.
+    verticalHeader()->hide();
     viewport()->stackUnder(m_frozen);
 
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
@@ -69,7 +72,8 @@ void FrozenColumnTable::resizeEvent(QResizeEvent* event)
 
 void FrozenColumnTable::placeFrozenView()
 {
-    m_frozen->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), columnWidth(0),
+    const int rowHeader = verticalHeader()->isHidden() ? 0 : verticalHeader()->width();
+    m_frozen->setGeometry(rowHeader + frameWidth(), frameWidth(), columnWidth(0),
                           viewport()->height() + horizontalHeader()->height());
 }
 
