@@ -1,20 +1,16 @@
 // The export's JSON of a decoded record: what the editor shows, in the export's layout.
 #include "RecordJson.h"
 
+#include "DiamondGame.h"
 #include "EditorTestSupport.h"
 #include "Games.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-const morvane::Game& dp()
-{
-    return morvane::game(morvane::GameId::Diamond);
-}
-} // namespace
-
 namespace morvane {
 namespace {
+
+using test::dp;
 
 using cli::Json;
 

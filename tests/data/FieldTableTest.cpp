@@ -1,19 +1,15 @@
 #include "FieldTable.h"
 
+#include "DiamondGame.h"
 #include "Games.h"
 #include "RecordLayout.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-const morvane::Game& dp()
-{
-    return morvane::game(morvane::GameId::Diamond);
-}
-} // namespace
-
 namespace morvane {
 namespace {
+
+using test::dp;
 
 TEST(FieldTable, OwnsEachBitOfTheRecordAtMostOnce)
 {

@@ -1,20 +1,16 @@
 #include "RecordCodec.h"
 
+#include "DiamondGame.h"
 #include "Games.h"
 #include "NarcFixture.h"
 
 #include <gtest/gtest.h>
 #include <random>
 
-namespace {
-const morvane::Game& dp()
-{
-    return morvane::game(morvane::GameId::Diamond);
-}
-} // namespace
-
 namespace morvane {
 namespace {
+
+using test::dp;
 
 RecordBytes randomRecord(std::mt19937& random)
 {

@@ -1,5 +1,6 @@
 // The record codec against the editor's own per-field load and save: the same values from the
 // same bytes, and the same bytes from the same edits.
+#include "DiamondGame.h"
 #include "EditorTestSupport.h"
 #include "FieldBinding.h"
 #include "Games.h"
@@ -9,15 +10,10 @@
 #include <gtest/gtest.h>
 #include <random>
 
-namespace {
-const morvane::Game& dp()
-{
-    return morvane::game(morvane::GameId::Diamond);
-}
-} // namespace
-
 namespace morvane {
 namespace {
+
+using test::dp;
 
 std::map<int, RecordBytes> variedRecords(unsigned seed)
 {
