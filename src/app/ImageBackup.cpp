@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace morvane {
@@ -59,6 +60,17 @@ BackupResult makeBackup(const QString& image)
     const QString target = backupPath(image);
     QString reason;
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+        struct stat a
+        {};
+        struct stat b
+        {};
+        if (::stat(QFile::encodeName(target).constData(), &a) == 0 &&
+            ::stat(QFile::encodeName(image).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+            a.st_ino == b.st_ino) {
+            // A link to the image itself holds its bytes, but no copy of them.
+            return failed(
+                QStringLiteral("%1 is the image itself (a link to it), not a copy.").arg(target));
+        }
         const std::optional<bool> same = sameBytes(image, target, reason);
         if (!same)
             return failed(reason);

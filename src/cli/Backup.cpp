@@ -48,6 +48,14 @@ void requireSameBackup(DataFile& file, const std::string& backup)
 {
     try {
         DataFile existing(backup, DataFile::Mode::Read, 0);
+        const FileIdentity a = existing.identity();
+        const FileIdentity b = file.identity();
+        if (a.device == b.device && a.inode == b.inode) {
+            // A link to the file itself holds its bytes, but no copy of them.
+            throw Refusal(backup + " is " + file.path() +
+                          " itself (a link to it), not a copy; nothing was written. Move it "
+                          "away or leave out --backup.");
+        }
         if (sameBytes(file, existing)) {
             return;
         }

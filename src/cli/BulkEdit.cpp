@@ -106,14 +106,36 @@ std::string shownValue(const SpeciesRecord& record, const FieldSpec& field, cons
     return std::to_string(value);
 }
 
+// Whether the two put the species records at the same places of the file.
+bool samePlaces(const SpeciesSource& a, const SpeciesSource& b)
+{
+    return a.kind == b.kind && a.archiveStart == b.archiveStart &&
+           a.archiveLength == b.archiveLength && a.firstRecord == b.firstRecord &&
+           a.memberCount == b.memberCount;
+}
+
 } // namespace
 
-ListRecords readListRecordsOf(const SpeciesSource& source)
+ListRecords readListRecordsOf(const SpeciesSource& source, bool forced)
 {
     // The identity is taken before and after the read, so that it is the file that was read.
+    // The file is resolved again in between: one put in its place since the source was
+    // resolved (another image, an archive of another layout) would be written at the old
+    // positions, outside its species records.
     const std::string& file = source.path;
+    const Game* const one = source.game();
+    const std::optional<GameId> asked = one != nullptr ? std::optional(one->id) : std::nullopt;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        ListRecords read{source, fileIdentity(file), readListRecords(source)};
+        const FileIdentity identity = fileIdentity(file);
+        const SourceResolution now = resolveSource(file, asked);
+        const bool taken = now.status == SourceResolution::Status::Opened ||
+                           (forced && now.status == SourceResolution::Status::Questionable);
+        if (!taken || !samePlaces(*now.source, source)) {
+            throw FileAccessError(file, 1, "cannot read the species",
+                                  "the file is no longer the one that was opened (replaced or "
+                                  "rewritten since); nothing was written");
+        }
+        ListRecords read{source, identity, readListRecords(source)};
         if (fileIdentity(file) == read.identity) {
             return read;
         }

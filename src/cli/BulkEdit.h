@@ -24,8 +24,10 @@ struct ListRecords
     const Game& game() const { return *source.listsGame(); }
 };
 
-// Throws FileAccessError as every read does, or when the file kept changing while it was read.
-ListRecords readListRecordsOf(const SpeciesSource& source);
+// Throws FileAccessError as every read does, when the file kept changing while it was read, or
+// when it no longer resolves to the same places (another file put in its place since `source`
+// was resolved; one that is not a species archive only passes when `forced`, as --force).
+ListRecords readListRecordsOf(const SpeciesSource& source, bool forced);
 
 struct PlannedRecord
 {

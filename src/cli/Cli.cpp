@@ -154,7 +154,7 @@ int setCommand(const CommandLine& line, CliStreams& io)
     const std::vector<int> selected = selectedPositions(line.operands[1], game);
     // Held from the read to the last save: another run saving meanwhile would be overwritten.
     const FileLock lock(file);
-    const ListRecords read = readListRecordsOf(source);
+    const ListRecords read = readListRecordsOf(source, line.force);
     std::vector<SpeciesEdit> edits;
     for (const int position : selected) {
         if (filters.empty() ||
@@ -187,7 +187,7 @@ int importCommand(const CommandLine& line, CliStreams& io)
     const FileLock lock(file);
     // Every species is entered before the first write, so that a refused value anywhere in
     // the input stops the import with nothing written.
-    const ListRecords read = readListRecordsOf(source);
+    const ListRecords read = readListRecordsOf(source, line.force);
     const std::vector<PlannedRecord> plan = planEdits(read, edits, true);
     if (line.backup) {
         backUp(file);

@@ -130,6 +130,9 @@ std::vector<SpeciesEdit> editsFrom(const std::string& path, const std::string& t
                       " species an export has");
     }
     std::vector<SpeciesEdit> edits;
+    // Each entry is planned from the record as read, so a second entry of one species would
+    // write over the first's values.
+    std::vector<bool> named(game.species.size(), false);
     for (const Json& s : species) {
         const Json* position = s.is_object() && s.contains("position") ? &s["position"] : nullptr;
         const Json* name = s.is_object() && s.contains("name") ? &s["name"] : nullptr;
@@ -145,6 +148,11 @@ std::vector<SpeciesEdit> editsFrom(const std::string& path, const std::string& t
         if (position != nullptr && name != nullptr && positionOf(text(*name), game) != p) {
             throw Refusal(path + ": position " + text(*position) + " is not " + text(*name));
         }
+        if (named.at(static_cast<std::size_t>(p))) {
+            throw Refusal(path + ": " + nameOf(p, game) +
+                          " comes twice; give each species once; nothing was written");
+        }
+        named[static_cast<std::size_t>(p)] = true;
         SpeciesEdit edit{p, {}, std::nullopt};
         try {
             edit.assignments = assignmentsFrom(s);

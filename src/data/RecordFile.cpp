@@ -5,6 +5,7 @@
 #include "RecordSaveError.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -191,6 +192,24 @@ RecordArea readArea(DataFile& file, std::span<const RecordWrite> writes)
     return area;
 }
 
+// Two writes of one record would both be compared with the record as it was, and the second
+// would write over the first; neither can then be told saved.
+void requireApart(std::span<const RecordWrite> writes)
+{
+    std::vector<std::int32_t> offsets;
+    for (const RecordWrite& write : writes) {
+        offsets.push_back(write.recordOffset);
+    }
+    std::sort(offsets.begin(), offsets.end());
+    for (std::size_t i = 1; i < offsets.size(); ++i) {
+        if (offsets[i] - std::int64_t{offsets[i - 1]} < static_cast<std::int64_t>(kSize)) {
+            throw std::invalid_argument("the records at " + std::to_string(offsets[i - 1]) +
+                                        " and " + std::to_string(offsets[i]) +
+                                        " overlap; nothing was written");
+        }
+    }
+}
+
 } // namespace
 
 RecordSnapshot saveRecord(const std::string& path, std::int32_t recordOffset,
@@ -211,6 +230,7 @@ void saveRecords(const std::string& path, std::span<const RecordWrite> writes, S
     if (writes.empty()) {
         return;
     }
+    requireApart(writes);
     DataFile file = openForSave(path, writes.front().recordOffset);
     const FileLock lock(path);
     // Every record is checked before the first is written, all in one read.

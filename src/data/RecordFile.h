@@ -51,7 +51,8 @@ struct RecordWrite
 // The save of several records through one descriptor and one hold of the lock: every record is
 // compared as saveRecord compares it before the first is written (a refusal writes nothing),
 // then each is written in one pwrite, then all are read back. Throws RecordSaveError at the
-// first failure, and `progress` says where it came.
+// first failure, and `progress` says where it came. Writes whose records overlap (one record
+// twice) throw std::invalid_argument before the file is opened.
 struct SaveProgress
 {
     std::size_t saved = 0;   // the records written (for a failed read-back, checked) before it

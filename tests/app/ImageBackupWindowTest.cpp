@@ -142,18 +142,31 @@ TEST_F(ImageBackupWindowTest, AnotherFileOfTheCopysNameIsNeverReplaced)
     EXPECT_EQ(files, 3) << "the image, the other file and the settings";
 }
 
-TEST_F(ImageBackupWindowTest, ALinkToNowhereInTheCopysPlaceIsNotFollowed)
+TEST_F(ImageBackupWindowTest, ALinkInTheCopysPlaceIsNeitherFollowedNorTakenForACopy)
 {
-    fs::create_symlink(file("elsewhere.nds"), backup());
-    messages.choiceAnswer = 0;
-    loadAndEdit("99");
-    window->mnuSave->trigger();
-    ASSERT_EQ(messages.entries.size(), 2u);
-    EXPECT_EQ(messages.entries[1].icon, Messenger::Icon::Error);
-    EXPECT_TRUE(messages.entries[1].text.contains(QStringLiteral("Nothing was written")));
-    EXPECT_FALSE(fs::exists(file("elsewhere.nds")));
-    EXPECT_TRUE(fs::is_symlink(backup()));
-    EXPECT_EQ(readAll(file("game.nds")), original);
+    struct Case
+    {
+        const char* target; // what the link in the copy's place points to
+        QString says;
+    };
+    // A link to nowhere is not followed; one to the image itself holds its bytes, but no copy.
+    for (const Case& c : {Case{"elsewhere.nds", QStringLiteral("Nothing was written")},
+                          Case{"game.nds", QStringLiteral("the image itself")}}) {
+        fs::create_symlink(file(c.target), backup());
+        messages.entries.clear();
+        messages.choiceAnswer = 0;
+        loadAndEdit("99");
+        window->mnuSave->trigger();
+        ASSERT_EQ(messages.entries.size(), 2u) << c.target;
+        EXPECT_EQ(messages.entries[1].icon, Messenger::Icon::Error);
+        EXPECT_TRUE(messages.entries[1].text.contains(c.says))
+            << messages.entries[1].text.toStdString();
+        EXPECT_TRUE(messages.entries[1].text.contains(QStringLiteral("Nothing was written")));
+        EXPECT_TRUE(fs::is_symlink(backup()));
+        EXPECT_FALSE(fs::exists(file("elsewhere.nds")));
+        EXPECT_EQ(readAll(file("game.nds")), original);
+        fs::remove(backup());
+    }
 }
 
 TEST_F(ImageBackupWindowTest, ACopyThatIsThereAlreadyServes)

@@ -416,8 +416,22 @@ TEST_F(CliGames, BackupKeepsACopyAndNeverReplacesAnother)
     EXPECT_TRUE(contains(folder.err, "personal.narc.bak exists")) << folder.err;
     EXPECT_EQ(test::readAll(lone), loneBefore);
 
-    // A refused edit makes no backup.
+    // A link to the file itself, or a second name of it, holds its bytes but is no copy.
     fs::remove_all(dir.path() / "personal.narc.bak");
+    const auto makeLink = [&](bool symbolic) {
+        symbolic ? fs::create_symlink("personal.narc", dir.path() / "personal.narc.bak")
+                 : fs::create_hard_link(lone, dir.path() / "personal.narc.bak");
+    };
+    for (const bool symbolic : {true, false}) {
+        makeLink(symbolic);
+        const auto self = runCli({"set", "personal.narc", "0", "hp=1", "--backup"}, dir.path());
+        EXPECT_EQ(self.status, 1) << symbolic;
+        EXPECT_TRUE(contains(self.err, "personal.narc.bak is personal.narc itself")) << self.err;
+        EXPECT_EQ(test::readAll(lone), loneBefore);
+        fs::remove(dir.path() / "personal.narc.bak");
+    }
+
+    // A refused edit makes no backup.
     const auto refused = runCli(
         {"set", "personal.narc", "0", "ability1=None", "ability2=None", "--backup"}, dir.path());
     EXPECT_EQ(refused.status, 1) << refused.err;

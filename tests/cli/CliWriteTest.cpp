@@ -287,6 +287,9 @@ TEST_F(CliWrite, ImportWritesNothingWhenAnyEntryIsRefused)
         {"position,hp\n0,99\n", "\"hp\" is not a column of the export"},
         {"position,types.2.index\n0,1\n", "\"types.2.index\" is not a column of the export"},
         {"position,position\n0,0\n", "the column \"position\" comes twice"},
+        // Both rows would be planned from the record as read: the second would undo the first.
+        {"position,happiness\n1,5\n1,7\n", "Ivysaur comes twice"},
+        {"name,happiness\nIvysaur,5\nivysaur,5\n", "Ivysaur comes twice"},
     };
     for (const Case& c : cases) {
         writeText("edit.csv", c.csv);
@@ -304,7 +307,8 @@ TEST_F(CliWrite, ImportWritesNothingWhenAnyEntryIsRefused)
           R"({"position":1,"gender":{"genderless":false}})",
           // An index and a text that disagree with each other and with what is shown: which
           // one was meant is unknown.
-          R"({"position":0,"types":[{"index":1,"text":"Fire"}]})"}) {
+          R"({"position":0,"types":[{"index":1,"text":"Fire"}]})",
+          R"([{"position":1,"baseStats":{"hp":9}},{"name":"IVYSAUR","happiness":3}])"}) {
         writeText("edit.json", json);
         const auto run = runCli({"import", "personal.narc", "edit.json"}, dir.path());
         EXPECT_EQ(run.status, 1) << json;

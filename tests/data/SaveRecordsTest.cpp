@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <optional>
+#include <stdexcept>
 
 namespace morvane {
 namespace {
@@ -92,6 +93,24 @@ TEST_F(SaveRecords, ARecordPastTheEndWritesNone)
     EXPECT_EQ(progress.saved, 0u);
     EXPECT_EQ(progress.failing, 3u);
     EXPECT_EQ(test::readAll(file), before);
+}
+
+TEST_F(SaveRecords, RecordsThatOverlapWriteNone)
+{
+    const RecordWrite first = writes[1]; // record 1
+    for (const std::int32_t offset :
+         {first.recordOffset, first.recordOffset + 43, first.recordOffset - 20}) {
+        writes.push_back({offset, first.reference, filled(0xE1)});
+        EXPECT_THROW(save(), std::invalid_argument) << offset;
+        EXPECT_EQ(progress.saved, 0u);
+        EXPECT_EQ(test::readAll(file), before);
+        writes.pop_back();
+    }
+    // Records next to each other do not overlap.
+    writes.push_back(
+        {first.recordOffset + 44, readRecord(file, first.recordOffset + 44), filled(0xE0)});
+    EXPECT_FALSE(save().has_value());
+    EXPECT_EQ(test::readAll(file), withNew({1, 2, 3, 9}));
 }
 
 TEST_F(SaveRecords, AWriteThatFailsPartWayKeepsTheRecordsBeforeAndPutsTheOldBytesBack)
