@@ -212,6 +212,7 @@ private:
     bool keepImageCopy(QString& failure);
     void setUpFileEntries();
     bool openChosenPath(const QString& path); // an absolute path; false when it was refused
+    bool isStillOpenFile() const; // the open path still holds the file it was opened from
     QString lastFolder() const;
     void showRecentFiles();
     void openRecent(const QString& path);

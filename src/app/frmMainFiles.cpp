@@ -1,6 +1,8 @@
 // The ways into a file besides "Open NARC": the command line, a file dropped on the window and
 // File > Open Recent. All of them go through openPath and the checks "Open NARC" makes.
 #include "FileDropFilter.h"
+#include "data/HexFunctions.h"
+#include "data/RecordFile.h"
 #include "frmMain.h"
 
 #include <QAction>
@@ -35,8 +37,9 @@ void frmMain::openPath(const QString& path)
 bool frmMain::openChosenPath(const QString& path)
 {
     const QString previous = NarcPath();
-    if (path == previous)
-        return true; // the same file again: nothing changes
+    // The same file again changes nothing; another file put at that path is opened anew.
+    if (path == previous && isStillOpenFile())
+        return true;
     const std::optional<ChosenSource> chosen = sourceToOpen(path);
     if (!chosen) {
         // Refused as a cancelled dialog is: a file in force stays, with none everything greys.
@@ -56,6 +59,17 @@ bool frmMain::openChosenPath(const QString& path)
     m_recent.add(path);
     showRecentFiles();
     return true;
+}
+
+bool frmMain::isStillOpenFile() const
+{
+    try {
+        SpeciesSource source = m_editor.source();
+        source.confirmFile(fileIdentity(NarcPath().toStdString()));
+        return true;
+    } catch (const FileAccessError&) {
+        return false;
+    }
 }
 
 QString frmMain::lastFolder() const

@@ -106,14 +106,6 @@ std::string shownValue(const SpeciesRecord& record, const FieldSpec& field, cons
     return std::to_string(value);
 }
 
-// Whether the two put the species records at the same places of the file.
-bool samePlaces(const SpeciesSource& a, const SpeciesSource& b)
-{
-    return a.kind == b.kind && a.archiveStart == b.archiveStart &&
-           a.archiveLength == b.archiveLength && a.firstRecord == b.firstRecord &&
-           a.memberCount == b.memberCount;
-}
-
 } // namespace
 
 ListRecords readListRecordsOf(const SpeciesSource& source, bool forced)
@@ -130,7 +122,7 @@ ListRecords readListRecordsOf(const SpeciesSource& source, bool forced)
         const SourceResolution now = resolveSource(file, asked);
         const bool taken = now.status == SourceResolution::Status::Opened ||
                            (forced && now.status == SourceResolution::Status::Questionable);
-        if (!taken || !samePlaces(*now.source, source)) {
+        if (!taken || !now.source->samePlaces(source)) {
             throw FileAccessError(file, 1, "cannot read the species",
                                   "the file is no longer the one that was opened (replaced or "
                                   "rewritten since); nothing was written");

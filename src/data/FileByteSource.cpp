@@ -18,6 +18,11 @@ std::int64_t FileByteSource::size()
     return m_size;
 }
 
+FileIdentity FileByteSource::identity() const
+{
+    return m_file->identity();
+}
+
 std::size_t FileByteSource::readAt(std::int64_t offset, std::span<std::uint8_t> bytes)
 {
     return m_file->readAt(offset, bytes.data(), bytes.size());

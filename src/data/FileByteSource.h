@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ByteSource.h"
+#include "FileIdentity.h"
 
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@ public:
 
     std::int64_t size() override;
     std::size_t readAt(std::int64_t offset, std::span<std::uint8_t> bytes) override;
+    // The file that is open, as it is now (device, inode, length).
+    FileIdentity identity() const;
 
 private:
     std::unique_ptr<detail::DataFile> m_file;

@@ -1,6 +1,7 @@
 #include "SpeciesSource.h"
 
 #include "FileByteSource.h"
+#include "HexFunctions.h"
 #include "LittleEndian.h"
 #include "NarcArchive.h"
 #include "NdsImage.h"
@@ -96,7 +97,8 @@ SourceResolution resolveImage(ByteSource& bytes, const std::string& path,
                          archive->memberCount,
                          {g->id},
                          code,
-                         std::string(g->speciesPath)};
+                         std::string(g->speciesPath),
+                         std::nullopt};
     return {Status::Opened, std::move(source), {}};
 }
 
@@ -147,7 +149,7 @@ SourceResolution resolveLone(ByteSource& bytes, const std::string& path,
         candidates = {*requested};
     }
     SpeciesSource source{path,  SourceKind::LoneArchive, 0,  length, archive->firstRecord,
-                         count, std::move(candidates),   {}, {}};
+                         count, std::move(candidates),   {}, {},     std::nullopt};
     return {Status::Opened, std::move(source), {}};
 }
 
@@ -251,7 +253,7 @@ SpeciesSource standardArchiveSource(std::string path, std::vector<GameId> candid
     }
     const int count = morvane::game(candidates.front()).memberCount;
     return {std::move(path), SourceKind::LoneArchive, 0,  length, standardFirstRecord(count),
-            count,           std::move(candidates),   {}, {}};
+            count,           std::move(candidates),   {}, {},     std::nullopt};
 }
 
 SourceResolution resolveSource(ByteSource& bytes, const std::string& path,
@@ -266,7 +268,35 @@ SourceResolution resolveSource(ByteSource& bytes, const std::string& path,
 SourceResolution resolveSource(const std::string& path, std::optional<GameId> requested)
 {
     FileByteSource file(path);
-    return resolveSource(file, path, requested);
+    SourceResolution resolution = resolveSource(file, path, requested);
+    if (resolution.source) {
+        resolution.source->file = file.identity();
+    }
+    return resolution;
+}
+
+bool SpeciesSource::samePlaces(const SpeciesSource& other) const
+{
+    return kind == other.kind && archiveStart == other.archiveStart &&
+           archiveLength == other.archiveLength && firstRecord == other.firstRecord &&
+           memberCount == other.memberCount;
+}
+
+void SpeciesSource::confirmFile(const FileIdentity& now)
+{
+    if (!file || file->sameFileAndSize(now)) {
+        return;
+    }
+    const Game* const one = game();
+    const SourceResolution again =
+        resolveSource(path, one != nullptr ? std::optional(one->id) : std::nullopt);
+    if (again.status == SourceResolution::Status::Opened && samePlaces(*again.source)) {
+        file = again.source->file;
+        return;
+    }
+    throw FileAccessError(path, 0, "the file is no longer the one that was opened",
+                          "another file was put in its place or its length changed; open it "
+                          "again");
 }
 
 } // namespace morvane

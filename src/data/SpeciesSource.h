@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ByteSource.h"
+#include "FileIdentity.h"
 #include "Games.h"
 
 #include <cstdint>
@@ -32,6 +33,17 @@ struct SpeciesSource
     std::vector<GameId> candidates;
     std::string gameCode;    // images: the header's code ("ADAE"); empty for a lone archive
     std::string speciesPath; // images: the species file inside the image; else empty
+    // The file the source was resolved from; none for a source made without reading one.
+    std::optional<FileIdentity> file;
+
+    // Whether the two put the species records at the same places of their files.
+    bool samePlaces(const SpeciesSource& other) const;
+    // Checks that `now`, the file at the path as a read saw it, is the file this source was
+    // resolved from. Another file put there, or a change of length, is resolved again and taken
+    // when it is a game's species data with its records at the same places (the same file put
+    // back, say); otherwise throws FileAccessError, since these positions may mean other bytes
+    // there and nothing may be read as species data or written at them.
+    void confirmFile(const FileIdentity& now);
 
     // The absolute byte of the record's first byte; a record outside 0 to memberCount - 1
     // throws std::out_of_range.

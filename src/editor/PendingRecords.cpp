@@ -76,6 +76,7 @@ void PendingRecords::readAll()
     // The file's identity for the references; the saves compare every record's bytes too, so
     // a file changed between the two reads is never written over.
     const FileIdentity file = readRecord(m_source.path, recordOffset(0)).file;
+    m_source.confirmFile(file);
     m_lastFile = file;
     std::vector<int> read;
     for (int e = 0; e < entryCount(); ++e) {

@@ -63,6 +63,7 @@ void SpeciesEditor::lstPKMN_Click(int listIndex)
         bool agreed = false;
         for (int attempt = 0; attempt < 3 && !agreed; ++attempt) {
             const RecordSnapshot before = readRecord(path, recordOffset());
+            m_source.confirmFile(before.file);
             loadFields(readFromFile);
             m_reference = readRecord(path, recordOffset());
             agreed = m_reference == before;

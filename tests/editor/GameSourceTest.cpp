@@ -2,9 +2,11 @@
 // lone species file), the species list, items and machine moves of the source's game.
 #include "EditorTestSupport.h"
 #include "GameImages.h"
+#include "HexFunctions.h"
 #include "NarcArchive.h"
 #include "SpeciesEditor.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace morvane {
@@ -193,6 +195,63 @@ TEST(GameLists, ASourceWithoutItsGameIsRefusedAndAnotherFamilyUnloadsTheSpecies)
     EXPECT_EQ(editor.CurrentIndex(), -1);
     EXPECT_FALSE(editor.state().mnuSave.Enabled);
     EXPECT_THROW(editor.mnuSave_Click(), std::logic_error);
+}
+
+} // namespace
+} // namespace morvane
+
+namespace morvane {
+namespace {
+
+// Another file put at the path after it was opened: its records may lie elsewhere, so a load
+// refuses it unless it is a game's species data with its records at the same places.
+TEST(OpenedFile, ALoadTakesAnotherFileAtThePathOnlyWithItsRecordsAtTheSamePlaces)
+{
+    const Game& diamond = game(GameId::Diamond);
+    test::TempDir dir;
+    const fs::path path = dir.path() / "personal.narc";
+    const std::vector<std::uint8_t> archive = buildNarc(gameRecords(diamond));
+    test::writeBytes(path, archive);
+    const SourceResolution opened = resolveSource(path.string());
+    ASSERT_EQ(opened.status, SourceResolution::Status::Opened);
+    SpeciesEditor editor;
+    editor.setSource(*opened.source);
+    editor.lstPKMN_Click(0);
+
+    const auto putInPlace = [&](const std::function<void(const fs::path&)>& write) {
+        const fs::path next = dir.path() / "next";
+        write(next);
+        fs::rename(next, path);
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(const fs::path&)> write;
+        bool loads;
+    } cases[] = {
+        {"a cartridge image",
+         [&](const fs::path& f) { test::gameImage(diamond, archive).write(f); }, false},
+        {"an archive of another length",
+         [&](const fs::path& f) {
+             test::writeBytes(f, buildNarc(gameRecords(game(GameId::Platinum))));
+         },
+         false},
+        {"the same archive put back", [&](const fs::path& f) { test::writeBytes(f, archive); },
+         true},
+    };
+    for (const auto& c : cases) {
+        putInPlace(c.write);
+        const std::vector<std::uint8_t> before = test::readAll(path);
+        if (c.loads) {
+            EXPECT_NO_THROW(editor.lstPKMN_Click(1)) << c.what;
+            EXPECT_TRUE(editor.state().mnuSave.Enabled) << c.what;
+            continue;
+        }
+        EXPECT_THROW(editor.lstPKMN_Click(1), FileAccessError) << c.what;
+        EXPECT_FALSE(editor.state().mnuSave.Enabled) << c.what;
+        EXPECT_THROW(editor.mnuSave_Click(), std::logic_error) << c.what;
+        EXPECT_EQ(test::readAll(path), before) << c.what;
+    }
 }
 
 } // namespace
