@@ -24,11 +24,16 @@ int nextListenerId()
 // The place of each text among the texts in alphabetical order (without regard to case).
 std::vector<int> alphabeticalRanks(std::span<const std::string_view> texts)
 {
+    // Each text is folded once, not at every comparison.
+    std::vector<std::string> folded;
+    folded.reserve(texts.size());
+    for (const std::string_view text : texts) {
+        folded.push_back(foldedText(text));
+    }
     std::vector<int> byText(texts.size());
     std::iota(byText.begin(), byText.end(), 0);
-    std::stable_sort(byText.begin(), byText.end(), [&](int a, int b) {
-        return foldedText(texts[std::size_t(a)]) < foldedText(texts[std::size_t(b)]);
-    });
+    std::stable_sort(byText.begin(), byText.end(),
+                     [&](int a, int b) { return folded[std::size_t(a)] < folded[std::size_t(b)]; });
     std::vector<int> rank(texts.size());
     for (std::size_t i = 0; i < byText.size(); ++i) {
         rank[std::size_t(byText[i])] = int(i);
