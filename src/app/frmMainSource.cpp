@@ -135,7 +135,9 @@ void frmMain::showSource()
 
 void frmMain::fillGameLists()
 {
-    // The editor's game is the open file's; until a file is open, Diamond and Pearl's.
+    // The editor's game is the open file's; until a file is open, Diamond and Pearl's. The
+    // page is built with Diamond's lists, so they are filled again only for other texts.
+    const Game* const shown = m_listsGame != nullptr ? m_listsGame : &game(GameId::Diamond);
     m_listsGame = &m_editor.game();
     {
         const QSignalBlocker blocker(lstPKMN);
@@ -146,12 +148,14 @@ void frmMain::fillGameLists()
         }
     }
     const auto items = m_editor.listTexts(ListKind::cboITEM);
-    for (QComboBox* list : picMain->cboITEM) {
-        const QSignalBlocker blocker(list);
-        list->clear();
-        for (std::string_view item : items)
-            list->addItem(fromUtf8(item));
-        list->setCurrentIndex(-1); // the editor's state is shown next
+    if (items.data() != SpeciesEditor::listTexts(ListKind::cboITEM, *shown).data()) {
+        for (QComboBox* list : picMain->cboITEM) {
+            const QSignalBlocker blocker(list);
+            list->clear();
+            for (std::string_view item : items)
+                list->addItem(fromUtf8(item));
+            list->setCurrentIndex(-1); // the editor's state is shown next
+        }
     }
     for (int flag = 0; flag < TmHmPage::kMachineCount; ++flag)
         picTMHM->machines[std::size_t(flag)]->setToolTip(fromUtf8(m_editor.machineMove(flag)));
