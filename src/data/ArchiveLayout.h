@@ -1,5 +1,5 @@
-// Checks whether a file is the Diamond/Pearl species archive that the fixed offsets assume,
-// and builds such archives (for tests and for the sample file).
+// The fixed layout of the Diamond/Pearl species archive, and such archives built (for tests
+// and for the sample file). Reading any archive walks its chunks instead: NarcArchive.h.
 #pragma once
 
 #include "RecordLayout.h"
@@ -25,15 +25,6 @@ inline constexpr std::int32_t kArchiveSize =
     RecordLayout::kDataStart + RecordLayout::kRecordSize * RecordLayout::kRecordCount;
 static_assert(kDataBlockOffset + kDataBlockHeaderSize == RecordLayout::kDataStart);
 } // namespace NarcLayout
-
-struct LayoutCheck
-{
-    bool ok = false;
-    std::string reason; // empty when ok; otherwise a short sentence a user understands
-};
-
-// Reads only; never changes the file. Throws FileAccessError when the file cannot be read.
-LayoutCheck checkArchiveLayout(const std::string& path);
 
 using RecordBytes = std::array<std::uint8_t, RecordLayout::kRecordSize>;
 

@@ -5,6 +5,7 @@
 #include "HexFunctions.h"
 #include "NarcFixture.h"
 #include "RecordFile.h"
+#include "SpeciesSource.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ TEST(DataFileKinds, AnythingButARegularFileIsRefusedWithoutWaiting)
             EXPECT_EQ(std::string(e.what()),
                       c.path + ": cannot open for reading at position 5: " + c.kind);
         }
-        EXPECT_THROW(checkArchiveLayout(c.path), FileAccessError) << c.path;
+        EXPECT_THROW(resolveSource(c.path), FileAccessError) << c.path;
         EXPECT_THROW(readRecord(c.path, 4060), FileAccessError) << c.path;
         try {
             HexFunctions::WriteByte(c.path, 1, "7");
