@@ -53,14 +53,14 @@ void requireSameLists(const Json& entry, const Game& game, const std::string& wh
         return; // taken as the file's game
     }
     const Json& given = entry["game"];
-    const std::string text = given.is_string() ? given.get<std::string>() : given.dump();
+    const std::string text = given.is_string() ? given.get<std::string>() : jsonText(given);
     const std::optional<ListFamily> family = familyNamed(text);
     if (!family) {
         std::string games;
         for (const Game& g : allGames()) {
             games += (games.empty() ? "" : ", ") + std::string(g.name);
         }
-        throw Refusal(where + ": \"game\" is " + given.dump() + ", which is none of " + games +
+        throw Refusal(where + ": \"game\" is " + jsonText(given) + ", which is none of " + games +
                       "; nothing was written");
     }
     if (*family != game.family) {
@@ -140,7 +140,7 @@ std::vector<SpeciesEdit> editsFrom(const std::string& path, const std::string& t
             throw Refusal(path + ": an entry names no species (no \"position\" or \"name\")");
         }
         const auto text = [](const Json& v) {
-            return v.is_string() ? v.get<std::string>() : v.dump();
+            return v.is_string() ? v.get<std::string>() : jsonText(v);
         };
         requireSameLists(s, game,
                          path + ": entry " + text(position != nullptr ? *position : *name));

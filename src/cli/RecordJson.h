@@ -12,6 +12,13 @@ namespace morvane::cli {
 
 using Json = nlohmann::ordered_json;
 
+// A value of the user's input as JSON text for a message: bytes that are not UTF-8 (a CSV cell
+// can hold any) are shown as U+FFFD instead of stopping the message.
+inline std::string jsonText(const Json& value)
+{
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 // Appends entry `position` of the source's species list holding `record` (decoded with the
 // source's lists) as one line of compact JSON, exactly as Json's dump() writes it: the
 // record's offset is its place in the source's file, and "game" (last) names the source's

@@ -51,7 +51,7 @@ std::string valueText(const Json& value, const std::string& field)
     if (value.is_number_integer()) {
         return std::to_string(value.get<long long>());
     }
-    throw Refusal(field + ": " + value.dump() + " is neither a whole number nor a text");
+    throw Refusal(field + ": " + jsonText(value) + " is neither a whole number nor a text");
 }
 
 class AssignmentCollector
@@ -126,7 +126,7 @@ public:
         std::vector<int> flags(static_cast<std::size_t>(count), 0);
         for (const Json& n : *numbers) {
             if (!n.is_number_integer() || n.get<long long>() < 1 || n.get<long long>() > count) {
-                throw Refusal(key + ": " + n.dump() + " is not a number from 1 to " +
+                throw Refusal(key + ": " + jsonText(n) + " is not a number from 1 to " +
                               std::to_string(count));
             }
             flags[static_cast<std::size_t>(n.get<int>() - 1)] = 1;
@@ -214,7 +214,7 @@ const Json& exportShape()
 std::vector<Assignment> assignmentsFrom(const Json& species)
 {
     if (!species.is_object()) {
-        throw Refusal("expected an object for each species, found " + species.dump());
+        throw Refusal("expected an object for each species, found " + jsonText(species));
     }
     requireExportShape(species, exportShape(), "");
     AssignmentCollector c(species);

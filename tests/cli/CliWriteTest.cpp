@@ -290,6 +290,8 @@ TEST_F(CliWrite, ImportWritesNothingWhenAnyEntryIsRefused)
         // Both rows would be planned from the record as read: the second would undo the first.
         {"position,happiness\n1,5\n1,7\n", "Ivysaur comes twice"},
         {"name,happiness\nIvysaur,5\nivysaur,5\n", "Ivysaur comes twice"},
+        // A cell that is not UTF-8 is named in the message with U+FFFD in its place.
+        {"position,game\n0,\xB2\n", "\"game\" is \"\xEF\xBF\xBD\""},
     };
     for (const Case& c : cases) {
         writeText("edit.csv", c.csv);
