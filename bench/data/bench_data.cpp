@@ -2,6 +2,7 @@
 // each iteration so that both see the same machine state. The cost must not grow with the
 // image: only the header, the tables and the archive's chunks are read. Target: ratio <= 1.2.
 #include "GameImages.h"
+#include "MedianReporter.h"
 #include "SpeciesSource.h"
 
 #include <benchmark/benchmark.h>
@@ -126,12 +127,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
     morvane::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return morvane::bench::runBenchmarks(argc, argv, reporter);
 }

@@ -3,6 +3,7 @@
 // the end prints each median, its ratio to the floor and the target it should stay under.
 #include "ArchiveLayout.h"
 #include "Cli.h"
+#include "MedianReporter.h"
 #include "RecordLayout.h"
 #include "SampleArchive.h"
 #include "SpeciesEditor.h"
@@ -327,12 +328,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
     morvane::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return morvane::bench::runBenchmarks(argc, argv, reporter);
 }
