@@ -89,37 +89,21 @@ BENCHMARK(BM_LocateSpeciesFile)
     ->ReportAggregatesOnly();
 
 // The console report, then the median ratio against its target.
-class RatioReporter : public benchmark::ConsoleReporter
+class RatioReporter : public bench::MedianReporter
 {
-public:
-    RatioReporter() : ConsoleReporter(::isatty(1) != 0 ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
+protected:
+    void summary(const std::map<std::string, Median>& medians) override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median" && !run.error_occurred) {
-                m_small = run.counters.at("1MB_us");
-                m_large = run.counters.at("128MB_us");
-                m_ratio = run.counters.at("ratio");
-            }
+        const auto run = medians.find("BM_LocateSpeciesFile/");
+        if (run == medians.end()) {
+            return;
         }
+        const auto& c = run->second.counters;
+        const double ratio = c.at("ratio");
+        std::printf("\nlocate species file (median): 1 MB image %.1f us, 128 MB image %.1f "
+                    "us, ratio %.2f (target 1.2)  %s\n",
+                    c.at("1MB_us"), c.at("128MB_us"), ratio, ratio <= 1.2 ? "within" : "OVER");
     }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        if (m_ratio > 0) {
-            std::printf("\nlocate species file (median): 1 MB image %.1f us, 128 MB image %.1f "
-                        "us, ratio %.2f (target 1.2)  %s\n",
-                        m_small, m_large, m_ratio, m_ratio <= 1.2 ? "within" : "OVER");
-        }
-    }
-
-private:
-    double m_small = 0;
-    double m_large = 0;
-    double m_ratio = 0;
 };
 
 } // namespace

@@ -257,42 +257,31 @@ BENCHMARK(BM_SaveSpeciesWithoutSync)
 BENCHMARK(BM_ExportAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 // The console report, followed by the medians with their ratios to the floor and targets.
-class RatioReporter : public benchmark::ConsoleReporter
+class RatioReporter : public bench::MedianReporter
 {
-public:
-    // Colours only for a terminal, as the default reporter does.
-    RatioReporter() : ConsoleReporter(::isatty(1) != 0 ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
+protected:
+    void summary(const std::map<std::string, Median>& medians) override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median" && !run.error_occurred) {
-                m_medianSeconds[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            }
+        std::map<std::string, double> secondsByName; // by function name
+        for (const auto& [key, median] : medians) {
+            secondsByName[key.substr(0, key.find('/'))] = median.seconds;
         }
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto floor = m_medianSeconds.find("BM_ReadRecordFloor");
-        if (floor == m_medianSeconds.end()) {
+        const auto floor = secondsByName.find("BM_ReadRecordFloor");
+        if (floor == secondsByName.end()) {
             return;
         }
         const std::map<std::string, double> targets = {
             {"BM_LoadSpecies", 1e-3}, {"BM_SaveSpecies", 2e-3}, {"BM_ExportAll", 0.5}};
         // The new way against the old, measured in this run.
         const auto ratio = [&](const char* now, const char* before) {
-            const auto a = m_medianSeconds.find(now);
-            const auto b = m_medianSeconds.find(before);
-            if (a != m_medianSeconds.end() && b != m_medianSeconds.end()) {
+            const auto a = secondsByName.find(now);
+            const auto b = secondsByName.find(before);
+            if (a != secondsByName.end() && b != secondsByName.end()) {
                 std::printf("%-26s %6.2f x the stdio way\n", now, a->second / b->second);
             }
         };
         std::printf("\n%-20s %12s %10s %10s\n", "median", "time", "x floor", "target");
-        for (const auto& [name, seconds] : m_medianSeconds) {
+        for (const auto& [name, seconds] : secondsByName) {
             const auto target = targets.find(name);
             const std::string limit = target == targets.end() ? "floor" : readable(target->second);
             std::printf("%-20s %12s %10.1f %10s", name.c_str(), readable(seconds).c_str(),
@@ -319,8 +308,6 @@ private:
         }
         return text;
     }
-
-    std::map<std::string, double> m_medianSeconds;
 };
 
 } // namespace

@@ -15,7 +15,8 @@ class MedianReporter : public benchmark::ConsoleReporter
 public:
     struct Median
     {
-        double time = 0; // in the run's unit
+        double time = 0;    // in the run's unit
+        double seconds = 0; // the same in seconds
         std::map<std::string, double> counters;
     };
 
@@ -29,6 +30,7 @@ public:
             if (run.aggregate_name == "median" && !run.error_occurred) {
                 Median& m = m_medians[run.run_name.function_name + "/" + run.report_label];
                 m.time = run.GetAdjustedRealTime();
+                m.seconds = m.time / benchmark::GetTimeUnitMultiplier(run.time_unit);
                 for (const auto& [name, counter] : run.counters) {
                     m.counters[name] = counter.value;
                 }
