@@ -106,7 +106,6 @@ FrozenColumnTable* frmSpeciesTable::makeView(SpeciesTableModel* model, SpeciesTa
     view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
     view->frozenView()->setEditTriggers(view->editTriggers());
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder); // dex: the list's order
     view->setSortingEnabled(true);
     view->frozenView()->setSortingEnabled(true);
