@@ -167,8 +167,8 @@ int setCommand(const CommandLine& line, CliStreams& io)
                       "\" passes --where. Nothing was written.");
     }
     const std::vector<PlannedRecord> plan = planEdits(read, edits, false);
-    if (line.backup) { // only once the edit is known to be taken
-        backUp(file);
+    if (wantsBackup(line)) { // only once the edit is known to be taken
+        backUp(file, line, io.err);
     }
     savePlanned(read, plan);
     listChanges(io.out, game, plan);
@@ -189,8 +189,8 @@ int importCommand(const CommandLine& line, CliStreams& io)
     // the input stops the import with nothing written.
     const ListRecords read = readListRecordsOf(source, line.force);
     const std::vector<PlannedRecord> plan = planEdits(read, edits, true);
-    if (line.backup) {
-        backUp(file);
+    if (wantsBackup(line)) {
+        backUp(file, line, io.err);
     }
     savePlanned(read, plan);
     reportNotes(io.err, file, game, plan);
@@ -268,12 +268,12 @@ const std::vector<Command>& commands()
         {"set",
          "FILE SPECIES [FIELD=VALUE...]",
          "enter values as typing would, then save; SPECIES may be a selection",
-         {O::Where, O::Force, O::Game, O::Backup},
+         {O::Where, O::Force, O::Game, O::Backup, O::BackupDir, O::BackupNew},
          setCommand},
         {"import",
          "FILE IN",
          "apply an export (JSON or CSV) to FILE",
-         {O::Force, O::Game, O::Backup},
+         {O::Force, O::Game, O::Backup, O::BackupDir, O::BackupNew},
          importCommand},
         {"check",
          "FILE",

@@ -26,6 +26,8 @@ constexpr OptionName kOptionNames[] = {
     {Option::Where, "--where", "--where", "[--where KEY=VALUE]"},
     {Option::Game, "--game", "--game", "[--game GAME]"},
     {Option::Backup, "--backup", "--backup", "[--backup]"},
+    {Option::BackupDir, "--backup-dir", "--backup-dir", "[--backup-dir DIR]"},
+    {Option::BackupNew, "--backup-new", "--backup-new", "[--backup-new]"},
 };
 
 // "diamond|pearl|platinum|heartgold|soulsilver"
@@ -86,8 +88,19 @@ void addOption(CLI::App& app, Option option, CommandLine& line)
         return;
     case Option::Backup:
         app.add_flag("--backup", line.backup,
-                     "copy FILE to FILE.bak before the first write (refused when a different "
-                     "FILE.bak exists)")
+                     "copy FILE to FILE.bak before the first write; an existing FILE.bak of the "
+                     "same game is kept as the backup, never replaced")
+            ->disable_flag_override();
+        return;
+    case Option::BackupDir:
+        value(
+            "--backup-dir", [&line](const std::string& v) { line.backupDir = v; },
+            "keep the backup (--backup, --backup-new) in DIR instead of beside FILE")
+            ->type_name("DIR");
+        return;
+    case Option::BackupNew:
+        app.add_flag("--backup-new", line.backupNew,
+                     "also keep a new copy of FILE as it is now, FILE.YYYYMMDD-HHMMSS.bak")
             ->disable_flag_override();
         return;
     }
@@ -259,6 +272,9 @@ ParsedLine parseCommandLine(const std::vector<std::string>& args,
     }
     if (line.format && *line.format != "json" && *line.format != "csv") {
         throw UsageError("--format takes json or csv, not \"" + *line.format + "\"");
+    }
+    if (line.backupDir && line.backupDir->empty()) {
+        throw UsageError("--backup-dir needs a folder");
     }
     if (line.game && gameForOption(*line.game) == nullptr) {
         throw UsageError("--game takes " + gameOptions(", ") + ", not \"" + *line.game + "\"");

@@ -22,20 +22,24 @@ enum class Option
     Where,     // --where KEY=VALUE
     Game,      // --game diamond|pearl|platinum|heartgold|soulsilver
     Backup,    // --backup
+    BackupDir, // --backup-dir DIR
+    BackupNew, // --backup-new
 };
 
 struct CommandLine
 {
     std::string command;
     std::vector<std::string> operands;
-    bool json = false;                 // --json
-    std::optional<std::string> format; // --format json|csv
-    std::optional<std::string> output; // -o OUT, --output OUT
-    bool force = false;                // --force
-    bool tmColumns = false;            // --tm-columns
-    std::vector<std::string> where;    // --where KEY=VALUE, each given
-    std::optional<std::string> game;   // --game NAME, as given (checked when parsed)
-    bool backup = false;               // --backup
+    bool json = false;                    // --json
+    std::optional<std::string> format;    // --format json|csv
+    std::optional<std::string> output;    // -o OUT, --output OUT
+    bool force = false;                   // --force
+    bool tmColumns = false;               // --tm-columns
+    std::vector<std::string> where;       // --where KEY=VALUE, each given
+    std::optional<std::string> game;      // --game NAME, as given (checked when parsed)
+    bool backup = false;                  // --backup
+    std::optional<std::string> backupDir; // --backup-dir DIR
+    bool backupNew = false;               // --backup-new
 };
 
 struct CliStreams
