@@ -11,6 +11,7 @@
 #include "tabstrip/StoredLayouts.h"
 #include "tabstrip/xpBrennTab.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -37,6 +38,10 @@ frmMain::frmMain(Services services)
         m_services.messenger = std::make_unique<MessageBoxMessenger>();
     if (!m_services.chooseFile)
         m_services.chooseFile = chooseWithCommonDialog;
+    if (!m_services.chooseFolder)
+        m_services.chooseFolder = [](QWidget* owner, const QString& title, const QString& start) {
+            return QFileDialog::getExistingDirectory(owner, title, start);
+        };
 
     setWindowTitle(QStringLiteral("Morvane"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -107,6 +112,9 @@ void frmMain::buildMenus()
     mnuSaveAll = mnuFile->addAction(QStringLiteral("Save &All"));
     mnuSaveAll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     mnuSaveAll->setEnabled(false);
+    mnuFile->addSeparator();
+    mnuBackUpNow = mnuFile->addAction(QStringLiteral("&Back Up Now"));
+    mnuBackUpNow->setEnabled(false);
     mnuSep = mnuFile->addSeparator();
     mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -138,6 +146,7 @@ void frmMain::buildMenus()
 
     connect(mnuOpen, &QAction::triggered, this, [this] { mnuOpen_Click(); });
     connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
+    connect(mnuBackUpNow, &QAction::triggered, this, [this] { mnuBackUpNow_Click(); });
     connect(mnuUndo, &QAction::triggered, this, [this] { mnuUndo_Click(); });
     connect(mnuRedo, &QAction::triggered, this, [this] { mnuRedo_Click(); });
     connect(mnuAbout, &QAction::triggered, this, [this] { mnuAbout_Click(); });

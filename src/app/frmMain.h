@@ -56,6 +56,9 @@ struct OpenFileRequest
 
 // Returns the chosen full path, or empty when the user cancelled.
 using OpenFileChooser = std::function<QString(QWidget* owner, const OpenFileRequest& request)>;
+// Asks for a folder, starting in `start`; empty when the user cancelled.
+using FolderChooser =
+    std::function<QString(QWidget* owner, const QString& title, const QString& start)>;
 
 // The chooser the program uses: a fresh clsCommonDialog for every request.
 QString chooseWithCommonDialog(QWidget* owner, const OpenFileRequest& request);
@@ -67,6 +70,8 @@ public:
     {
         std::unique_ptr<Messenger> messenger;
         OpenFileChooser chooseFile;
+        // Where a copy of the image goes when its own folder cannot hold one.
+        FolderChooser chooseFolder;
         // Recent files, the last folder, the games chosen for files and the backup answers;
         // empty: the user's own settings.
         QString settingsFile;
@@ -147,6 +152,7 @@ public:
     QAction* mnuSep;
     QAction* mnuExit;
     QAction* mnuSaveAll;
+    QAction* mnuBackUpNow;
     QMenu* mnuEdit;
     QAction* mnuUndo;
     QAction* mnuRedo;
@@ -208,8 +214,24 @@ private:
     void showSource();
     void fillGameLists();
     // Before a write into a cartridge image: the copy beside it, asked about once per image.
-    // False, with `failure` said, when the save must not write.
+    // False, with `failure` said, when the save must not write. An existing backup kept in
+    // place of a new copy is told in m_backupNote.
     bool keepImageCopy(QString& failure);
+    // The backup of the open file in the remembered folder (a stage copy under a new name
+    // with `stage`); when none can be made there, asks for another folder, or (not `stage`)
+    // to save without one. Nullopt when the user cancelled, `failure` says why.
+    enum class BackupWay
+    {
+        Copied,
+        WithoutCopy,
+        Cancelled
+    };
+    BackupWay backUpOpenFile(bool stage, QString& failure, QString& made);
+    void mnuBackUpNow_Click();
+    // A save's message, with the note of a backup kept in place of a new copy.
+    QString withBackupNote(const QString& message);
+    // Save All's result, in the status bars of both windows (0: until the next message).
+    void tellSaveAll(const QString& message, int timeout = 0);
     void setUpFileEntries();
     bool openChosenPath(const QString& path); // an absolute path; false when it was refused
     bool isStillOpenFile() const; // the open path still holds the file it was opened from
@@ -254,7 +276,9 @@ private:
     std::optional<RecordBytes> m_copiedSpecies; // Copy Species, for Paste Species in either window
     bool m_shownShared = false; // the shown species was loaded whole and takes part in the sharing
     bool m_sharing = false;     // the window itself changes the pending records
-    bool m_keepShownEdits = false; // another species is chosen in the table: no question
+    bool m_keepShownEdits = false;  // another species is chosen in the table: no question
+    QString m_backupNote;           // "keeping the existing backup …", told with the save
+    QStringList m_savedWithoutCopy; // images the user chose to save without a copy this session
 };
 
 } // namespace morvane

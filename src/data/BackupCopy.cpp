@@ -281,7 +281,12 @@ BackupCopy makeStageBackup(const std::string& file, const std::string& folder, s
     const std::string temporary = writeTemporaryCopy(source, folderOf(file, folder), stem + ".bak");
     try {
         for (int n = 1; n <= kMaxStageNames; ++n) {
-            const std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".bak";
+            std::string name = stem;
+            if (n > 1) {
+                name += '-';
+                name += std::to_string(n);
+            }
+            name += ".bak";
             if (nameCopy(temporary, name)) {
                 syncFolder(folderOf(file, folder));
                 return {BackupCopy::Status::Made, name, {}};

@@ -42,13 +42,16 @@ TEST_F(StartStateTest, WindowIsFixedWithItsCaptionFontAndMenus)
     EXPECT_EQ(top[2]->text(), QStringLiteral("&View"));
     EXPECT_EQ(top[3]->text(), QStringLiteral("&Help"));
     const QList<QAction*> file = window->mnuFile->actions();
-    ASSERT_EQ(file.size(), 6);
+    ASSERT_EQ(file.size(), 8);
     EXPECT_EQ(file[0], window->mnuOpen);
     EXPECT_EQ(file[1], window->mnuRecent->menuAction());
     EXPECT_EQ(file[2], window->mnuSave);
     EXPECT_EQ(file[3], window->mnuSaveAll);
     EXPECT_TRUE(file[4]->isSeparator());
-    EXPECT_EQ(file[5], window->mnuExit);
+    EXPECT_EQ(file[5], window->mnuBackUpNow);
+    EXPECT_EQ(window->mnuBackUpNow->text(), QStringLiteral("&Back Up Now"));
+    EXPECT_TRUE(file[6]->isSeparator());
+    EXPECT_EQ(file[7], window->mnuExit);
     EXPECT_EQ(window->mnuRecent->title(), QStringLiteral("Open &Recent"));
     const QList<QAction*> edit = window->mnuEdit->actions();
     ASSERT_EQ(edit.size(), 5);
