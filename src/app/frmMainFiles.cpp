@@ -6,9 +6,11 @@
 #include "frmMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
+#include <QSignalBlocker>
 
 namespace morvane {
 
@@ -54,6 +56,17 @@ bool frmMain::openChosenPath(const QString& path)
         return false;
     useRecordsOfSource();
     m_history.clear();
+    // Nothing of the last file's species stays in view, not even greyed. The focus leaves the
+    // form first: a box that lost it only after the clear would run its rules on the empty text.
+    if (QWidget* focused = QApplication::focusWidget();
+        focused && clientArea()->isAncestorOf(focused))
+        lstPKMN->setFocus(Qt::OtherFocusReason);
+    m_editor.clearShown();
+    {
+        const QSignalBlocker blocker(lstPKMN);
+        lstPKMN->setCurrentRow(-1);
+        lstPKMN->clearSelection();
+    }
     EnableAllControls(false);
     lstPKMN->setEnabled(true);
     m_recent.add(path);
