@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUndoGroup>
@@ -49,7 +50,14 @@ frmSpeciesTable::frmSpeciesTable(PendingRecords& records, QUndoGroup* undoGroup,
     auto* filterRow = new QHBoxLayout;
     auto* filterLabel = new QLabel(QStringLiteral("&Filter:"), client);
     txtFilter = new QLineEdit(client);
-    txtFilter->setPlaceholderText(QStringLiteral("name, type, ability, or dex range like 1-151"));
+    txtFilter->setPlaceholderText(
+        QStringLiteral("name, type or ability; or terms like type:rock hp>100 bst>=500 dex:1-151"));
+    txtFilter->setToolTip(QStringLiteral(
+        "Plain text finds a name, a type or an ability; a number or range (1-151) the dex.\n"
+        "Column terms: type:rock, ability:levitate, egg:dragon, item:…, name:…, dex:1-151,\n"
+        "and numbers: hp>100, bst>=500, speed<=30, catchrate=45 (= != < <= > >=).\n"
+        "Several terms, separated by spaces, must all hold; \"quotes\" keep spaces in a "
+        "value."));
     txtFilter->setClearButtonEnabled(true);
     filterLabel->setBuddy(txtFilter);
     filterRow->addWidget(filterLabel);
@@ -76,11 +84,21 @@ frmSpeciesTable::frmSpeciesTable(PendingRecords& records, QUndoGroup* undoGroup,
     machinesView->resizeColumnToContents(0);
 
     connect(txtFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        // The rows change under the current one; the main window keeps its species.
+        const QScopedValueRollback filtering(m_filtering, true);
         statsProxy->setFilterText(text);
         machinesProxy->setFilterText(text);
+        showRowCount();
     });
     buildMenus();
-    statusBar();
+    lblRows = new QLabel(this);
+    lblRows->setContentsMargins(4, 0, 6, 0);
+    statusBar()->addPermanentWidget(lblRows);
+    // Another file's rows are counted again.
+    connect(statsProxy, &QAbstractItemModel::modelReset, this, [this] { showRowCount(); });
+    connect(statsProxy, &QAbstractItemModel::rowsInserted, this, [this] { showRowCount(); });
+    connect(statsProxy, &QAbstractItemModel::rowsRemoved, this, [this] { showRowCount(); });
+    showRowCount();
     resize(1000, 600);
 }
 
@@ -130,7 +148,7 @@ FrozenColumnTable* frmSpeciesTable::makeView(SpeciesTableModel* model, SpeciesTa
         [this](const EditOutcome& outcome, const QString& what) { report(outcome, what); });
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, proxy](const QModelIndex& current) {
-                if (current.isValid() && m_hooks.showSpecies)
+                if (current.isValid() && m_hooks.showSpecies && !m_filtering)
                     m_hooks.showSpecies(proxy->entryAt(current.row()));
             });
     return view;
@@ -199,6 +217,17 @@ void frmSpeciesTable::showSource()
         view->model()->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
         view->resizeColumnToContents(0);
     }
+}
+
+void frmSpeciesTable::showRowCount()
+{
+    lblRows->setText(
+        QStringLiteral("%1 of %2").arg(statsProxy->rowCount()).arg(statsModel->rowCount()));
+    const QString problem = statsProxy->filterProblem();
+    if (!problem.isEmpty())
+        statusBar()->showMessage(QStringLiteral("Filter: %1").arg(problem));
+    else if (statusBar()->currentMessage().startsWith(QStringLiteral("Filter: ")))
+        statusBar()->clearMessage();
 }
 
 FrozenColumnTable* frmSpeciesTable::currentView() const

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QUndoGroup;
@@ -47,6 +48,7 @@ public:
     SpeciesTableProxy* statsProxy;
     SpeciesTableProxy* machinesProxy;
     QUndoStack* undoStack;
+    QLabel* lblRows; // "92 of 505": the rows the filter shows
 
     QAction* mnuSaveAll;
     QAction* mnuClose;
@@ -96,7 +98,10 @@ private:
     QUndoGroup* m_undoGroup;
     std::optional<RecordBytes>& m_copiedSpecies;
     Hooks m_hooks;
+    void showRowCount();
+
     bool m_clickTaken = false; // the press on a selected check box was handled; so is its release
+    bool m_filtering = false;  // a new filter moves the current row: no species is chosen by it
 };
 
 } // namespace morvane

@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStatusBar>
@@ -303,6 +304,38 @@ TEST_F(SpeciesTableTest, TheNameColumnStaysBesideItsRowsThroughFiltersSortsAndFo
         table->txtFilter->setText(QString());
         expectNamesBesideTheirRows(view, "larger font");
         EXPECT_GE(view->rowHeight(), QFontMetrics(larger).height());
+    }
+}
+
+TEST_F(SpeciesTableTest, TheStatusBarCountsTheRowsAndTheFilterLeavesTheMainWindowsSpecies)
+{
+    clickSpecies(kIvysaur);
+    ASSERT_EQ(window->editor().CurrentIndex(), kIvysaur);
+    select(table->statsView, {kIvysaur}, kHp);
+    EXPECT_EQ(table->lblRows->text(), QStringLiteral("498 of 498"));
+    const struct
+    {
+        const char* filter;
+        int rows;
+        const char* said; // in the status bar's message
+    } cases[] = {
+        {"chlorophyll", 4, ""},               // the four sample records (entries 0-3, 496)
+        {"type:grass", 4, ""},                // and nothing found in an ability by accident
+        {"type:grass hp>41", 3, ""},          // HP 42, 43 and Deoxys (Attack)'s 45
+        {"type:grass dex:1-3 hp>=43", 1, ""}, // Venusaur
+        {"bst>=1000", 0, ""},
+        {"foo:1", 0, "Filter: unknown column \"foo\""},
+        {"", 498, ""},
+    };
+    for (const auto& c : cases) {
+        table->txtFilter->setText(QString::fromLatin1(c.filter));
+        EXPECT_EQ(table->lblRows->text(), QStringLiteral("%1 of 498").arg(c.rows)) << c.filter;
+        EXPECT_EQ(table->statsProxy->rowCount(), c.rows) << c.filter;
+        if (*c.said != '\0')
+            EXPECT_TRUE(status().startsWith(QString::fromLatin1(c.said))) << status().toStdString();
+        else
+            EXPECT_FALSE(status().startsWith(QStringLiteral("Filter:"))) << c.filter;
+        EXPECT_EQ(window->editor().CurrentIndex(), kIvysaur) << c.filter << ": no other species";
     }
 }
 
