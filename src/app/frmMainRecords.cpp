@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QStatusBar>
 #include <QUndoGroup>
 #include <QUndoStack>
@@ -153,6 +154,8 @@ void frmMain::openSpeciesTable()
         m_table = new frmSpeciesTable(m_pending, m_undoGroup, m_copiedSpecies, hooks, this);
         m_table->showSource();
         showEditCommands();
+        if (const QScreen* shownOn = screen())
+            m_table->fitIntoScreen(shownOn->availableGeometry());
     }
     if (m_editor.CurrentIndex() >= 0)
         m_table->selectEntry(m_editor.CurrentIndex());

@@ -19,6 +19,7 @@
 #include <QUndoGroup>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <set>
 
 namespace morvane {
@@ -26,6 +27,8 @@ namespace {
 
 // Enough steps for a working session; each keeps at most two copies of the edited records.
 constexpr int kUndoLimit = 200;
+// Room for the values' columns and some forty rows.
+constexpr QSize kWantedSize(1000, 600);
 
 } // namespace
 
@@ -99,7 +102,7 @@ frmSpeciesTable::frmSpeciesTable(PendingRecords& records, QUndoGroup* undoGroup,
     connect(statsProxy, &QAbstractItemModel::rowsInserted, this, [this] { showRowCount(); });
     connect(statsProxy, &QAbstractItemModel::rowsRemoved, this, [this] { showRowCount(); });
     showRowCount();
-    resize(1000, 600);
+    resize(kWantedSize);
 }
 
 frmSpeciesTable::~frmSpeciesTable()
@@ -228,6 +231,19 @@ void frmSpeciesTable::showRowCount()
         statusBar()->showMessage(QStringLiteral("Filter: %1").arg(problem));
     else if (statusBar()->currentMessage().startsWith(QStringLiteral("Filter: ")))
         statusBar()->clearMessage();
+}
+
+void frmSpeciesTable::fitIntoScreen(const QRect& available)
+{
+    // The frame is known once the window has been shown; before that it counts as none.
+    const QSize decoration = frameGeometry().size() - size();
+    resize(kWantedSize.boundedTo(available.size() - decoration));
+    QRect placed = frameGeometry();
+    placed.moveCenter(available.center());
+    // Where the frame is larger than its estimate, the title bar stays on the screen.
+    placed.moveTopLeft(
+        QPoint(std::max(placed.left(), available.left()), std::max(placed.top(), available.top())));
+    move(placed.topLeft());
 }
 
 FrozenColumnTable* frmSpeciesTable::currentView() const

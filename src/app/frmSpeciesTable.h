@@ -63,6 +63,10 @@ public:
     // entries, after a file of another game) stay in the order chosen.
     void showSource();
 
+    // Sizes the window to what it asks for (1000 x 600), or to the free area of the screen when
+    // that is smaller (a scale factor of 2 on a small screen), and places it there, centred.
+    void fitIntoScreen(const QRect& available);
+
     // The view of the tab shown, with its proxy.
     FrozenColumnTable* currentView() const;
     SpeciesTableProxy* currentProxy() const;
