@@ -159,7 +159,7 @@ void frmMain::buildMenus()
 void frmMain::Form_Load()
 {
     picMain->lblInfo->setText(
-        QStringLiteral("Morvane %1 \u2013 species editor for Pok\u00e9mon Diamond and Pearl\n"
+        QStringLiteral("Morvane %1 \u2013 species editor for Pok\u00e9mon Generation IV\n"
                        "Read the included README.txt for a small 'howto'.")
             .arg(QLatin1Char('v') + versionText()));
 }

@@ -246,7 +246,7 @@ std::string subjectOf(const CommandLine& line)
 int helpCommand(const CommandLine& line, CliStreams& io);
 
 // Every command, in the order the usage lists them.
-const std::vector<Command>& commands()
+const std::vector<Command>& commandTable()
 {
     using O = Option;
     static const std::vector<Command> table = {
@@ -296,10 +296,10 @@ int helpCommand(const CommandLine& line, CliStreams& io)
         throw UsageError("\"help\" takes [COMMAND]");
     }
     if (line.operands.empty()) {
-        io.out << usageText(commands());
+        io.out << usageText(commandTable());
         return 0;
     }
-    for (const Command& command : commands()) {
+    for (const Command& command : commandTable()) {
         if (line.operands[0] == command.name) {
             io.out << commandHelp(command);
             return 0;
@@ -311,7 +311,7 @@ int helpCommand(const CommandLine& line, CliStreams& io)
 // Where a usage error points to: the help of the command given, or the whole usage.
 std::string helpHint(const std::vector<std::string>& args)
 {
-    for (const Command& command : commands()) {
+    for (const Command& command : commandTable()) {
         if (!args.empty() && args[0] == command.name && args[0] != "help") {
             return "morvane-cli " + args[0] + " --help";
         }
@@ -321,12 +321,17 @@ std::string helpHint(const std::vector<std::string>& args)
 
 } // namespace
 
+const std::vector<Command>& commands()
+{
+    return commandTable();
+}
+
 int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
            std::ostream& err)
 {
     CommandLine line;
     try {
-        const ParsedLine parsed = parseCommandLine(args, commands());
+        const ParsedLine parsed = parseCommandLine(args, commandTable());
         line = parsed.line;
         CliStreams io{in, out, err};
         int status = 0;

@@ -74,6 +74,11 @@ ParsedLine parseCommandLine(const std::vector<std::string>& args,
 // The usage of every command, printed by --help.
 std::string usageText(const std::vector<Command>& commands);
 
+// The manual page morvane-cli(1) in roff, made from the same tables as the usage text: every
+// command with its operands and options, every option with its help.
+std::string manualPage(const std::vector<Command>& commands, const std::string& version,
+                       const std::string& date);
+
 // The generated help of one command (`morvane-cli COMMAND --help`).
 std::string commandHelp(const Command& command);
 
