@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <tuple>
 
 namespace morvane {
@@ -41,11 +42,32 @@ QLineEdit* MainStatsPage::addNumberBox(QWidget* container, QRect rect, TextBoxId
     return box;
 }
 
+QStringListModel* MainStatsPage::listModel(ListKind kind)
+{
+    QStringListModel*& model = m_listModels[kind];
+    if (model == nullptr) {
+        // Diamond's lists until a file of a game with others is opened.
+        QStringList texts;
+        for (const std::string_view text : SpeciesEditor::listTexts(kind, game(GameId::Diamond)))
+            texts.push_back(fromUtf8(text));
+        model = new QStringListModel(std::move(texts), this);
+    }
+    return model;
+}
+
+void MainStatsPage::setListTexts(ListKind kind, std::span<const std::string_view> texts)
+{
+    QStringList shown;
+    shown.reserve(qsizetype(texts.size()));
+    for (const std::string_view text : texts)
+        shown.push_back(fromUtf8(text));
+    listModel(kind)->setStringList(shown);
+}
+
 QComboBox* MainStatsPage::addList(QWidget* container, QRect rect, ListBoxId id,
                                   const QString& toolTip)
 {
-    QComboBox* list = makeList(container, rect,
-                               SpeciesEditor::listTexts(id.kind, game(GameId::Diamond)), toolTip);
+    QComboBox* list = makeList(container, rect, listModel(id.kind), toolTip);
     lists.push_back({list, id});
     return list;
 }

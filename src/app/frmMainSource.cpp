@@ -147,13 +147,12 @@ void frmMain::fillGameLists()
     }
     const auto items = m_editor.listTexts(ListKind::cboITEM);
     if (items.data() != SpeciesEditor::listTexts(ListKind::cboITEM, *shown).data()) {
-        for (QComboBox* list : picMain->cboITEM) {
-            const QSignalBlocker blocker(list);
-            list->clear();
-            for (std::string_view item : items)
-                list->addItem(fromUtf8(item));
+        // Both lists hold the one list of items.
+        const QSignalBlocker first(picMain->cboITEM[0]);
+        const QSignalBlocker second(picMain->cboITEM[1]);
+        picMain->setListTexts(ListKind::cboITEM, items);
+        for (QComboBox* list : picMain->cboITEM)
             list->setCurrentIndex(-1); // the editor's state is shown next
-        }
     }
     for (int flag = 0; flag < TmHmPage::kMachineCount; ++flag)
         picTMHM->machines[std::size_t(flag)]->setToolTip(fromUtf8(m_editor.machineMove(flag)));

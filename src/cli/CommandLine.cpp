@@ -293,33 +293,39 @@ std::string manualPage(const std::vector<Command>& commands, const std::string& 
                        "\\fBshow\\fR prints what the window would show, and \\fBset\\fR "
                        "enters values the way typing them would, then saves them the same way.\n"
                        "Options may stand anywhere after the command word.\n";
+    // Appended piece by piece: GCC 12 warns wrongly about "text" + std::string here.
+    const auto add = [&page](std::initializer_list<std::string_view> pieces) {
+        for (const std::string_view piece : pieces) {
+            page.append(piece);
+        }
+    };
     for (const std::string& note : operandNotes()) {
-        page += ".PP\n" + roff(note) + "\n";
+        add({".PP\n", roff(note), "\n"});
     }
-    page += ".SH COMMANDS\n";
+    add({".SH COMMANDS\n"});
     for (const Command& command : commands) {
-        page += ".TP\n\\fB" + roff(command.name) + "\\fR";
+        add({".TP\n\\fB", roff(command.name), "\\fR"});
         if (*command.operands != '\0') {
-            page += " " + roff(command.operands);
+            add({" ", roff(command.operands)});
         }
         for (const Option option : command.options) {
-            page += " " + roff(optionName(option).usage);
+            add({" ", roff(optionName(option).usage)});
         }
-        page += "\n" + roff(command.summary) + ".\n";
+        add({"\n", roff(command.summary), ".\n"});
     }
-    page += ".SH OPTIONS\n";
+    add({".SH OPTIONS\n"});
     for (const OptionName& option : kOptionNames) {
         std::string takers;
         for (const Command& command : commands) {
             if (std::find(command.options.begin(), command.options.end(), option.option) !=
                 command.options.end()) {
-                takers += (takers.empty() ? "" : ", ") + std::string("\\fB") + roff(command.name) +
-                          "\\fR";
+                takers.append(takers.empty() ? "" : ", ").append("\\fB");
+                takers.append(roff(command.name)).append("\\fR");
             }
         }
-        std::string usage = option.usage;
-        usage = usage.substr(1, usage.size() - 2); // without its brackets
-        page += ".TP\n\\fB" + roff(usage) + "\\fR\n" + takers + ": " + roff(option.help) + ".\n";
+        const std::string_view usage(option.usage);
+        add({".TP\n\\fB", roff(usage.substr(1, usage.size() - 2)), "\\fR\n", takers, ": ",
+             roff(option.help), ".\n"});
     }
     page += ".TP\n\\fB\\-h\\fR, \\fB\\-\\-help\\fR\n"
             "Print the usage and exit; after a command word, that command's options.\n"
