@@ -32,6 +32,34 @@ MainStatsPage::MainStatsPage(QWidget* parent) : QWidget(parent)
     buildMiddleColumn();
     buildRightColumn();
     buildBottomRow();
+    nameControls();
+}
+
+void MainStatsPage::nameControls()
+{
+    // What a screen reader says for each control: its label, written out.
+    const QString stats[6] = {QStringLiteral("HP"),
+                              QStringLiteral("Attack"),
+                              QStringLiteral("Defense"),
+                              QStringLiteral("Speed"),
+                              QStringLiteral("Special Attack"),
+                              QStringLiteral("Special Defense")};
+    for (std::size_t i = 0; i < 6; ++i) {
+        txtBASE[i]->setAccessibleName(stats[i]);
+        txtEVs[i]->setAccessibleName(QStringLiteral("Effort value ") + stats[i]);
+    }
+    txtBaseExp->setAccessibleName(QStringLiteral("Base experience"));
+    txtHatch->setAccessibleName(QStringLiteral("Steps to hatch"));
+    txtHappy->setAccessibleName(QStringLiteral("Happiness"));
+    txtCR->setAccessibleName(QStringLiteral("Catch rate"));
+    txtSGRC->setAccessibleName(QStringLiteral("Safari Game run chance"));
+    cboExpMax->setAccessibleName(QStringLiteral("Growth rate"));
+    cboColor->setAccessibleName(QStringLiteral("Color"));
+    for (const ListBinding& list : lists) {
+        if (list.widget->accessibleName().isEmpty())
+            list.widget->setAccessibleName(list.widget->toolTip()); // "Type 1", "Ability 2" …
+    }
+    hsGenRat->setAccessibleName(QStringLiteral("Gender ratio"));
 }
 
 QLineEdit* MainStatsPage::addNumberBox(QWidget* container, QRect rect, TextBoxId id,

@@ -107,6 +107,7 @@ private:
     void buildMiddleColumn();
     void buildRightColumn();
     void buildBottomRow();
+    void nameControls();
     QStringListModel* listModel(ListKind kind);
 
     std::map<ListKind, QStringListModel*> m_listModels;

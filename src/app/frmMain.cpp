@@ -55,12 +55,14 @@ frmMain::frmMain(Services services)
     setCentralWidget(client);
 
     lstPKMN = new QListWidget(client);
+    lstPKMN->setAccessibleName(QStringLiteral("Species"));
     lstPKMN->setGeometry(0, 0, 145, 446);
     lstPKMN->setSelectionMode(QAbstractItemView::SingleSelection);
     lstPKMN->setUniformItemSizes(true);
     lstPKMN->setEnabled(false);
 
     xpTabs = new xpBrennTab(client, m_services.pointer);
+    xpTabs->setAccessibleName(QStringLiteral("Pages"));
     xpTabs->setGeometry(144, 0, 465, 447);
     markContainer(xpTabs);
     markWithoutEnabledState(xpTabs);

@@ -94,10 +94,13 @@ void frmMain::showRecentFiles()
 {
     mnuRecent->clear();
     const QStringList files = m_recent.files();
+    int number = 0;
     for (const QString& path : files) {
-        // An "&" in a path is shown, not taken as an access key.
-        QAction* entry =
-            mnuRecent->addAction(QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        // "&1 path": the number is the access key; an "&" in a path is shown, not taken as one.
+        ++number;
+        const QString shown = QString(path).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* entry = mnuRecent->addAction(
+            number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(shown) : shown);
         connect(entry, &QAction::triggered, this, [this, path] { openRecent(path); });
     }
     mnuRecent->addSeparator();

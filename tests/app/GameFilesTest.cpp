@@ -50,9 +50,9 @@ void expectLists(const frmMain& window, const ShownLists& expected, const char* 
 }
 
 const ShownLists kDiamondPearlLists{498, 465, QStringLiteral("???"), QStringLiteral("SecretPotion"),
-                                    QStringLiteral("De Fog")};
+                                    QStringLiteral("Defog")};
 const ShownLists kPlatinumLists{505, 468, QStringLiteral("Griseous Orb"),
-                                QStringLiteral("Secret Key"), QStringLiteral("De Fog")};
+                                QStringLiteral("Secret Key"), QStringLiteral("Defog")};
 const ShownLists kHeartGoldLists{505, 537, QStringLiteral("Griseous Orb"),
                                  QStringLiteral("Enigma Stone"), QStringLiteral("Whirlpool")};
 

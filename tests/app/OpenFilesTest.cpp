@@ -26,23 +26,28 @@ QString path(const std::filesystem::path& file)
     return QString::fromStdString(file.string());
 }
 
-// The captions of File > Open Recent's file entries, newest first.
+// The captions of File > Open Recent's file entries, newest first, without the access key
+// each has in front ("&1 ", "&2 " …, checked here).
 QStringList recentEntries(const frmMain& window)
 {
     QStringList entries;
     for (const QAction* action : window.mnuRecent->actions()) {
         if (action->isSeparator())
             break;
-        entries.push_back(action->text());
+        const QString key = QStringLiteral("&%1 ").arg(entries.size() + 1);
+        EXPECT_TRUE(action->text().startsWith(key)) << action->text().toStdString();
+        entries.push_back(action->text().mid(key.size()));
     }
     return entries;
 }
 
 QAction* recentAction(const frmMain& window, const QString& caption)
 {
-    for (QAction* action : window.mnuRecent->actions()) {
-        if (action->text() == caption)
-            return action;
+    const QList<QAction*> actions = window.mnuRecent->actions();
+    for (int i = 0; i < actions.size(); ++i) {
+        const QString key = QStringLiteral("&%1 ").arg(i + 1);
+        if (actions[i]->text() == caption || actions[i]->text() == key + caption)
+            return actions[i];
     }
     return nullptr;
 }
