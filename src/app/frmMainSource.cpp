@@ -44,8 +44,17 @@ void frmMain::setUpSourceDisplay()
     lblSource = new QLabel(this);
     lblSource->setTextFormat(Qt::PlainText);
     lblSource->setContentsMargins(4, 0, 6, 0);
-    // On the right, beside the transient messages, which never hide it.
+    // On the right, beside the transient messages. A message too long for the room left of it
+    // has the whole bar while it is shown, instead of being cut off where the note begins;
+    // one longer than the bar can still be read whole in its tool tip.
     statusBar()->addPermanentWidget(lblSource);
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& message) {
+        statusBar()->setToolTip(message);
+        const int room = statusBar()->width() - lblSource->sizeHint().width() -
+                         3 * statusBar()->fontMetrics().averageCharWidth();
+        lblSource->setVisible(message.isEmpty() ||
+                              statusBar()->fontMetrics().horizontalAdvance(message) <= room);
+    });
 }
 
 std::optional<frmMain::ChosenSource> frmMain::sourceToOpen(const QString& path)

@@ -293,6 +293,17 @@ TEST_F(GameFilesTest, TheStatusBarNoteStaysBesideTheMessages)
     EXPECT_TRUE(window->lblSource->toolTip().contains(path));
     EXPECT_TRUE(
         window->lblSource->toolTip().contains(QStringLiteral("Platinum cartridge image CPUE")));
+
+    // A message that would meet the note has the bar to itself while it is shown.
+    const QString longer = QStringLiteral("Read-only: cannot open for writing: Read-only file "
+                                          "system. The species can be viewed, not saved.");
+    window->statusBar()->showMessage(longer);
+    EXPECT_FALSE(window->lblSource->isVisible());
+    EXPECT_EQ(window->statusBar()->toolTip(), longer);
+    window->statusBar()->clearMessage();
+    EXPECT_TRUE(window->lblSource->isVisible());
+    window->statusBar()->showMessage(QStringLiteral("short"));
+    EXPECT_TRUE(window->lblSource->isVisible());
 }
 
 TEST_F(GameFilesTest, AFileOpenedAnywayIsNotedAsSuch)
