@@ -177,7 +177,7 @@ void savePlanned(const ListRecords& read, const std::vector<PlannedRecord>& plan
     }
     SaveProgress progress;
     try {
-        saveRecords(read.file(), writes, {false, false}, progress);
+        saveRecords(read.file(), writes, {false, false}, progress, read.source.confirmed);
     } catch (const FileAccessError& failure) {
         std::vector<std::string> savedNames, notSaved;
         for (std::size_t i = 0; i < positions.size(); ++i) {

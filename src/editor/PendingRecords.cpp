@@ -250,7 +250,7 @@ std::vector<int> PendingRecords::saveTogether(const std::vector<int>& entries,
     std::size_t written = writes.size();
     std::vector<int> oneByOne;
     try {
-        saveRecords(m_source.path, writes, {false, false}, progress);
+        saveRecords(m_source.path, writes, {false, false}, progress, m_source.confirmed);
     } catch (const FileAccessError& failure) {
         // A record refused before the first write (another program changed it): the records
         // are saved one by one, each saying why it cannot be. A failure of the file (not
@@ -307,7 +307,7 @@ SaveAllResult PendingRecords::save(const std::vector<int>& entries)
         try {
             markSaved(e,
                       saveRecord(m_source.path, recordOffset(e), *entry.reference, *entry.pending,
-                                 {false, false}),
+                                 {false, false}, m_source.confirmed),
                       result);
         } catch (const FileAccessError& failure) {
             result.failed.emplace_back(e, failure.reason());
