@@ -374,9 +374,16 @@ void SpeciesSource::resolveAgain()
         confirmed = again.source->confirmed;
         return;
     }
+    // An image of another game at the same path says so.
+    const bool otherImage =
+        kind == SourceKind::CartridgeImage && again.source && again.source->gameCode != gameCode;
+    const std::string now =
+        again.status == SourceResolution::Status::Opened
+            ? (otherImage ? "it now holds another game's image" : "its records lie elsewhere now")
+            : again.reason;
     throw FileAccessError(path, 0, "the file is no longer the one that was opened",
-                          "another file was put in its place or its length changed; open it "
-                          "again");
+                          "another file was put in its place, or it was rewritten or cut (" + now +
+                              "); open it again");
 }
 
 } // namespace morvane
