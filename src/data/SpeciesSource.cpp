@@ -138,6 +138,13 @@ SourceResolution resolveImage(ByteSource& bytes, const std::string& path,
     if (const std::optional<std::string> why = image->whyNotWritable(*id)) {
         return refused(prefix + *why);
     }
+    // Every command and the window take the same answer here, rather than some reading what
+    // the record routines (positions in 32 bits) cannot reach.
+    if (file->start + archive->recordsEnd() > std::numeric_limits<std::int32_t>::max()) {
+        return refused(prefix + "its species records lie at " + hex(file->start) +
+                       ", beyond the first 2 GB of the file, where Morvane cannot read or write "
+                       "records.");
+    }
     SpeciesSource source{
         path,
         SourceKind::CartridgeImage,
@@ -266,12 +273,11 @@ const Game& SpeciesSource::editedGame() const
 {
     const Game* const lists = listsGame();
     if (lists == nullptr) {
-        throw std::invalid_argument(path + ": the game of the file must be chosen first");
+        throw std::invalid_argument("the game of the file must be chosen first");
     }
     const std::int64_t end = firstRecord + std::int64_t{RecordLayout::kRecordSize} * memberCount;
     if (firstRecord < 0 || end >= std::numeric_limits<std::int32_t>::max()) {
-        throw std::invalid_argument(path +
-                                    ": the species records lie beyond the first 2 GB of the file");
+        throw std::invalid_argument("the species records lie beyond the first 2 GB of the file");
     }
     return *lists;
 }

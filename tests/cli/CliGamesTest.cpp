@@ -198,6 +198,26 @@ TEST_F(CliGames, GameCodeMemberCountAndGameOption)
         << unknown.err;
 }
 
+// The records routines count positions in 32 bits: an image whose species records lie past
+// 2 GB is refused by every command alike, the file named once.
+TEST_F(CliGames, RecordsBeyondTwoGigabytesAreRefusedByEveryCommandAlike)
+{
+    const fs::path path = dir.path() / "far.nds";
+    test::gameImage(game(GameId::Diamond)).dataAt(std::int64_t{1} << 31).write(path);
+    const std::string file = path.string();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"check", file},
+                                                 {"export", file},
+                                                 {"show", file, "0"},
+                                                 {"set", file, "0", "hp=9"}}) {
+        const auto run = runCli(args, dir.path());
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_NE(run.err.find("beyond the first 2 GB of the file"), std::string::npos)
+            << args[0] << ": " << run.err;
+        EXPECT_EQ(run.err.find(file), run.err.rfind(file)) << args[0] << ": " << run.err;
+        EXPECT_EQ(run.out, "") << args[0];
+    }
+}
+
 TEST_F(CliGames, ShowSetExportAndImportOnTheImageOfEachGame)
 {
     for (const GameId id : kGames) {
