@@ -1,6 +1,5 @@
 #include "Cli.h"
 
-#include "Backup.h"
 #include "BoxNumbers.h"
 #include "BulkEdit.h"
 #include "CliErrors.h"
@@ -167,12 +166,13 @@ int setCommand(const CommandLine& line, CliStreams& io)
                       "\" passes --where. Nothing was written.");
     }
     const std::vector<PlannedRecord> plan = planEdits(read, edits, false);
-    if (line.backup) { // only once the edit is known to be taken
-        backUp(file);
-    }
-    savePlanned(read, plan);
+    // The copy only once the edit is known to be taken.
+    const std::optional<std::string> notFlushed = savePlanned(read, plan, line.backup);
     listChanges(io.out, game, plan);
     reportNotes(io.err, file, game, plan);
+    if (notFlushed) {
+        throw Refusal(*notFlushed);
+    }
     return 0;
 }
 
@@ -189,11 +189,11 @@ int importCommand(const CommandLine& line, CliStreams& io)
     // the input stops the import with nothing written.
     const ListRecords read = readListRecordsOf(source, line.force);
     const std::vector<PlannedRecord> plan = planEdits(read, edits, true);
-    if (line.backup) {
-        backUp(file);
-    }
-    savePlanned(read, plan);
+    const std::optional<std::string> notFlushed = savePlanned(read, plan, line.backup);
     reportNotes(io.err, file, game, plan);
+    if (notFlushed) {
+        throw Refusal(*notFlushed);
+    }
     return 0;
 }
 

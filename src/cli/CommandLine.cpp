@@ -149,6 +149,9 @@ std::string usageMessage(const CLI::ParseError& error)
         // A flag is named without its dashes.
         const OptionName* known = knownOption(subject);
         known = known != nullptr ? known : knownOption("--" + subject);
+        if (known != nullptr && what.find(": At Most ") != std::string::npos) {
+            return std::string(known->shown) + " was given more than once; give it once";
+        }
         if (known != nullptr) {
             return std::string(known->shown) + (what.find("flag override") != std::string::npos
                                                     ? " takes no value"

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace morvane::detail {
 namespace {
@@ -73,6 +74,26 @@ const FaultPlan* plannedFault(FaultPlan::Access access)
 void setFaultPlan(std::optional<FaultPlan> plan)
 {
     seam() = Seam{plan, 0};
+}
+
+namespace {
+std::function<void(SaveStage)>& saveHook()
+{
+    static std::function<void(SaveStage)> hook;
+    return hook;
+}
+} // namespace
+
+void setSaveHook(std::function<void(SaveStage)> hook)
+{
+    saveHook() = std::move(hook);
+}
+
+void runSaveHook(SaveStage stage)
+{
+    if (saveHook()) {
+        saveHook()(stage);
+    }
 }
 
 DataFile::DataFile(const std::string& path, Mode mode, std::int32_t position)

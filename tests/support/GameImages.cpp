@@ -2,6 +2,7 @@
 
 #include "NarcArchive.h"
 
+#include <algorithm>
 #include <string>
 
 namespace morvane::test {
@@ -54,6 +55,15 @@ NdsImageBuilder gameImage(const Game& game, std::vector<std::uint8_t> speciesArc
     if (game.id == GameId::HeartGold || game.id == GameId::SoulSilver) {
         image.file("a/0/0/3", std::vector<std::uint8_t>(8, 0x55));
     }
+    return image;
+}
+
+std::vector<std::uint8_t> withGameCode(std::vector<std::uint8_t> image, const char* code)
+{
+    std::copy_n(code, 4, image.begin() + 12);
+    const std::uint16_t crc = headerCrc(image, 0x15E);
+    image[0x15E] = static_cast<std::uint8_t>(crc & 0xFF);
+    image[0x15F] = static_cast<std::uint8_t>(crc >> 8);
     return image;
 }
 

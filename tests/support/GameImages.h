@@ -30,4 +30,9 @@ NdsImageBuilder gameImage(const Game& game, int members = 0);
 // The same image around this species archive.
 NdsImageBuilder gameImage(const Game& game, std::vector<std::uint8_t> speciesArchive);
 
+// The same image under another game code (the header's CRC made to match): Diamond's image
+// as Pearl's, say, whose unused copy of Diamond's species file then lies where Diamond's own
+// did, with the same bytes, as on the real cartridges.
+std::vector<std::uint8_t> withGameCode(std::vector<std::uint8_t> image, const char* code);
+
 } // namespace morvane::test
