@@ -14,31 +14,34 @@ namespace morvane::cli {
 // addOption() (CommandLine.cpp); a command takes it by listing it in its table entry.
 enum class Option
 {
-    Json,         // --json
-    Format,       // --format json|csv
-    Output,       // -o OUT, --output OUT
-    Force,        // --force
-    TmColumns,    // --tm-columns
-    Where,        // --where KEY=VALUE
-    Game,         // --game diamond|pearl|platinum|heartgold|soulsilver
-    Backup,       // --backup
-    PatchFormat,  // --format bps|xdelta
-    OutputNeeded, // -o OUT, --output OUT, which the command cannot do without
+    Json,      // --json
+    Format,    // --format json|csv
+    Output,    // -o OUT, --output OUT
+    Force,     // --force
+    TmColumns, // --tm-columns
+    Where,     // --where KEY=VALUE
+    Game,      // --game diamond|pearl|platinum|heartgold|soulsilver
+    Backup,    // --backup
+    // --format bps|xdelta
+    PatchFormat,
+    // -o OUT, --output OUT, which the command cannot do without
+    OutputNeeded,
 };
 
 struct CommandLine
 {
     std::string command;
     std::vector<std::string> operands;
-    bool json = false;                      // --json
-    std::optional<std::string> format;      // --format json|csv
-    std::optional<std::string> output;      // -o OUT, --output OUT
-    bool force = false;                     // --force
-    bool tmColumns = false;                 // --tm-columns
-    std::vector<std::string> where;         // --where KEY=VALUE, each given
-    std::optional<std::string> game;        // --game NAME, as given (checked when parsed)
-    bool backup = false;                    // --backup
-    std::optional<std::string> patchFormat; // --format bps|xdelta (patch, apply-patch)
+    bool json = false;                 // --json
+    std::optional<std::string> format; // --format json|csv
+    std::optional<std::string> output; // -o OUT, --output OUT
+    bool force = false;                // --force
+    bool tmColumns = false;            // --tm-columns
+    std::vector<std::string> where;    // --where KEY=VALUE, each given
+    std::optional<std::string> game;   // --game NAME, as given (checked when parsed)
+    bool backup = false;               // --backup
+    // --format bps|xdelta (patch, apply-patch)
+    std::optional<std::string> patchFormat;
 };
 
 struct CliStreams

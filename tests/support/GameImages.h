@@ -30,4 +30,11 @@ NdsImageBuilder gameImage(const Game& game, int members = 0);
 // The same image around this species archive.
 NdsImageBuilder gameImage(const Game& game, std::vector<std::uint8_t> speciesArchive);
 
+// `image` after a file of it grew the way the editor grows one: its new bytes written at the
+// first 0x200 boundary past the end of every file (the image grows when there is no room), its
+// allocation entry pointing there, and the header's used size (0x80) and CRC updated. The old
+// bytes stay where they were.
+std::vector<std::uint8_t> withFileMoved(std::vector<std::uint8_t> image, int fileId,
+                                        const std::vector<std::uint8_t>& grown);
+
 } // namespace morvane::test
