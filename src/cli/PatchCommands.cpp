@@ -94,15 +94,26 @@ std::string temporaryFor(const OutputFile& out, const std::string& name)
     return out.temporaryPath();
 }
 
-// xdelta3's own words for a failure: its last line.
-std::string lastLine(std::string text)
+// xdelta3's own words for a failure, its lines joined.
+std::string xdeltaSaid(const std::string& errors)
 {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-        text.pop_back();
+    std::string said;
+    std::size_t start = 0;
+    while (start < errors.size()) {
+        const std::size_t end = std::min(errors.find('\n', start), errors.size());
+        std::string line = errors.substr(start, end - start);
+        start = end + 1;
+        if (line.starts_with("xdelta3: ")) {
+            line.erase(0, 9);
+        }
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) {
+            line.pop_back();
+        }
+        if (!line.empty()) {
+            said += (said.empty() ? "" : "; ") + line;
+        }
     }
-    const std::size_t start = text.rfind('\n');
-    text = start == std::string::npos ? text : text.substr(start + 1);
-    return text.empty() ? std::string("no message") : text;
+    return said.empty() ? std::string("nothing") : said;
 }
 
 void runXdelta(const std::string& program, const std::vector<std::string>& args,
@@ -111,7 +122,8 @@ void runXdelta(const std::string& program, const std::vector<std::string>& args,
     // XDELTA holds default options for xdelta3; what we run must not depend on it.
     const ProgramRun run = runProgram(program, args, {"XDELTA"});
     if (run.status != 0) {
-        throw Refusal(failure + ": xdelta3 said: " + lastLine(run.errors) + "." + kNothingWritten);
+        throw Refusal(failure + " (xdelta3 said: " + xdeltaSaid(run.errors) + ")." +
+                      kNothingWritten);
     }
 }
 
@@ -140,10 +152,11 @@ void makeXdelta(const CommandLine& line, const std::string& original, const std:
     const std::string program = xdeltaProgram();
     OutputFile out(*line.output);
     const std::string temporary = temporaryFor(out, *line.output);
-    runXdelta(
-        program,
-        {"-e", "-f", "-s", fileOperand(original), fileOperand(modified), fileOperand(temporary)},
-        "xdelta3 could not make the patch");
+    // -A: no application header, which would carry the files' names into a shared patch.
+    runXdelta(program,
+              {"-e", "-A", "-f", "-s", fileOperand(original), fileOperand(modified),
+               fileOperand(temporary)},
+              "xdelta3 could not make the patch");
     if (!rebuilds(program, original, temporary, modified)) {
         throw Refusal("the patch xdelta3 made does not rebuild " + modified + "." +
                       kNothingWritten);
