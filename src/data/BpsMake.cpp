@@ -5,8 +5,10 @@
 #include "LittleEndian.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <future>
 
 namespace morvane::bps {
 namespace {
@@ -170,13 +172,14 @@ class AnchorIndex
 public:
     explicit AnchorIndex(std::uint64_t largest)
     {
-        constexpr std::uint64_t kMaxBlocks = std::uint64_t{1} << 19;
+        constexpr std::uint64_t kMaxBlocks = std::uint64_t{1} << 18;
         m_blockShift = 6;
         while ((largest >> m_blockShift) > kMaxBlocks) {
             ++m_blockShift;
         }
         const std::uint64_t blocks = std::max<std::uint64_t>(largest >> m_blockShift, 1024);
-        m_slots.assign(std::bit_ceil(blocks), 0);
+        // Twice as many slots as blocks, so that most of the early anchors are still there.
+        m_slots.assign(std::bit_ceil(blocks) * 2, 0);
     }
     std::uint64_t blockSize() const { return std::uint64_t{1} << m_blockShift; }
 
@@ -257,7 +260,8 @@ class PatchMaker
 {
 public:
     PatchMaker(morvane::detail::DataFile& source, morvane::detail::DataFile& target, ByteSink& sink)
-        : m_sourceSize(static_cast<std::uint64_t>(source.size())),
+        : m_sourceFile(source), m_targetFile(target),
+          m_sourceSize(static_cast<std::uint64_t>(source.size())),
           m_targetSize(static_cast<std::uint64_t>(target.size())), m_source(source, m_sourceSize),
           m_target(target, m_targetSize), m_sourceCopies(source, m_sourceSize),
           m_targetCopies(target, m_targetSize), m_index(std::max(m_sourceSize, m_targetSize)),
@@ -271,13 +275,18 @@ public:
         m_out.number(m_sourceSize);
         m_out.number(m_targetSize);
         m_out.number(0); // no metadata
+        // The CRC-32s are worked out beside the comparison, each over its own reads.
+        auto sourceCrc = std::async(std::launch::async,
+                                    [this] { return detail::crcOf(m_sourceFile, m_sourceSize); });
+        auto targetCrc = std::async(std::launch::async,
+                                    [this] { return detail::crcOf(m_targetFile, m_targetSize); });
         std::uint64_t t = 0;
         while (t < m_targetSize) {
             t += step(t, m_target.view(t, kLookahead));
         }
-        const std::uint32_t targetCrc = m_target.finish();
-        const std::uint32_t sourceCrc = m_source.finish();
-        m_out.finish(sourceCrc, targetCrc);
+        m_target.finish();
+        m_source.finish();
+        m_out.finish(sourceCrc.get(), targetCrc.get());
         return {m_sourceSize, m_targetSize, m_out.size()};
     }
 
@@ -399,15 +408,23 @@ private:
     Copy extendBack(Copy copy)
     {
         const std::span<const std::uint8_t> literal = m_out.literal();
+        morvane::detail::DataFile& file =
+            copy.kind == Action::SourceCopy ? m_sourceFile : m_targetFile;
+        std::array<std::uint8_t, 4096> before{};
         std::size_t back = 0;
-        while (back < literal.size() && back < copy.from && back < m_index.blockSize()) {
-            const std::uint64_t at = copy.from - back - 1;
-            const auto piece =
-                (copy.kind == Action::SourceCopy ? m_sourceCopies : m_targetCopies).view(at, 1);
-            if (piece.empty() || piece[0] != literal[literal.size() - back - 1]) {
+        while (back < literal.size() && back < copy.from) {
+            const auto count = static_cast<std::size_t>(
+                std::min<std::uint64_t>({before.size(), literal.size() - back, copy.from - back}));
+            detail::readExactly(file, copy.from - back - count, before.data(), count);
+            std::size_t same = 0;
+            while (same < count &&
+                   before[count - 1 - same] == literal[literal.size() - 1 - back - same]) {
+                ++same;
+            }
+            back += same;
+            if (same < count) {
                 break;
             }
-            ++back;
         }
         m_out.dropLiteral(back);
         return {copy.kind, copy.from - back, copy.count + back, back};
@@ -426,6 +443,8 @@ private:
         return Copy{Action::TargetCopy, t - 1, count};
     }
 
+    morvane::detail::DataFile& m_sourceFile;
+    morvane::detail::DataFile& m_targetFile;
     std::uint64_t m_sourceSize;
     std::uint64_t m_targetSize;
     SequentialReader m_source;

@@ -48,7 +48,6 @@ void SequentialReader::fill()
         std::min<std::uint64_t>(m_buffer.size() - m_length, m_size - m_base - m_length));
     std::uint8_t* at = m_buffer.data() + m_length;
     readExactly(m_file, m_base + m_length, at, room);
-    m_crc = crc32(m_crc, at, room);
     m_length += room;
 }
 
@@ -72,17 +71,11 @@ std::span<const std::uint8_t> SequentialReader::view(std::uint64_t pos, std::siz
                                                            m_length - (pos - m_base));
 }
 
-std::uint32_t SequentialReader::finish()
+void SequentialReader::finish()
 {
-    while (m_base + m_length < m_size) {
-        m_base += m_length;
-        m_length = 0;
-        fill();
-    }
     if (static_cast<std::uint64_t>(m_file.size()) != m_size) {
         changedWhileRead(m_file);
     }
-    return m_crc;
 }
 
 RandomReader::RandomReader(morvane::detail::DataFile& file, std::uint64_t size)

@@ -12,7 +12,7 @@ namespace morvane::bps::detail {
 inline constexpr std::size_t kSequentialChunk = std::size_t{1} << 20;
 inline constexpr std::size_t kRandomChunk = std::size_t{64} << 10;
 
-// A file read front to back exactly once, in large pieces, its CRC-32 kept on the way.
+// A file read front to back exactly once, in large pieces.
 class SequentialReader
 {
 public:
@@ -21,8 +21,8 @@ public:
     // The buffered bytes from `pos` on: at least `want` of them unless the file ends first.
     // `pos` never goes back (within the file); the bytes it skips are still read.
     std::span<const std::uint8_t> view(std::uint64_t pos, std::size_t want);
-    // Reads what is left; the CRC-32 of the whole file. Throws when its size changed.
-    std::uint32_t finish();
+    // Throws when the file's size changed since it was opened.
+    void finish();
 
 private:
     void fill();
@@ -32,7 +32,6 @@ private:
     std::vector<std::uint8_t> m_buffer;
     std::uint64_t m_base = 0;
     std::size_t m_length = 0;
-    std::uint32_t m_crc = 0;
 };
 
 // Reads anywhere in a file through one small cached piece.

@@ -198,9 +198,10 @@ TEST(Crc32, GivesTheCheckValuesAndTheSameInPiecesAsWhole)
     EXPECT_EQ(crcOf(check), 0xCBF43926U);
     EXPECT_EQ(crcOf(textBytes("ABCDEFGH")), 0x68DCB61CU);
     EXPECT_EQ(crcOf({}), 0U);
-    // Lengths on both sides of the 64-byte folding and its 16-byte steps, at odd addresses.
+    // Lengths on both sides of the 64- and 256-byte foldings and their steps, at odd addresses.
     const Bytes data = randomBytes(5000, 7);
-    for (const std::size_t length : {1U, 15U, 63U, 64U, 65U, 79U, 80U, 127U, 128U, 4099U}) {
+    for (const std::size_t length : {1U, 15U, 63U, 64U, 65U, 79U, 80U, 127U, 128U, 255U, 256U, 257U,
+                                     304U, 320U, 511U, 512U, 1000U, 4099U}) {
         std::uint32_t bytewise = 0;
         for (std::size_t i = 0; i < length; ++i) {
             bytewise = crc32(bytewise, data.data() + 3 + i, 1);
