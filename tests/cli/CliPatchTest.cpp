@@ -19,10 +19,7 @@ namespace fs = std::filesystem;
 using test::runCli;
 using Bytes = std::vector<std::uint8_t>;
 
-const std::vector<GameId> kGames = {GameId::Diamond, GameId::Pearl, GameId::Platinum,
-                                    GameId::HeartGold, GameId::SoulSilver};
-
-bool contains(const std::string& text, const std::string& part)
+bool contains(const std::string& text, std::string_view part)
 {
     return text.find(part) != std::string::npos;
 }
@@ -97,8 +94,7 @@ protected:
 
 TEST_F(CliPatch, RoundTripsOnEveryGameWithCopiesOfTheMovedFile)
 {
-    for (const GameId id : kGames) {
-        const Game& g = game(id);
+    for (const Game& g : allGames()) {
         writeImages(g);
         const test::CliRun made =
             runCli({"patch", "orig.nds", "mod.nds", "-o", "hack.bps"}, dir.path());
