@@ -1,6 +1,8 @@
 // patch and apply-patch as the real tool: round trips on images of each game with changed
 // records and a file moved past the used size, the output put in place only when it is right,
 // and xdelta through xdelta3.
+#include "BpsPatch.h"
+#include "Crc32.h"
 #include "GameImages.h"
 #include "LittleEndian.h"
 #include "NarcFixture.h"
@@ -149,12 +151,31 @@ TEST_F(CliPatch, AWrongImageOrADamagedPatchWritesNothing)
     };
     Bytes flipped = good;
     flipped[flipped.size() / 2] ^= 0x10;
+    // Well formed and with the right CRCs, but its last action writes past the target's end,
+    // after all of the image has been written.
+    const Bytes original = test::readAll(path("orig.nds"));
+    Bytes overlong = {'B', 'P', 'S', '1'};
+    for (const std::uint64_t number : {original.size(), original.size(), std::size_t{0},
+                                       (original.size() - 1) << 2, std::size_t{1}}) {
+        bps::appendNumber(overlong, number);
+    }
+    overlong.push_back('x');
+    const std::uint32_t crc = crc32(0, original.data(), original.size());
+    const auto put = [&overlong](std::uint32_t value) {
+        overlong.resize(overlong.size() + 4);
+        LittleEndian::put32(overlong, overlong.size() - 4, value);
+    };
+    put(crc); // of the source
+    put(crc); // of the target
+    put(crc32(0, overlong.data(), overlong.size()));
     const std::vector<Case> cases = {
         {"another image", "mod.nds", good, "bad.bps is for another image: it was made for one of "},
         {"an edited image", "edited.nds", good,
          "bad.bps is for another image: it was made for one whose CRC-32 is "},
         {"cut short", "orig.nds", Bytes(good.begin(), good.end() - 7), "bad.bps is damaged: "},
         {"a changed byte", "orig.nds", flipped, "bad.bps is damaged: its CRC-32 does not match"},
+        {"an action past the end", "orig.nds", overlong,
+         "bad.bps is damaged: an action writes past the end of the target"},
         {"no patch", "orig.nds", Bytes(40, 'x'), "bad.bps is not a BPS patch"},
         {"an xdelta patch", "orig.nds", Bytes{0xD6, 0xC3, 0xC4, 0x00, 0x00, 0x05},
          "bad.bps is an xdelta (VCDIFF) patch: apply it with --format xdelta"},
