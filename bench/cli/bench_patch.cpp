@@ -12,6 +12,7 @@
 #include "LittleEndian.h"
 #include "MedianReporter.h"
 #include "OutputFile.h"
+#include "SampleArchive.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -76,7 +77,7 @@ private:
             const std::uint64_t word = random();
             std::memcpy(rom.data() + i, &word, 8);
         }
-        test::NdsImageBuilder builder = test::gameImage(g);
+        test::NdsImageBuilder builder = test::gameImage(g, cli::sampleArchive(g));
         builder.file("data/rom.bin", std::move(rom)).imageSize(size);
         builder.write(orig(size));
         Bytes image = builder.bytes();

@@ -17,11 +17,12 @@ using detail::RandomReader;
 using detail::SequentialReader;
 
 constexpr std::size_t kLookahead = std::size_t{64} << 10; // what one step may look at
-constexpr std::size_t kAnchor = 16;         // bytes hashed to find data moved elsewhere
-constexpr std::uint64_t kMinCopy = kAnchor; // a copy found by its anchor is at least this
-constexpr std::uint64_t kMinResumed = 4;    // a copy resumed at its last distance
-constexpr std::uint64_t kMinRun = 8;        // a run of one byte worth a TargetCopy
-constexpr std::uint64_t kMinSplit = 3;      // equal bytes worth ending new data for
+constexpr std::size_t kAnchor = 16;            // bytes hashed to find data moved elsewhere
+constexpr std::uint64_t kMinCopy = kAnchor;    // a copy found by its anchor is at least this
+constexpr std::uint64_t kMinResumed = 4;       // a copy resumed at its last distance
+constexpr std::uint64_t kMinRun = 8;           // a run of one byte worth a TargetCopy
+constexpr std::uint64_t kMinSplit = 3;         // equal bytes worth ending new data for
+constexpr std::uint64_t kLongAgreement = 4096; // a SourceRead no copy is looked for against
 constexpr std::size_t kLiteralPiece = std::size_t{64} << 10;
 
 enum class Action : std::uint8_t
@@ -299,21 +300,27 @@ private:
             const std::span<const std::uint8_t> there = m_source.view(t, kLookahead);
             indexSource(t, there);
             same = commonPrefix(here, there);
-            if (same >= 32) {
+            if (same >= kLongAgreement) {
                 return take(t, {Action::SourceRead, t, same}, here);
             }
         }
-        std::optional<Copy> best;
-        if (m_last) {
-            best = resumed(t, here);
+        // Inside a moved file the old bytes at the same place may agree for a stretch (both
+        // zeros, say): the copy going on is then the longer action.
+        // The copy going on and one found by its anchor, the longer taken: a copy can follow a
+        // look-alike (another copy of the same archive) until a better one shows itself.
+        std::optional<Copy> best = m_last ? resumed(t, here) : std::nullopt;
+        const std::optional<Copy> found = here.size() >= kAnchor ? anchored(t, here) : std::nullopt;
+        const bool takeFound = found && (!best || found->count > best->count);
+        if (takeFound) {
+            best = found;
         }
         // A byte or two that happen to agree inside new data are not worth two more actions.
         if (same > 0 && (!best || best->count <= same) &&
             (same >= kMinSplit || m_out.literal().empty())) {
             return take(t, {Action::SourceRead, t, same}, here);
         }
-        if (!best && here.size() >= kAnchor) {
-            best = anchored(t, here);
+        if (takeFound) {
+            best = extendBack(*best);
         }
         if (!best && t > 0) {
             best = run(t, here);
@@ -401,7 +408,7 @@ private:
         if (count < kMinCopy) {
             return std::nullopt;
         }
-        return extendBack({kind, found->offset, count});
+        return Copy{kind, found->offset, count};
     }
 
     // A copy found at its anchor may have started within the new bytes just before it.
