@@ -11,6 +11,7 @@
 #include "HexFunctions.h"
 #include "ImportInput.h"
 #include "OutputFile.h"
+#include "PatchCommands.h"
 #include "RecordFile.h"
 #include "RecordJson.h"
 #include "RecordReader.h"
@@ -285,6 +286,16 @@ const std::vector<Command>& commands()
          "write a sample species file of --game (Diamond by default)",
          {O::Game},
          [](const CommandLine& l, CliStreams&) { return makeSampleCommand(l); }},
+        {"patch",
+         "ORIGINAL MODIFIED",
+         "write a patch (BPS by default) that turns ORIGINAL into MODIFIED",
+         {O::OutputNeeded, O::PatchFormat},
+         patchCommand},
+        {"apply-patch",
+         "IMAGE PATCH",
+         "write IMAGE patched (OUT may be IMAGE), once the result is checked",
+         {O::OutputNeeded, O::PatchFormat},
+         applyPatchCommand},
         {"help", "[COMMAND]", "this text, or the options of COMMAND", {}, helpCommand},
     };
     return table;

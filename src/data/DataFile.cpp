@@ -3,6 +3,7 @@
 #include "HexFunctions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,7 +42,7 @@ const char* kindOf(mode_t mode)
 struct Seam
 {
     std::optional<FaultPlan> plan;
-    int seen = 0;
+    std::atomic<int> seen = 0; // counted from more than one thread (a patch's CRCs)
 };
 Seam& seam()
 {
@@ -73,7 +74,9 @@ const FaultPlan* plannedFault(FaultPlan::Access access)
 
 void setFaultPlan(std::optional<FaultPlan> plan)
 {
-    seam() = Seam{plan, 0};
+    Seam& s = seam();
+    s.plan = plan;
+    s.seen = 0;
 }
 
 namespace {
