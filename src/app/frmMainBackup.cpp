@@ -45,7 +45,8 @@ frmMain::BackupWay frmMain::backUpOpenFile(bool stage, QString& failure, QString
                     ? makeStageBackup(file.toStdString(), folder.toStdString(), std::time(nullptr))
                     : keepBackup(file.toStdString(), folder.toStdString());
             m_memory.setBackupFolder(file, folder);
-            made = fromUtf8(copy.path);
+            // Only a copy written now is this call's: one kept in its place is not.
+            made = copy.status == BackupCopy::Status::Made ? fromUtf8(copy.path) : QString();
             m_backupNote = fromUtf8(copy.note);
             return BackupWay::Copied;
         } catch (const BackupRefused& refused) {
@@ -90,6 +91,7 @@ frmMain::BackupWay frmMain::backUpOpenFile(bool stage, QString& failure, QString
 bool frmMain::keepImageCopy(QString& failure)
 {
     m_backupNote.clear();
+    m_copyMadeForSave.clear();
     if (m_editor.source().kind != SourceKind::CartridgeImage)
         return true;
     const QString image = fromUtf8(m_editor.source().path);
@@ -129,6 +131,7 @@ bool frmMain::keepImageCopy(QString& failure)
     switch (backUpOpenFile(false, failure, made)) {
     case BackupWay::Copied:
         m_memory.setBackupMade(image);
+        m_copyMadeForSave = made; // removed again when the save then writes nothing
         return true;
     case BackupWay::WithoutCopy:
         return true;
@@ -144,7 +147,7 @@ void frmMain::mnuBackUpNow_Click()
         return;
     QString failure;
     QString made;
-    if (backUpOpenFile(true, failure, made) == BackupWay::Copied)
+    if (backUpOpenFile(true, failure, made) == BackupWay::Copied && !made.isEmpty())
         statusBar()->showMessage(
             QStringLiteral("Copied %1 to %2").arg(QFileInfo(NarcPath()).fileName(), made),
             kStatusMessageMs);

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -165,6 +166,36 @@ void frmMain::fillGameLists()
     }
     for (int flag = 0; flag < TmHmPage::kMachineCount; ++flag)
         picTMHM->machines[std::size_t(flag)]->setToolTip(fromUtf8(m_editor.machineMove(flag)));
+}
+
+bool frmMain::confirmSourceBeforeSave(QString& failure)
+{
+    if (!m_sourceDoubtful)
+        return true;
+    SpeciesSource again = m_editor.source();
+    try {
+        again.resolveAgain();
+        if (again.confirmed != m_editor.source().confirmed)
+            throw FileAccessError(again.path, 0, "cannot save",
+                                  "the file was rewritten since it was opened (its header or "
+                                  "species file changed); nothing was written, open it again");
+    } catch (const FileAccessError& error) {
+        failure = fromUtf8(error.reason());
+        showFileError(fromUtf8(again.path), failure);
+        return false;
+    }
+    m_sourceDoubtful = false;
+    return true;
+}
+
+void frmMain::dropCopyOfRefusedSave(QString& failure)
+{
+    if (m_copyMadeForSave.isEmpty())
+        return;
+    if (QFile::remove(m_copyMadeForSave))
+        failure += QStringLiteral(" The copy %1 made for this save was removed.")
+                       .arg(QFileInfo(m_copyMadeForSave).fileName());
+    m_copyMadeForSave.clear();
 }
 
 } // namespace morvane

@@ -10,24 +10,30 @@
 
 namespace morvane::cli {
 
-bool wantsBackup(const CommandLine& line)
+BackupRequest backupRequest(const CommandLine& line, std::ostream& notes)
 {
-    return line.backup || line.backupDir.has_value() || line.backupNew;
+    return {line.backup || line.backupDir.has_value(), line.backupDir, line.backupNew, &notes};
 }
 
-void backUp(const std::string& file, const CommandLine& line, std::ostream& err)
+std::vector<std::string> backUp(const std::string& file, const BackupRequest& request)
 {
-    const std::string folder = line.backupDir.value_or(std::string());
+    const std::string folder = request.folder.value_or(std::string());
+    std::vector<std::string> made;
     try {
-        if (line.backup || line.backupDir) {
+        if (request.keep) {
             const BackupCopy kept = keepBackup(file, folder);
-            if (!kept.note.empty()) {
-                err << file << ": " << kept.note << "\n";
+            if (kept.status == BackupCopy::Status::Made) {
+                made.push_back(kept.path);
+            } else if (!kept.note.empty() && request.notes != nullptr) {
+                *request.notes << file << ": " << kept.note << "\n";
             }
         }
-        if (line.backupNew) {
-            const BackupCopy made = makeStageBackup(file, folder, std::time(nullptr));
-            err << file << ": copied to " << made.path << "\n";
+        if (request.stage) {
+            const BackupCopy copy = makeStageBackup(file, folder, std::time(nullptr));
+            made.push_back(copy.path);
+            if (request.notes != nullptr) {
+                *request.notes << file << ": copied to " << copy.path << "\n";
+            }
         }
     } catch (const BackupRefused& refused) {
         const std::string wayOut =
@@ -40,6 +46,7 @@ void backUp(const std::string& file, const CommandLine& line, std::ostream& err)
         throw Refusal("cannot make the backup of " + file + ": " + error.reason() +
                       "; nothing was written");
     }
+    return made;
 }
 
 } // namespace morvane::cli

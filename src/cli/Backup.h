@@ -4,18 +4,31 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace morvane::cli {
 
 struct CommandLine;
 
-// Whether the command line asks for any copy.
-bool wantsBackup(const CommandLine& line);
+// What the command line asks to keep, and where a backup kept in place of a new one is told.
+struct BackupRequest
+{
+    bool keep = false;                 // --backup (or --backup-dir)
+    std::optional<std::string> folder; // --backup-dir DIR
+    bool stage = false;                // --backup-new
+    std::ostream* notes = nullptr;     // "keeping the existing backup …", "copied to …"
 
-// Makes the copies the command line asks for, before the first write. A backup kept in place
-// of a new one is told on `err`; a copy that cannot be made, or a file in the way of one, is
-// refused with Refusal, naming the way out, and nothing is written.
-void backUp(const std::string& file, const CommandLine& line, std::ostream& err);
+    bool wanted() const { return keep || stage; }
+};
+
+BackupRequest backupRequest(const CommandLine& line, std::ostream& notes);
+
+// Makes the copies asked for, before the first write. An existing backup is kept, never
+// replaced and never multiplied (data/BackupCopy); a copy that cannot be made, or a file in the
+// way of one, is refused with Refusal, naming the way out, and nothing is written. Returns the
+// copies this call made (for a save that then writes nothing to remove).
+std::vector<std::string> backUp(const std::string& file, const BackupRequest& request);
 
 } // namespace morvane::cli

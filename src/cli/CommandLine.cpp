@@ -40,6 +40,10 @@ constexpr OptionName kOptionNames[] = {
      "keep the backup (--backup, --backup-new) in DIR instead of beside FILE"},
     {Option::BackupNew, "--backup-new", "--backup-new", "[--backup-new]",
      "also keep a new copy of FILE as it is now, FILE.YYYYMMDD-HHMMSS.bak"},
+    {Option::PatchFormat, "--format", "--format", "[--format bps|xdelta]",
+     "bps (the default) or xdelta (made and applied by xdelta3, Debian's package xdelta3)"},
+    {Option::OutputNeeded, "-o,--output", "--output", "-o OUT",
+     "the file to write (replaced whole, never half-written)"},
 };
 
 const OptionName& optionName(Option option)
@@ -73,6 +77,9 @@ void addOption(CLI::App& app, Option option, CommandLine& line)
             line.format = v;
         })->type_name("json|csv");
         return;
+    case Option::OutputNeeded:
+        value("-o,--output", [&line](const std::string& v) { line.output = v; })->type_name("OUT");
+        return;
     case Option::Output:
         value("-o,--output", [&line](const std::string& v) { line.output = v; })->type_name("OUT");
         return;
@@ -103,6 +110,11 @@ void addOption(CLI::App& app, Option option, CommandLine& line)
         return;
     case Option::BackupNew:
         app.add_flag("--backup-new", line.backupNew, help)->disable_flag_override();
+        return;
+    case Option::PatchFormat:
+        value("--format", [&line](const std::string& v) {
+            line.patchFormat = v;
+        })->type_name("bps|xdelta");
         return;
     }
 }
@@ -157,6 +169,9 @@ std::string usageMessage(const CLI::ParseError& error)
         // A flag is named without its dashes.
         const OptionName* known = knownOption(subject);
         known = known != nullptr ? known : knownOption("--" + subject);
+        if (known != nullptr && what.find(": At Most ") != std::string::npos) {
+            return std::string(known->shown) + " was given more than once; give it once";
+        }
         if (known != nullptr) {
             return std::string(known->shown) + (what.find("flag override") != std::string::npos
                                                     ? " takes no value"
@@ -279,7 +294,7 @@ std::string manualPage(const std::vector<Command>& commands, const std::string& 
                        "\" \"User Commands\"\n"
                        ".SH NAME\n"
                        "morvane\\-cli \\- list, show, export, import and set the species data "
-                       "of the Generation IV Pok\\['e]mon games\n"
+                       "of the Generation IV Pok\\['e]mon games, and patch their images\n"
                        ".SH SYNOPSIS\n"
                        ".B morvane\\-cli\n"
                        "\\fICOMMAND\\fR [\\fIARGUMENTS\\fR] [\\fIOPTIONS\\fR]\n"
@@ -343,6 +358,8 @@ std::string manualPage(const std::vector<Command>& commands, const std::string& 
             "\\-\\-backup\n"
             "morvane\\-cli export personal.narc \\-\\-format csv \\-o species.csv\n"
             "morvane\\-cli import personal.narc species.csv\n"
+            "morvane\\-cli patch original.nds hack.nds \\-o hack.bps\n"
+            "morvane\\-cli apply\\-patch original.nds hack.bps \\-o hack.nds\n"
             ".fi\n"
             ".SH SEE ALSO\n"
             ".BR morvane (1)\n";
@@ -399,6 +416,9 @@ ParsedLine parseCommandLine(const std::vector<std::string>& args,
     }
     if (line.backupDir && line.backupDir->empty()) {
         throw UsageError("--backup-dir needs a folder");
+    }
+    if (line.patchFormat && *line.patchFormat != "bps" && *line.patchFormat != "xdelta") {
+        throw UsageError("--format takes bps or xdelta, not \"" + *line.patchFormat + "\"");
     }
     if (line.game && gameForOption(*line.game) == nullptr) {
         throw UsageError("--game takes " + gameOptions(", ") + ", not \"" + *line.game + "\"");

@@ -24,6 +24,10 @@ enum class Option
     Backup,    // --backup
     BackupDir, // --backup-dir DIR
     BackupNew, // --backup-new
+    // --format bps|xdelta
+    PatchFormat,
+    // -o OUT, --output OUT, which the command cannot do without
+    OutputNeeded,
 };
 
 struct CommandLine
@@ -40,6 +44,8 @@ struct CommandLine
     bool backup = false;                  // --backup
     std::optional<std::string> backupDir; // --backup-dir DIR
     bool backupNew = false;               // --backup-new
+    // --format bps|xdelta (patch, apply-patch)
+    std::optional<std::string> patchFormat;
 };
 
 struct CliStreams
