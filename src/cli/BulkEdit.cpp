@@ -2,6 +2,7 @@
 
 #include "AsciiCase.h"
 #include "CliErrors.h"
+#include "FieldChanges.h"
 #include "HexFunctions.h"
 #include "RecordCodec.h"
 #include "RecordFile.h"
@@ -89,21 +90,6 @@ std::string joinedNames(const std::vector<std::string>& names)
         text += (text.empty() ? "" : ", ") + name;
     }
     return text.empty() ? std::string("none") : text;
-}
-
-std::string shownValue(const SpeciesRecord& record, const FieldSpec& field, const Game& game)
-{
-    const int value = record[field.id];
-    if (field.kind == FieldKind::Gender && record.genderless) {
-        return "genderless";
-    }
-    if (field.kind == FieldKind::List) {
-        const auto texts = valueListTexts(field.list, game);
-        return value >= 0 && value < static_cast<int>(texts.size())
-                   ? std::string(texts[static_cast<std::size_t>(value)])
-                   : "(no entry)";
-    }
-    return std::to_string(value);
 }
 
 } // namespace
@@ -199,23 +185,17 @@ void savePlanned(const ListRecords& read, const std::vector<PlannedRecord>& plan
     }
 }
 
-void listChanges(std::ostream& out, const Game& game, const std::vector<PlannedRecord>& plan)
+std::size_t listChanges(std::ostream& out, const Game& game, const std::vector<PlannedRecord>& plan)
 {
+    std::size_t values = 0;
     for (const PlannedRecord& record : plan) {
-        const SpeciesRecord before = decode(record.before, game);
-        const SpeciesRecord after = decode(record.after, game);
-        for (const FieldSpec& field : fieldTable()) {
-            if (before[field.id] == after[field.id] && before.genderless == after.genderless) {
-                continue; // the same value shows the same (cheaper than comparing the texts)
-            }
-            const std::string from = shownValue(before, field, game);
-            const std::string to = shownValue(after, field, game);
-            if (from != to) {
-                out << nameOf(record.position, game) << ": " << field.cliName << ": " << from
-                    << " \u2192 " << to << "\n";
-            }
+        for (const FieldChange& change :
+             recordChanges(record.position, record.before, record.after, game)) {
+            out << changeLine(change, game) << "\n";
+            ++values;
         }
     }
+    return values;
 }
 
 void reportNotes(std::ostream& err, const std::string& file, const Game& game,

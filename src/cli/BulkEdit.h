@@ -47,8 +47,9 @@ std::vector<PlannedRecord> planEdits(const ListRecords& read, const std::vector<
 // A failure throws Refusal naming the species saved and those not saved.
 void savePlanned(const ListRecords& read, const std::vector<PlannedRecord>& plan);
 
-// "Pikachu: hm05: 0 → 1", one line for each field a planned record changes.
-void listChanges(std::ostream& out, const Game& game, const std::vector<PlannedRecord>& plan);
+// "Pikachu: hm05: 0 → 1", one line for each field a planned record changes; returns how many.
+std::size_t listChanges(std::ostream& out, const Game& game,
+                        const std::vector<PlannedRecord>& plan);
 
 // "morvane-cli: FILE: Pikachu: hatchSteps=5300 became 5376" for each note.
 void reportNotes(std::ostream& err, const std::string& file, const Game& game,

@@ -7,6 +7,8 @@
 #include "CliSource.h"
 #include "CommandLine.h"
 #include "CsvTable.h"
+#include "DiffCommand.h"
+#include "FieldChanges.h"
 #include "FieldEntry.h"
 #include "FileLock.h"
 #include "HexFunctions.h"
@@ -19,6 +21,7 @@
 #include "SpeciesJson.h"
 #include "SpeciesSelection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -153,7 +156,9 @@ int setCommand(const CommandLine& line, CliStreams& io)
     }
     const std::vector<int> selected = selectedPositions(line.operands[1], game);
     // Held from the read to the last save: another run saving meanwhile would be overwritten.
-    const FileLock lock(file);
+    // A dry run writes nothing and so holds nothing.
+    const std::optional<FileLock> lock =
+        line.dryRun ? std::nullopt : std::optional<FileLock>(std::in_place, file);
     const ListRecords read = readListRecordsOf(source, line.force);
     std::vector<SpeciesEdit> edits;
     for (const int position : selected) {
@@ -167,10 +172,12 @@ int setCommand(const CommandLine& line, CliStreams& io)
                       "\" passes --where. Nothing was written.");
     }
     const std::vector<PlannedRecord> plan = planEdits(read, edits, false);
-    if (line.backup) { // only once the edit is known to be taken
-        backUp(file);
+    if (!line.dryRun) {
+        if (line.backup) { // only once the edit is known to be taken
+            backUp(file);
+        }
+        savePlanned(read, plan);
     }
-    savePlanned(read, plan);
     listChanges(io.out, game, plan);
     reportNotes(io.err, file, game, plan);
     return 0;
@@ -184,15 +191,23 @@ int importCommand(const CommandLine& line, CliStreams& io)
     const SpeciesSource source = writableSource(line, file);
     const Game& game = *source.listsGame();
     const std::vector<SpeciesEdit> edits = editsFrom(line.operands[1], text, game);
-    const FileLock lock(file);
+    const std::optional<FileLock> lock =
+        line.dryRun ? std::nullopt : std::optional<FileLock>(std::in_place, file);
     // Every species is entered before the first write, so that a refused value anywhere in
     // the input stops the import with nothing written.
     const ListRecords read = readListRecordsOf(source, line.force);
     const std::vector<PlannedRecord> plan = planEdits(read, edits, true);
-    if (line.backup) {
-        backUp(file);
+    if (!line.dryRun) {
+        if (line.backup) {
+            backUp(file);
+        }
+        savePlanned(read, plan);
     }
-    savePlanned(read, plan);
+    const std::size_t values = listChanges(io.out, game, plan);
+    const auto changed = static_cast<std::size_t>(
+        std::count_if(plan.begin(), plan.end(),
+                      [](const PlannedRecord& record) { return record.after != record.before; }));
+    io.out << changeSummary(values, changed, game.species.size()) << "\n";
     reportNotes(io.err, file, game, plan);
     return 0;
 }
@@ -237,10 +252,11 @@ int makeSampleCommand(const CommandLine& line)
     return 0;
 }
 
-// The file a failure is about, for the message.
+// The file a failure is about, for the message. diff names the one of its two itself.
 std::string subjectOf(const CommandLine& line)
 {
-    return line.operands.empty() ? std::string() : line.operands[0] + ": ";
+    return line.operands.empty() || line.command == "diff" ? std::string()
+                                                           : line.operands[0] + ": ";
 }
 
 int helpCommand(const CommandLine& line, CliStreams& io);
@@ -268,13 +284,19 @@ const std::vector<Command>& commands()
         {"set",
          "FILE SPECIES [FIELD=VALUE...]",
          "enter values as typing would, then save; SPECIES may be a selection",
-         {O::Where, O::Force, O::Game, O::Backup},
+         {O::Where, O::Force, O::Game, O::Backup, O::DryRun},
          setCommand},
         {"import",
          "FILE IN",
          "apply an export (JSON or CSV) to FILE",
-         {O::Force, O::Game, O::Backup},
+         {O::Force, O::Game, O::Backup, O::DryRun},
          importCommand},
+        {"diff",
+         "A B",
+         "what differs between two files of the same lists; exit 0 equal, 1 different, 2 trouble",
+         {O::Json, O::Format, O::Force, O::Game},
+         diffCommand,
+         2},
         {"check",
          "FILE",
          "what FILE is (game, image or lone file, records); exit 0 when it is species data",
@@ -325,9 +347,11 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
            std::ostream& err)
 {
     CommandLine line;
+    int failureStatus = 1;
     try {
         const ParsedLine parsed = parseCommandLine(args, commands());
         line = parsed.line;
+        failureStatus = parsed.command->failureStatus;
         CliStreams io{in, out, err};
         int status = 0;
         if (parsed.help) {
@@ -346,10 +370,10 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         return 2;
     } catch (const FileAccessError& failure) {
         err << "morvane-cli: " << failure.what() << "\n";
-        return 1;
+        return failureStatus;
     } catch (const std::exception& failure) {
         err << "morvane-cli: " << subjectOf(line) << failure.what() << "\n";
-        return 1;
+        return failureStatus;
     }
 }
 

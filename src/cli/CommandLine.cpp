@@ -26,6 +26,7 @@ constexpr OptionName kOptionNames[] = {
     {Option::Where, "--where", "--where", "[--where KEY=VALUE]"},
     {Option::Game, "--game", "--game", "[--game GAME]"},
     {Option::Backup, "--backup", "--backup", "[--backup]"},
+    {Option::DryRun, "--dry-run", "--dry-run", "[--dry-run]"},
 };
 
 // "diamond|pearl|platinum|heartgold|soulsilver"
@@ -88,6 +89,11 @@ void addOption(CLI::App& app, Option option, CommandLine& line)
         app.add_flag("--backup", line.backup,
                      "copy FILE to FILE.bak before the first write (refused when a different "
                      "FILE.bak exists)")
+            ->disable_flag_override();
+        return;
+    case Option::DryRun:
+        app.add_flag("--dry-run", line.dryRun,
+                     "check everything and list the changes, but write nothing")
             ->disable_flag_override();
         return;
     }
@@ -208,7 +214,8 @@ std::string usageText(const std::vector<Command>& commands)
             "hm03, ...); gender=genderless takes a species' gender away.\n"
             "morvane-cli COMMAND --help lists the options of a command.\n"
             "morvane-cli --version prints the version.\n"
-            "Exit status: 0 success, 1 failure, 2 usage error.\n";
+            "Exit status: 0 success, 1 failure, 2 usage error; diff: 0 equal, 1 different,\n"
+            "2 trouble.\n";
     return text;
 }
 

@@ -22,6 +22,7 @@ enum class Option
     Where,     // --where KEY=VALUE
     Game,      // --game diamond|pearl|platinum|heartgold|soulsilver
     Backup,    // --backup
+    DryRun,    // --dry-run
 };
 
 struct CommandLine
@@ -36,6 +37,7 @@ struct CommandLine
     std::vector<std::string> where;    // --where KEY=VALUE, each given
     std::optional<std::string> game;   // --game NAME, as given (checked when parsed)
     bool backup = false;               // --backup
+    bool dryRun = false;               // --dry-run
 };
 
 struct CliStreams
@@ -52,6 +54,9 @@ struct Command
     const char* summary;
     std::vector<Option> options;
     int (*run)(const CommandLine& line, CliStreams& streams);
+    // The exit status of a failure: 1, or 2 for a command whose 1 means an answer (diff's
+    // "the files differ").
+    int failureStatus = 1;
 };
 
 // What the command line asks for: a command to run, or a help text to print.

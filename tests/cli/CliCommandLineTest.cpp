@@ -86,7 +86,7 @@ TEST_F(CliCommandLine, EveryCommandOfTheUsageHasItsOwnHelp)
             commands.push_back(line.substr(2, line.find(' ', 2) - 2));
         }
     }
-    EXPECT_EQ(commands, (std::vector<std::string>{"list", "show", "export", "set", "import",
+    EXPECT_EQ(commands, (std::vector<std::string>{"list", "show", "export", "set", "import", "diff",
                                                   "check", "make-sample", "help"}));
     for (const std::string& command : commands) {
         const auto help = runCli({command, "--help"}, dir.path());
