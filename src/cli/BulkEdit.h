@@ -38,10 +38,13 @@ struct PlannedRecord
 };
 
 // Enters each edit into the editor over its record as read; with `skipShown`, values it already
-// shows are not entered again. Only records whose bytes change are planned. Throws Refusal,
-// naming the species, for the first value refused.
+// shows are not entered again. Only records whose bytes change are planned. A refused value
+// throws Refusal naming the species: at the first species with one, or, given `everyRefusal`
+// (the refusals found while the input was read), once every edit has been entered, listing
+// all of them.
 std::vector<PlannedRecord> planEdits(const ListRecords& read, const std::vector<SpeciesEdit>& edits,
-                                     bool skipShown);
+                                     bool skipShown,
+                                     const std::vector<std::string>* everyRefusal = nullptr);
 
 // Saves each planned record against the bytes it was planned from, then syncs the file once.
 // A failure throws Refusal naming the species saved and those not saved.

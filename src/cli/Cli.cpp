@@ -190,13 +190,13 @@ int importCommand(const CommandLine& line, CliStreams& io)
     const std::string text = readImportText(line.operands[1], io.in);
     const SpeciesSource source = writableSource(line, file);
     const Game& game = *source.listsGame();
-    const std::vector<SpeciesEdit> edits = editsFrom(line.operands[1], text, game);
+    const ImportEdits edits = editsFrom(line.operands[1], text, game);
     const std::optional<FileLock> lock =
         line.dryRun ? std::nullopt : std::optional<FileLock>(std::in_place, file);
     // Every species is entered before the first write, so that a refused value anywhere in
     // the input stops the import with nothing written.
     const ListRecords read = readListRecordsOf(source, line.force);
-    const std::vector<PlannedRecord> plan = planEdits(read, edits, true);
+    const std::vector<PlannedRecord> plan = planEdits(read, edits.edits, true, &edits.refused);
     if (!line.dryRun) {
         if (line.backup) {
             backUp(file);

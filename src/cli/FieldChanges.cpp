@@ -45,7 +45,10 @@ std::string hexBytes(const RecordBytes& bytes, const std::vector<std::size_t>& a
     for (const std::size_t i : at) {
         char byte[4];
         std::snprintf(byte, sizeof byte, "%02X", bytes[i]);
-        text += (text.empty() ? "" : " ") + std::string(byte);
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += byte;
     }
     return text;
 }
@@ -94,13 +97,16 @@ std::vector<FieldChange> recordChanges(int position, const RecordBytes& before,
             fromBits[i] = static_cast<std::uint8_t>(before[i] & ~owned[i]);
             toBits[i] = static_cast<std::uint8_t>(after[i] & ~owned[i]);
         }
-        std::string where;
+        std::string where = "[";
         for (const std::size_t i : other) {
-            where += (where.empty() ? "" : ",") + std::to_string(i);
+            if (where.size() > 1) {
+                where += ',';
+            }
+            where += std::to_string(i);
         }
-        changes.push_back({position, nullptr, 0, 0, false, false,
-                           "[" + where + "] " + hexBytes(fromBits, other),
-                           "[" + where + "] " + hexBytes(toBits, other)});
+        where += "] ";
+        changes.push_back({position, nullptr, 0, 0, false, false, where + hexBytes(fromBits, other),
+                           where + hexBytes(toBits, other)});
     }
     return changes;
 }
