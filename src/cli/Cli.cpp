@@ -82,12 +82,24 @@ int listCommand(const CommandLine& line, std::ostream& out)
     return 0;
 }
 
-int showCommand(const CommandLine& line, std::ostream& out)
+// "morvane-cli: FILE: NOTE" for each note on how a name was taken.
+void reportNameNotes(std::ostream& err, const std::string& file,
+                     const std::vector<std::string>& notes)
+{
+    for (const std::string& note : notes) {
+        err << "morvane-cli: " << file << ": " << note << "\n";
+    }
+}
+
+int showCommand(const CommandLine& line, CliStreams& io)
 {
     requireOperands(line, 2, "FILE SPECIES");
+    std::ostream& out = io.out;
     const SpeciesSource source = readSource(line, line.operands[0]);
     const Game& game = *source.listsGame();
-    const int position = positionOf(line.operands[1], game);
+    std::vector<std::string> notes;
+    const int position = positionOf(line.operands[1], game, &notes);
+    reportNameNotes(io.err, line.operands[0], notes);
     if (line.json) {
         const int record = game.species[static_cast<std::size_t>(position)].record;
         const RecordBytes bytes = readRecords(source, record, 1).front();
@@ -154,7 +166,9 @@ int setCommand(const CommandLine& line, CliStreams& io)
     for (const std::string& where : line.where) {
         filters.push_back(whereFilter(where, game));
     }
-    const std::vector<int> selected = selectedPositions(line.operands[1], game);
+    std::vector<std::string> notes;
+    const std::vector<int> selected = selectedPositions(line.operands[1], game, &notes);
+    reportNameNotes(io.err, file, notes);
     // Held from the read to the last save: another run saving meanwhile would be overwritten.
     // A dry run writes nothing and so holds nothing.
     const std::optional<FileLock> lock =
@@ -191,6 +205,7 @@ int importCommand(const CommandLine& line, CliStreams& io)
     const SpeciesSource source = writableSource(line, file);
     const Game& game = *source.listsGame();
     const ImportEdits edits = editsFrom(line.operands[1], text, game);
+    reportNameNotes(io.err, file, edits.notes);
     const std::optional<FileLock> lock =
         line.dryRun ? std::nullopt : std::optional<FileLock>(std::in_place, file);
     // Every species is entered before the first write, so that a refused value anywhere in
@@ -275,7 +290,7 @@ const std::vector<Command>& commands()
          "FILE SPECIES",
          "what the editor shows for a species",
          {O::Json, O::Force, O::Game},
-         [](const CommandLine& l, CliStreams& io) { return showCommand(l, io.out); }},
+         showCommand},
         {"export",
          "FILE",
          "every entry, in list order",

@@ -143,7 +143,7 @@ const Json* member(const Json& entry, const char* key)
 
 // The list position an entry names by its position, name or dex number (all that it gives
 // must agree). Throws Refusal otherwise.
-int entryPosition(const Json& entry, const Game& game)
+int entryPosition(const Json& entry, const Game& game, std::vector<std::string>& notes)
 {
     const Json* position = member(entry, "position");
     const Json* name = member(entry, "name");
@@ -153,7 +153,7 @@ int entryPosition(const Json& entry, const Game& game)
     }
     requireSameLists(entry, game);
     const int p = position != nullptr ? positionOf(entryText(*position), game)
-                  : name != nullptr   ? positionOf(entryText(*name), game)
+                  : name != nullptr   ? positionOf(entryText(*name), game, &notes)
                                       : positionOf("dex:" + entryText(*dex), game);
     if (position != nullptr && name != nullptr && positionOf(entryText(*name), game) != p) {
         throw Refusal("position " + entryText(*position) + " is not " + entryText(*name));
@@ -233,8 +233,12 @@ ImportEdits editsFrom(const std::string& path, const std::string& text, const Ga
         const std::string origin = json ? "entry " + std::to_string(i + 1)
                                         : "row " + std::to_string(i + 2); // the header is row 1
         int p = -1;
+        std::vector<std::string> notes;
         try {
-            p = entryPosition(s, game);
+            p = entryPosition(s, game, notes);
+            for (const std::string& note : notes) {
+                out.notes.push_back(path + " " + origin + ": " + note);
+            }
         } catch (const Refusal& refusal) {
             out.refused.push_back(path + " " + origin + ": " + refusal.what());
             continue;

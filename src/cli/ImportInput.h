@@ -32,6 +32,7 @@ struct ImportEdits
 {
     std::vector<SpeciesEdit> edits;
     std::vector<std::string> refused;
+    std::vector<std::string> notes; // how a name was taken ("Deoxys" is its first form)
 };
 
 // An input larger than this is refused before more of it is held in memory.
