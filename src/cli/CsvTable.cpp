@@ -372,7 +372,13 @@ std::vector<CsvSpecies> speciesFromCsv(std::string_view text)
     std::vector<CsvSpecies> species;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         if (rows[r].size() != header.size()) {
-            throw Refusal("row " + std::to_string(r + 1) + " has " +
+            // The species, when the row shows it before the cells went astray.
+            const auto name = std::find(header.begin(), header.end(), "name") - header.begin();
+            const auto at = static_cast<std::size_t>(name);
+            const std::string species = at < rows[r].size() && at < header.size()
+                                            ? " (" + rows[r][at] + ")"
+                                            : std::string();
+            throw Refusal("row " + std::to_string(r + 1) + species + " has " +
                           std::to_string(rows[r].size()) + " cells, the header " +
                           std::to_string(header.size()));
         }

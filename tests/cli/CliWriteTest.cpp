@@ -282,7 +282,7 @@ TEST_F(CliWrite, ImportWritesNothingWhenAnyEntryIsRefused)
          "Ivysaur (row 3, baseStats.hp): hp=abc: the field takes digits only"},
         {header + "0,Bulbasaur,99,65,0\n1,Ivysaur,60,0,0\n", "at least one ability"},
         {header + "0,Ivysaur,99,65,0\n", "position 0 is not Ivysaur"},
-        {header + "0,Bulbasaur,99\n", "row 2 has 3 cells"},
+        {header + "0,Bulbasaur,99\n", "row 2 (Bulbasaur) has 3 cells"},
         {"position,hp\n0,\"5\n", "inside a quoted cell"},
         // A column the export does not have would otherwise be skipped without a word.
         {"position,hp\n0,99\n", "\"hp\" is not a column of the export"},
