@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,6 +60,16 @@ using OpenFileChooser = std::function<QString(QWidget* owner, const OpenFileRequ
 
 // The chooser the program uses: a fresh clsCommonDialog for every request.
 QString chooseWithCommonDialog(QWidget* owner, const OpenFileRequest& request);
+// The same for a file to write (File → Export…).
+QString chooseSaveWithCommonDialog(QWidget* owner, const OpenFileRequest& request);
+
+// Shows the changes an import would make and asks whether to enter them; true for OK.
+using ChangesPreview = std::function<bool(QWidget* owner, const QString& title,
+                                          const QString& summary, const QStringList& lines)>;
+
+// The preview the program uses: a dialog listing the changes, with OK and Cancel.
+bool previewInDialog(QWidget* owner, const QString& title, const QString& summary,
+                     const QStringList& lines);
 
 class frmMain : public QMainWindow
 {
@@ -67,6 +78,8 @@ public:
     {
         std::unique_ptr<Messenger> messenger;
         OpenFileChooser chooseFile;
+        OpenFileChooser chooseSaveFile; // File → Export…
+        ChangesPreview previewChanges;  // File → Import…
         // Recent files, the last folder, the games chosen for files and the backup answers;
         // empty: the user's own settings.
         QString settingsFile;
@@ -147,6 +160,8 @@ public:
     QAction* mnuSep;
     QAction* mnuExit;
     QAction* mnuSaveAll;
+    QAction* mnuImport; // "Import…": an export's changes, previewed, entered as pending edits
+    QAction* mnuExport; // "Export…": the records as they are now, in the tool's formats
     QMenu* mnuEdit;
     QAction* mnuUndo;
     QAction* mnuRedo;
@@ -230,6 +245,8 @@ private:
     void discardShownPending();
     void mnuCopySpecies_Click();
     void mnuPasteSpecies_Click();
+    void mnuImport_Click();
+    void mnuExport_Click();
     bool event(QEvent* event) override;
     bool useFile(const ChosenSource& chosen); // false when the editor cannot take it
     void fileChangedOnDisk(const QString& path);

@@ -42,6 +42,8 @@ void frmMain::showEditCommands()
     mnuPasteSpecies->setEnabled(m_shownShared && m_copiedSpecies.has_value());
     mnuSaveAll->setEnabled(!NarcPath().isEmpty());
     mnuSpeciesTable->setEnabled(!NarcPath().isEmpty());
+    mnuImport->setEnabled(!NarcPath().isEmpty());
+    mnuExport->setEnabled(!NarcPath().isEmpty());
 }
 
 void frmMain::mnuUndo_Click()

@@ -17,6 +17,7 @@
 #include "RecordFile.h"
 #include "RecordJson.h"
 #include "RecordReader.h"
+#include "RecordsTransfer.h"
 #include "SampleArchive.h"
 #include "SpeciesJson.h"
 #include "SpeciesSelection.h"
@@ -127,21 +128,8 @@ int exportCommand(const CommandLine& line, std::ostream& out)
     }
     const MachineCells machines = line.tmColumns ? MachineCells::Columns : MachineCells::List;
     const SpeciesSource source = readSource(line, file);
-    const Game& game = *source.listsGame();
-    const std::vector<RecordBytes> records = readListRecords(source);
-    const auto count = static_cast<int>(records.size());
     // Built whole before anything is written, so a failed read leaves no half-written output.
-    std::string text = csv ? "" : "[\n";
-    for (int p = 0; p < count; ++p) {
-        const SpeciesRecord record = decode(records[static_cast<std::size_t>(p)], game);
-        if (csv) {
-            const Json species = speciesJson(source, p, record);
-            text += (p == 0 ? csvHeader(species, machines) : "") + csvRow(species, machines);
-        } else {
-            appendSpeciesJson(text, source, p, record);
-            text += p + 1 < count ? ",\n" : "\n]\n";
-        }
-    }
+    const std::string text = exportText(source, readListRecords(source), csv, machines);
     if (!line.output) {
         out << text;
         return 0;

@@ -122,6 +122,15 @@ protected:
     MessageLog messages;
     std::deque<QString> answers;       // what the file chooser returns, one per request
     std::vector<OpenFileRequest> asks; // what it was asked
+    // The previews of File → Import…, and the answer to each (true: OK).
+    struct Preview
+    {
+        QString title;
+        QString summary;
+        QStringList lines;
+    };
+    std::vector<Preview> previews;
+    bool previewAnswer = true;
     std::unique_ptr<frmMain> window;
     PointerService* pointer = nullptr; // set before createWindow() to hand the strip a fake
 };
