@@ -137,11 +137,16 @@ void frmMain::buildMenus()
     mnuPasteSpecies->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     mnuCopySpecies->setEnabled(false);
     mnuPasteSpecies->setEnabled(false);
+    mnuEdit->addSeparator();
+    mnuRevertToCompared = mnuEdit->addAction(QStringLiteral("Revert to Compare&d"));
+    mnuRevertToCompared->setEnabled(false);
 
     mnuView = menuBar()->addMenu(QStringLiteral("&View"));
     mnuSpeciesTable = mnuView->addAction(QStringLiteral("Species &Table"));
     mnuSpeciesTable->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     mnuSpeciesTable->setEnabled(false);
+    mnuCompare = mnuView->addAction(QStringLiteral("&Compare with\u2026"));
+    mnuCompare->setEnabled(false);
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuAbout = mnuHelp->addAction(QStringLiteral("&About"));
@@ -155,6 +160,9 @@ void frmMain::buildMenus()
     connect(mnuSaveAll, &QAction::triggered, this, [this] { saveAll(); });
     connect(mnuImport, &QAction::triggered, this, [this] { mnuImport_Click(); });
     connect(mnuExport, &QAction::triggered, this, [this] { mnuExport_Click(); });
+    connect(mnuCompare, &QAction::triggered, this, [this] { mnuCompare_Click(); });
+    connect(mnuRevertToCompared, &QAction::triggered, this,
+            [this] { mnuRevertToCompared_Click(); });
     connect(mnuCopySpecies, &QAction::triggered, this, [this] { mnuCopySpecies_Click(); });
     connect(mnuPasteSpecies, &QAction::triggered, this, [this] { mnuPasteSpecies_Click(); });
     connect(mnuSpeciesTable, &QAction::triggered, this, [this] { openSpeciesTable(); });

@@ -44,6 +44,8 @@ void frmMain::showEditCommands()
     mnuSpeciesTable->setEnabled(!NarcPath().isEmpty());
     mnuImport->setEnabled(!NarcPath().isEmpty());
     mnuExport->setEnabled(!NarcPath().isEmpty());
+    mnuCompare->setEnabled(!NarcPath().isEmpty());
+    mnuRevertToCompared->setEnabled(m_comparedRecords.has_value());
 }
 
 void frmMain::mnuUndo_Click()

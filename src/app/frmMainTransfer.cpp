@@ -1,7 +1,10 @@
-// File → Import… and File → Export…: the command-line tool's formats in the window. An import
-// is previewed, then entered as pending edits, one step of the species table's history; an
-// export writes the records as the windows hold them, pending edits included.
+// File → Import…, File → Export…, View → Compare with… and Edit → Revert to Compared: the
+// command-line tool's formats and its diff in the window. An import is previewed, then entered
+// as pending edits, one step of the species table's history; an export writes the records as
+// the windows hold them, pending edits included; a comparison marks the table's cells that
+// differ from another file, whose values a revert enters as such a step.
 #include "FormStyle.h"
+#include "ImageBackup.h"
 #include "cli/CliErrors.h"
 #include "cli/ImportInput.h"
 #include "cli/OutputFile.h"
@@ -34,7 +37,7 @@ QString chooseSaveWithCommonDialog(QWidget* owner, const OpenFileRequest& reques
 }
 
 bool previewInDialog(QWidget* owner, const QString& title, const QString& summary,
-                     const QStringList& lines)
+                     const QStringList& lines, const QString& acceptText)
 {
     QDialog dialog(owner);
     dialog.setWindowTitle(title);
@@ -47,8 +50,12 @@ bool previewInDialog(QWidget* owner, const QString& title, const QString& summar
     list->setLineWrapMode(QPlainTextEdit::NoWrap);
     list->setMinimumSize(480, 280);
     layout->addWidget(list);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Enter the Changes"));
+    auto* buttons =
+        new QDialogButtonBox(acceptText.isEmpty() ? QDialogButtonBox::Close
+                                                  : QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+                             &dialog);
+    if (!acceptText.isEmpty())
+        buttons->button(QDialogButtonBox::Ok)->setText(acceptText);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
@@ -90,8 +97,8 @@ void frmMain::mnuImport_Click()
         lines << fromUtf8(line);
     for (const std::string& note : preview.notes)
         lines << fromUtf8(note);
-    if (!m_services.previewChanges(this, title, fromUtf8(preview.summary) + QLatin1Char('.'),
-                                   lines))
+    if (!m_services.previewChanges(this, title, fromUtf8(preview.summary) + QLatin1Char('.'), lines,
+                                   QStringLiteral("&Enter the Changes")))
         return;
     // Entered the way every table edit is: the records changed, then one step on its stack.
     m_pending.apply(preview.change, true);
@@ -140,6 +147,90 @@ void frmMain::mnuExport_Click()
                                  .arg(m_pending.entryCount())
                                  .arg(QFileInfo(chosen).fileName()),
                              kStatusMessageMs);
+}
+
+void frmMain::forgetComparison()
+{
+    m_comparedPath.clear();
+    m_comparedRecords.reset();
+    if (m_table)
+        m_table->setCompared(std::nullopt, QString());
+    mnuRevertToCompared->setEnabled(false);
+}
+
+void frmMain::mnuCompare_Click()
+{
+    if (NarcPath().isEmpty())
+        return;
+    const QString title = QStringLiteral("Compare with");
+    QString chosen;
+    // The copy kept before the first write into the file is the usual thing to compare with.
+    const QString backup = backupPath(NarcPath());
+    if (QFileInfo(backup).isFile()) {
+        const std::optional<int> which = m_services.messenger->choose(
+            this, title,
+            QStringLiteral("Compare the species with the backup %1 or with another file?")
+                .arg(QFileInfo(backup).fileName()),
+            {QStringLiteral("&Backup"), QStringLiteral("&Another File\u2026")}, 0);
+        if (!which)
+            return;
+        if (*which == 0)
+            chosen = backup;
+    }
+    if (chosen.isEmpty()) {
+        const OpenFileRequest request{
+            QStringLiteral("Compare with"), lastFolder(),
+            QStringLiteral("Species data|personal.narc;*.narc;*.nds;*.bak|All files|*"),
+            DialogFlags::kFileMustExist};
+        chosen = m_services.chooseFile(this, request);
+        if (chosen.isEmpty())
+            return;
+    }
+    openSpeciesTable();
+    if (!m_table)
+        return;
+    cli::Comparison other;
+    try {
+        other = cli::readComparison(chosen.toStdString(), m_pending);
+    } catch (const FileAccessError& error) {
+        showFileError(fromUtf8(error.path()), fromUtf8(error.reason()));
+        return;
+    } catch (const cli::Refusal& refusal) {
+        m_services.messenger->inform(this, title, fromUtf8(refusal.what()), Messenger::Icon::Error);
+        return;
+    }
+    m_comparedPath = chosen;
+    m_comparedRecords = other.records;
+    const QString name = QFileInfo(chosen).fileName();
+    m_table->setCompared(m_comparedRecords, name);
+    mnuRevertToCompared->setEnabled(true);
+    const cli::Differences differences = cli::differencesFrom(m_pending, other);
+    QStringList lines;
+    for (const std::string& line : differences.lines)
+        lines << fromUtf8(line);
+    m_services.previewChanges(this, QStringLiteral("Compared with %1").arg(name),
+                              QStringLiteral("%1 from %2 to the species as they are now.")
+                                  .arg(fromUtf8(differences.summary), name),
+                              lines, QString());
+}
+
+void frmMain::mnuRevertToCompared_Click()
+{
+    if (!m_comparedRecords || !m_table)
+        return;
+    leaveFocusedControl();
+    shareShown();
+    const cli::Comparison other{m_comparedPath.toStdString(), *m_comparedRecords};
+    EditOutcome outcome;
+    outcome.change = cli::revertChange(m_pending, other, m_table->selectedEntries());
+    if (outcome.change.empty()) {
+        statusBar()->showMessage(QStringLiteral("The selected species hold what %1 holds already")
+                                     .arg(QFileInfo(m_comparedPath).fileName()),
+                                 kStatusMessageMs);
+        return;
+    }
+    m_pending.apply(outcome.change, true);
+    m_table->report(outcome, QStringLiteral("Revert to Compared"));
 }
 
 } // namespace morvane

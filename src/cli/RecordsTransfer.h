@@ -25,6 +25,33 @@ struct ImportPreview
 ImportPreview previewImport(const std::string& path, const std::string& text,
                             const PendingRecords& records);
 
+// Another file's records of the same species lists, held to compare the open file's with.
+struct Comparison
+{
+    std::string path;
+    std::vector<RecordBytes> records; // in list order
+};
+
+// Reads the records of `path` (an image or a lone file whose game shares the lists of the
+// records'; a lone file that does not tell its game is taken as theirs). Throws Refusal naming
+// the file for one that is no species data of those lists, FileAccessError as reads do.
+Comparison readComparison(const std::string& path, const PendingRecords& records);
+
+// What differs between the other file's records and these as they are now (pending edits
+// included), as `diff` lists it: "Charizard: type2: Flying → Dragon".
+struct Differences
+{
+    std::vector<std::string> lines;
+    std::string summary;      // "4 values differ in 2 species"
+    std::vector<int> entries; // those that differ
+};
+Differences differencesFrom(const PendingRecords& records, const Comparison& other);
+
+// The change that gives these entries the other file's values in every field (the bits no
+// field owns stay theirs); entries that show them already are left out.
+RecordsChange revertChange(const PendingRecords& records, const Comparison& other,
+                           const std::vector<int>& entries);
+
 // The records of the source's list in list order as `export` writes them: JSON, or CSV with
 // the machines in either shape.
 std::string exportText(const SpeciesSource& source, const std::vector<RecordBytes>& records,

@@ -1,5 +1,6 @@
-// File → Import… and File → Export… in the window: the tool's formats, an import previewed
-// before anything is entered, then entered as pending edits of one undo step in the table.
+// File → Import…, File → Export…, View → Compare with… and Edit → Revert to Compared in the
+// window: the tool's formats and its diff; an import previewed before anything is entered, an
+// import and a revert entered as pending edits of one undo step in the table.
 #include "WindowFixture.h"
 #include "app/SpeciesTableModel.h"
 #include "app/SpeciesTableProxy.h"
@@ -135,6 +136,90 @@ TEST_F(ImportExportWindowTest, ExportWritesTheToolsFormatsWithThePendingEdits)
     answers.push_back(QString::fromStdString(file("personal.narc").string()));
     window->mnuExport->trigger();
     EXPECT_TRUE(messages.entries.back().text.contains(QStringLiteral("data file itself")));
+    EXPECT_EQ(readAll(file("personal.narc")), original);
+}
+
+TEST_F(ImportExportWindowTest, CompareMarksTheCellsThatDifferAndRevertEntersTheOtherValues)
+{
+    std::map<int, RecordBytes> others;
+    for (int r = 1; r <= 3; ++r) {
+        others[r] = sampleRecord();
+    }
+    others[2][0] = 77;   // Ivysaur's HP
+    others[3][16] = 255; // Venusaur without gender
+    const QString other = writeArchive(others, "other.narc");
+    answers.push_back(other);
+    window->mnuCompare->trigger();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].title, QStringLiteral("Compared with other.narc"));
+    EXPECT_EQ(previews[0].acceptText, QString()) << "a list only";
+    EXPECT_EQ(previews[0].summary, QStringLiteral("2 values differ in 2 species from other.narc "
+                                                  "to the species as they are now."));
+    EXPECT_EQ(previews[0].lines,
+              (QStringList{QStringLiteral("Ivysaur: hp: 77 \u2192 45"),
+                           QStringLiteral("Venusaur: gender: genderless \u2192 31")}));
+    frmSpeciesTable* table = window->speciesTableWindow();
+    ASSERT_NE(table, nullptr);
+    SpeciesTableModel* model = table->statsModel;
+    constexpr int kHp = 2;
+    EXPECT_TRUE(model->differsFromCompared(model->rowOf(1), kHp));
+    EXPECT_FALSE(model->differsFromCompared(model->rowOf(0), kHp));
+    EXPECT_FALSE(model->differsFromCompared(model->rowOf(1), kHp + 1));
+    EXPECT_TRUE(model->index(model->rowOf(1), kHp)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("other.narc holds 77")));
+    EXPECT_TRUE(model->index(model->rowOf(1), kHp).data(Qt::BackgroundRole).isValid());
+
+    // The selected species get the other file's values: pending, one step, undone as one.
+    ASSERT_TRUE(window->mnuRevertToCompared->isEnabled());
+    ASSERT_TRUE(table->selectEntry(1));
+    window->mnuRevertToCompared->trigger();
+    PendingRecords& pending = window->pendingRecords();
+    EXPECT_EQ(pending.pendingEntries(), (std::vector<int>{1}));
+    EXPECT_EQ(pending.record(1)[FieldId::hp], 77);
+    EXPECT_EQ(table->undoStack->count(), 1);
+    EXPECT_FALSE(model->differsFromCompared(model->rowOf(1), kHp));
+    EXPECT_EQ(readAll(file("personal.narc")), original);
+    table->undoStack->undo();
+    EXPECT_EQ(pending.record(1)[FieldId::hp], 45);
+    EXPECT_TRUE(model->differsFromCompared(model->rowOf(1), kHp));
+
+    // Another file opened: the marks of the one before go.
+    openNarc(writeArchive(others, "second.narc"));
+    ASSERT_TRUE(window->NarcPath().endsWith(QStringLiteral("second.narc")));
+    EXPECT_FALSE(window->mnuRevertToCompared->isEnabled());
+    EXPECT_FALSE(table->statsModel->differsFromCompared(model->rowOf(1), kHp));
+}
+
+TEST_F(ImportExportWindowTest, CompareOffersTheBackupAndRefusesOtherLists)
+{
+    std::map<int, RecordBytes> backup;
+    backup[1] = sampleRecord();
+    backup[1][0] = 12;
+    writeArchive(backup, "personal.narc.bak");
+    // Cancel: nothing is compared.
+    messages.choiceAnswer = std::nullopt;
+    window->mnuCompare->trigger();
+    ASSERT_FALSE(messages.entries.empty());
+    EXPECT_EQ(messages.entries.back().choices,
+              (QStringList{QStringLiteral("&Backup"), QStringLiteral("&Another File\u2026")}));
+    EXPECT_TRUE(previews.empty());
+    EXPECT_FALSE(window->mnuRevertToCompared->isEnabled());
+    // The backup, without a file dialog.
+    messages.choiceAnswer = 0;
+    window->mnuCompare->trigger();
+    EXPECT_TRUE(asks.size() == 1u) << "only the Open NARC of the set-up asked for a file";
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].lines.front(), QStringLiteral("Bulbasaur: hp: 12 \u2192 45"));
+    // Another file whose lists differ is refused, and the comparison before stays.
+    messages.choiceAnswer = 1;
+    answers.push_back(writeImage(game(GameId::Platinum), "platinum.nds"));
+    window->mnuCompare->trigger();
+    EXPECT_TRUE(messages.entries.back().text.contains(QStringLiteral("cannot be compared")))
+        << messages.entries.back().text.toStdString();
+    EXPECT_EQ(previews.size(), 1u);
+    EXPECT_TRUE(window->mnuRevertToCompared->isEnabled());
     EXPECT_EQ(readAll(file("personal.narc")), original);
 }
 

@@ -54,13 +54,16 @@ TEST_F(StartStateTest, WindowIsFixedWithItsCaptionFontAndMenus)
     EXPECT_EQ(file[8], window->mnuExit);
     EXPECT_EQ(window->mnuRecent->title(), QStringLiteral("Open &Recent"));
     const QList<QAction*> edit = window->mnuEdit->actions();
-    ASSERT_EQ(edit.size(), 5);
+    ASSERT_EQ(edit.size(), 7);
     EXPECT_EQ(edit[0], window->mnuUndo);
     EXPECT_EQ(edit[1], window->mnuRedo);
     EXPECT_TRUE(edit[2]->isSeparator());
     EXPECT_EQ(edit[3], window->mnuCopySpecies);
     EXPECT_EQ(edit[4], window->mnuPasteSpecies);
-    EXPECT_EQ(window->mnuView->actions(), QList<QAction*>{window->mnuSpeciesTable});
+    EXPECT_TRUE(edit[5]->isSeparator());
+    EXPECT_EQ(edit[6], window->mnuRevertToCompared);
+    EXPECT_EQ(window->mnuView->actions(),
+              (QList<QAction*>{window->mnuSpeciesTable, window->mnuCompare}));
     const struct
     {
         QAction* entry;
@@ -81,6 +84,8 @@ TEST_F(StartStateTest, WindowIsFixedWithItsCaptionFontAndMenus)
         {window->mnuSpeciesTable, "Species &Table", {QKeySequence(QStringLiteral("Ctrl+T"))}},
         {window->mnuImport, "&Import\u2026", {QKeySequence(QStringLiteral("Ctrl+I"))}},
         {window->mnuExport, "&Export\u2026", {QKeySequence(QStringLiteral("Ctrl+E"))}},
+        {window->mnuCompare, "&Compare with\u2026", {}},
+        {window->mnuRevertToCompared, "Revert to Compare&d", {}},
     };
     for (const auto& e : entries) {
         EXPECT_EQ(e.entry->text(), QString::fromUtf8(e.text));
@@ -92,7 +97,8 @@ TEST_F(StartStateTest, WindowIsFixedWithItsCaptionFontAndMenus)
     EXPECT_FALSE(window->mnuRedo->isEnabled());
     // Nothing to show in a table, save or copy before a file is open and a species chosen.
     for (QAction* entry : {window->mnuSaveAll, window->mnuCopySpecies, window->mnuPasteSpecies,
-                           window->mnuSpeciesTable, window->mnuImport, window->mnuExport})
+                           window->mnuSpeciesTable, window->mnuImport, window->mnuExport,
+                           window->mnuCompare, window->mnuRevertToCompared})
         EXPECT_FALSE(entry->isEnabled()) << entry->text().toStdString();
     EXPECT_FALSE(window->mnuSave->isVisible());
     EXPECT_FALSE(window->mnuSave->isEnabled());

@@ -34,8 +34,8 @@ void WindowTest::createWindow()
     // Export's save dialog answers from the same queue.
     services.chooseSaveFile = services.chooseFile;
     services.previewChanges = [this](QWidget*, const QString& title, const QString& summary,
-                                     const QStringList& lines) {
-        previews.push_back({title, summary, lines});
+                                     const QStringList& lines, const QString& acceptText) {
+        previews.push_back({title, summary, lines, acceptText});
         return previewAnswer;
     };
     // Each test its own settings: the tests run side by side.

@@ -122,12 +122,13 @@ protected:
     MessageLog messages;
     std::deque<QString> answers;       // what the file chooser returns, one per request
     std::vector<OpenFileRequest> asks; // what it was asked
-    // The previews of File → Import…, and the answer to each (true: OK).
+    // The lists of File → Import… and View → Compare with…, and the answer to each (true: OK).
     struct Preview
     {
         QString title;
         QString summary;
         QStringList lines;
+        QString acceptText; // empty: a list only shown
     };
     std::vector<Preview> previews;
     bool previewAnswer = true;
