@@ -72,10 +72,11 @@ std::unique_ptr<QMainWindow> makeBareWindow()
                 added->addAction(QString::fromLatin1(entry));
         }
     };
-    menu("&File",
-         {"&Open NARC", "Open &Recent", "&Save", "Save &All", "", "&Back Up Now", "", "E&xit"});
-    menu("&Edit", {"&Undo", "&Redo", "", "&Copy Species", "&Paste Species"});
-    menu("&View", {"Species &Table"});
+    menu("&File", {"&Open NARC", "Open &Recent", "&Save", "Save &All", "", "&Back Up Now",
+                   "&Import...", "&Export...", "", "E&xit"});
+    menu("&Edit",
+         {"&Undo", "&Redo", "", "&Copy Species", "&Paste Species", "", "Revert to Compare&d"});
+    menu("&View", {"Species &Table", "&Compare with..."});
     menu("&Help", {"&About"});
     auto* list = new QListWidget(window.get());
     list->setUniformItemSizes(true);

@@ -48,6 +48,10 @@ void frmMain::showEditCommands()
         m_table->mnuSaveAll->setEnabled(writable);
     mnuBackUpNow->setEnabled(!NarcPath().isEmpty());
     mnuSpeciesTable->setEnabled(!NarcPath().isEmpty());
+    mnuImport->setEnabled(!NarcPath().isEmpty());
+    mnuExport->setEnabled(!NarcPath().isEmpty());
+    mnuCompare->setEnabled(!NarcPath().isEmpty());
+    mnuRevertToCompared->setEnabled(m_comparedRecords.has_value());
 }
 
 void frmMain::mnuUndo_Click()

@@ -44,6 +44,8 @@ constexpr OptionName kOptionNames[] = {
      "bps (the default) or xdelta (made and applied by xdelta3, Debian's package xdelta3)"},
     {Option::OutputNeeded, "-o,--output", "--output", "-o OUT",
      "the file to write (replaced whole, never half-written)"},
+    {Option::DryRun, "--dry-run", "--dry-run", "[--dry-run]",
+     "check everything and list the changes, but write nothing"},
 };
 
 const OptionName& optionName(Option option)
@@ -115,6 +117,9 @@ void addOption(CLI::App& app, Option option, CommandLine& line)
         value("--format", [&line](const std::string& v) {
             line.patchFormat = v;
         })->type_name("bps|xdelta");
+        return;
+    case Option::DryRun:
+        app.add_flag("--dry-run", line.dryRun, help)->disable_flag_override();
         return;
     }
 }
@@ -283,7 +288,8 @@ std::string usageText(const std::vector<Command>& commands)
     }
     text += "morvane-cli COMMAND --help lists the options of a command.\n"
             "morvane-cli --version prints the version.\n"
-            "Exit status: 0 success, 1 failure, 2 usage error.\n";
+            "Exit status: 0 success, 1 failure, 2 usage error; diff: 0 equal, 1 different,\n"
+            "2 trouble.\n";
     return text;
 }
 

@@ -131,6 +131,16 @@ protected:
     std::vector<OpenFileRequest> asks; // what it was asked
     std::deque<QString> folderAnswers; // what the folder chooser returns (none left: cancel)
     int folderAsks = 0;
+    // The lists of File → Import… and View → Compare with…, and the answer to each (true: OK).
+    struct Preview
+    {
+        QString title;
+        QString summary;
+        QStringList lines;
+        QString acceptText; // empty: a list only shown
+    };
+    std::vector<Preview> previews;
+    bool previewAnswer = true;
     std::unique_ptr<frmMain> window;
     PointerService* pointer = nullptr; // set before createWindow() to hand the strip a fake
 };
