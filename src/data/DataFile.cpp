@@ -1,5 +1,6 @@
 #include "DataFile.h"
 
+#include "AccessLog.h"
 #include "HexFunctions.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace morvane::detail {
 namespace {
@@ -36,11 +38,11 @@ const char* kindOf(mode_t mode)
     return "it is not a regular file";
 }
 
-// The test seam's state: the plan and how many accesses of its kind it has seen.
+// The test seam's state: the plans and how many accesses of its kind each has seen.
 struct Seam
 {
-    std::optional<FaultPlan> plan;
-    int seen = 0;
+    std::vector<FaultPlan> plans;
+    std::vector<int> seen;
 };
 Seam& seam()
 {
@@ -48,31 +50,69 @@ Seam& seam()
     return instance;
 }
 
-// The fault planned for this access, if any (each call counts one access of `access`).
+// The fault planned for this access, if any (each call counts one access of `access` for every
+// plan of that kind).
 const FaultPlan* plannedFault(FaultPlan::Access access)
 {
     Seam& s = seam();
-    if (!s.plan || s.plan->access != access) {
-        return nullptr;
+    const FaultPlan* planned = nullptr;
+    for (std::size_t i = 0; i < s.plans.size(); ++i) {
+        const FaultPlan& plan = s.plans[i];
+        if (plan.access != access) {
+            continue;
+        }
+        const int n = ++s.seen[i];
+        if (planned != nullptr || n < plan.nth || n >= plan.nth + plan.repeat) {
+            continue;
+        }
+        if (n > plan.nth) {
+            static FaultPlan again;
+            again = plan;
+            again.keep = 0; // the repeats fail outright
+            planned = &again;
+        } else {
+            planned = &plan;
+        }
     }
-    const int n = ++s.seen;
-    if (n < s.plan->nth || n >= s.plan->nth + s.plan->repeat) {
-        return nullptr;
-    }
-    if (n > s.plan->nth) {
-        static FaultPlan again;
-        again = *s.plan;
-        again.keep = 0; // the repeats fail outright
-        return &again;
-    }
-    return &*s.plan;
+    return planned;
 }
 
 } // namespace
 
 void setFaultPlan(std::optional<FaultPlan> plan)
 {
-    seam() = Seam{plan, 0};
+    setFaultPlans(plan ? std::vector<FaultPlan>{*plan} : std::vector<FaultPlan>{});
+}
+
+void setFaultPlans(std::vector<FaultPlan> plans)
+{
+    const std::size_t count = plans.size();
+    seam() = Seam{std::move(plans), std::vector<int>(count, 0)};
+}
+
+const FaultPlan* plannedFaultFor(FaultPlan::Access access)
+{
+    return plannedFault(access);
+}
+
+namespace {
+std::vector<RecordedAccess>*& accessLog()
+{
+    static std::vector<RecordedAccess>* log = nullptr;
+    return log;
+}
+} // namespace
+
+void setAccessLog(std::vector<RecordedAccess>* log)
+{
+    accessLog() = log;
+}
+
+void recordAccess(RecordedAccess access)
+{
+    if (accessLog() != nullptr) {
+        accessLog()->push_back(std::move(access));
+    }
 }
 
 DataFile::DataFile(const std::string& path, Mode mode, std::int32_t position)
@@ -142,6 +182,18 @@ std::size_t DataFile::readAt(std::int64_t offset, std::uint8_t* bytes, std::size
 
 Transfer DataFile::tryWriteAt(std::int64_t offset, const std::uint8_t* bytes, std::size_t count)
 {
+    const Transfer result = transferAt(offset, bytes, count);
+    recordAccess({RecordedAccess::Kind::Write,
+                  m_path,
+                  {},
+                  offset,
+                  std::vector<std::uint8_t>(bytes, bytes + result.done),
+                  result.error});
+    return result;
+}
+
+Transfer DataFile::transferAt(std::int64_t offset, const std::uint8_t* bytes, std::size_t count)
+{
     Transfer result;
     const FaultPlan* fault = plannedFault(FaultPlan::Access::Write);
     std::size_t limit = count;
@@ -193,11 +245,34 @@ FileIdentity DataFile::identity() const
 
 void DataFile::sync()
 {
+    int error = 0;
     if (const FaultPlan* fault = plannedFault(FaultPlan::Access::Sync)) {
-        fail("cannot flush to the disk", fault->error);
+        error = fault->error;
+    } else if (::fsync(m_fd) != 0) {
+        error = errno;
     }
-    if (::fsync(m_fd) != 0) {
-        fail("cannot flush to the disk", errno);
+    recordAccess({RecordedAccess::Kind::Sync, m_path, {}, 0, {}, error});
+    if (error != 0) {
+        fail("cannot flush to the disk", error);
+    }
+}
+
+void DataFile::truncate(std::int64_t length)
+{
+    int error = 0;
+    if (const FaultPlan* fault = plannedFault(FaultPlan::Access::Truncate)) {
+        error = fault->error;
+    } else {
+        while (::ftruncate(m_fd, static_cast<off_t>(length)) != 0) {
+            if (errno != EINTR) {
+                error = errno;
+                break;
+            }
+        }
+    }
+    recordAccess({RecordedAccess::Kind::Truncate, m_path, {}, length, {}, error});
+    if (error != 0) {
+        fail("cannot cut the file back to its length", error);
     }
 }
 

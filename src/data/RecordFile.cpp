@@ -210,6 +210,25 @@ void requireApart(std::span<const RecordWrite> writes)
     }
 }
 
+// The descriptor was opened before the lock was had: a file renamed over the path meanwhile (a
+// replaced archive) is what is locked now, and writing through the descriptor would go into the
+// old file, which no path names any more.
+void requireLocked(DataFile& file, const FileLock& lock, std::int32_t recordOffset)
+{
+    FileIdentity id;
+    try {
+        id = file.identity();
+    } catch (const FileAccessError& error) {
+        refuseSave(Kind::WriteFailed, file.path(), recordOffset,
+                   "before writing, " + error.reason() + "; " + kUnchanged);
+    }
+    if (!lock.holds(id)) {
+        refuseSave(Kind::Replaced, file.path(), recordOffset,
+                   "the file was replaced by another while this save waited for its lock; "
+                   "nothing was written, load the species again");
+    }
+}
+
 } // namespace
 
 RecordSnapshot saveRecord(const std::string& path, std::int32_t recordOffset,
@@ -218,6 +237,7 @@ RecordSnapshot saveRecord(const std::string& path, std::int32_t recordOffset,
 {
     DataFile file = openForSave(path, recordOffset);
     const FileLock lock(path); // from here to the read-back no other save comes between
+    requireLocked(file, lock, recordOffset);
     const RecordSnapshot after = saveThrough(file, recordOffset, reference, bytes, options);
     file.close();
     return after;
@@ -233,6 +253,7 @@ void saveRecords(const std::string& path, std::span<const RecordWrite> writes, S
     requireApart(writes);
     DataFile file = openForSave(path, writes.front().recordOffset);
     const FileLock lock(path);
+    requireLocked(file, lock, writes.front().recordOffset);
     // Every record is checked before the first is written, all in one read.
     RecordArea before;
     FileIdentity identity;

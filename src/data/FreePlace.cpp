@@ -1,0 +1,101 @@
+#include "FreePlace.h"
+
+#include "LittleEndian.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
+namespace morvane {
+namespace {
+
+using LittleEndian::u16;
+using LittleEndian::u32;
+
+constexpr std::int64_t kHeaderArea = 0x200;
+// 128 KB << 15 is 4 GB, past which a 32-bit allocation entry cannot point.
+constexpr int kLargestCapacity = 15;
+constexpr std::int64_t kLastPosition = 0xFFFFFFFF;
+
+std::int64_t alignUp(std::int64_t value)
+{
+    return (value + kFileAlignment - 1) / kFileAlignment * kFileAlignment;
+}
+
+std::int64_t bannerSize(std::uint16_t version)
+{
+    return version == 2 ? 0x940 : version == 3 ? 0xA40 : 0x840;
+}
+
+bool isPadding(std::span<const std::uint8_t> bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0xFF; }) ||
+           std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0x00; });
+}
+
+} // namespace
+
+Checked<std::int64_t> deviceCapacity(std::span<const std::uint8_t> header)
+{
+    const int n = header[0x14];
+    if (n > kLargestCapacity) {
+        return Checked<std::int64_t>::refused(
+            "The image's header gives a device capacity (byte 0x014) of " + std::to_string(n) +
+            ", which no card has.");
+    }
+    return std::int64_t{128 * 1024} << n;
+}
+
+std::int64_t endOfUsedSpace(const ImageSpace& image)
+{
+    const auto& h = image.header;
+    const auto endOf = [&h](std::size_t offsetField, std::size_t sizeField) {
+        return std::int64_t{u32(h, offsetField)} + u32(h, sizeField);
+    };
+    const std::int64_t usedSize = u32(h, 0x80);
+    std::int64_t end = kHeaderArea;
+    for (const std::int64_t area : {
+             endOf(0x20, 0x2C), // ARM9 binary
+             endOf(0x30, 0x3C), // ARM7 binary
+             endOf(0x40, 0x44), // file name table
+             endOf(0x48, 0x4C), // file allocation table
+             endOf(0x50, 0x54), // ARM9 overlay table
+             endOf(0x58, 0x5C), // ARM7 overlay table
+             usedSize,
+         }) {
+        end = std::max(end, area);
+    }
+    if (const std::uint32_t banner = u32(h, 0x68); banner != 0) {
+        end = std::max(end, banner + bannerSize(image.bannerVersion));
+    }
+    for (std::size_t at = 0; at + 8 <= image.allocation.size(); at += 8) {
+        end = std::max<std::int64_t>(end, u32(image.allocation, at + 4));
+    }
+    // A signature kept right after the used size is left where it is.
+    if (image.pastUsed.size() == kSignatureSize && !isPadding(image.pastUsed)) {
+        end = std::max(end, usedSize + static_cast<std::int64_t>(kSignatureSize));
+    }
+    return end;
+}
+
+Checked<std::int64_t> freePlace(const ImageSpace& image, std::int64_t length)
+{
+    const Checked<std::int64_t> capacity = deviceCapacity(image.header);
+    if (!capacity) {
+        return capacity;
+    }
+    const std::int64_t start = alignUp(endOfUsedSpace(image));
+    const std::int64_t limit = std::min(*capacity, kLastPosition);
+    if (start + length > limit) {
+        return Checked<std::int64_t>::refused(
+            "The image has no room for the file: its " + std::to_string(length) +
+            " bytes would go at byte " + std::to_string(start) +
+            ", past everything the image "
+            "uses, and end at byte " +
+            std::to_string(start + length) + ", but the card holds " + std::to_string(*capacity) +
+            " bytes (device capacity, header byte 0x014).");
+    }
+    return start;
+}
+
+} // namespace morvane
