@@ -45,8 +45,9 @@ class TemporaryFile
 public:
     explicit TemporaryFile(const fs::path& target)
     {
-        const std::string pattern =
-            (folderOf(target) / ("." + target.filename().string() + ".XXXXXX")).string();
+        std::string base = "."; // appended, not "." + name: GCC 12 warns on that falsely
+        base.append(target.filename().string()).append(".XXXXXX");
+        const std::string pattern = (folderOf(target) / base).string();
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         m_fd = ::mkstemp(name.data());
