@@ -1,6 +1,7 @@
 // replaceFile for a lone archive: a new file written beside the old one and renamed over it.
 #include "AccessLog.h"
 #include "FileReplacementSteps.h"
+#include "LinkTarget.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,24 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file a path names once its symlinks are followed: the one that is replaced, so that the
-// link stays a link.
+// The file behind the links, so that a link stays a link.
 std::string followLinks(const std::string& path)
 {
-    fs::path target = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(target, error))) {
-            return target.string();
-        }
-        const fs::path next = fs::read_symlink(target, error);
-        if (error) {
-            return target.string();
-        }
-        target = next.is_absolute() ? next : target.parent_path() / next;
+    const std::optional<fs::path> target = linkTarget(path);
+    if (!target) {
+        failReplace(ReplaceKind::Refused, path,
+                    "too many levels of symbolic links; nothing was written");
     }
-    failReplace(ReplaceKind::Refused, path,
-                "too many levels of symbolic links; nothing was written");
+    return target->string();
 }
 
 fs::path folderOf(const fs::path& file)
