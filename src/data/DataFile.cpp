@@ -84,37 +84,6 @@ void setFaultPlan(std::optional<FaultPlan> plan)
     setFaultPlans(plan ? std::vector<FaultPlan>{*plan} : std::vector<FaultPlan>{});
 }
 
-void setFaultPlans(std::vector<FaultPlan> plans)
-{
-    const std::size_t count = plans.size();
-    seam() = Seam{std::move(plans), std::vector<int>(count, 0)};
-}
-
-const FaultPlan* plannedFaultFor(FaultPlan::Access access)
-{
-    return plannedFault(access);
-}
-
-namespace {
-std::vector<RecordedAccess>*& accessLog()
-{
-    static std::vector<RecordedAccess>* log = nullptr;
-    return log;
-}
-} // namespace
-
-void setAccessLog(std::vector<RecordedAccess>* log)
-{
-    accessLog() = log;
-}
-
-void recordAccess(RecordedAccess access)
-{
-    if (accessLog() != nullptr) {
-        accessLog()->push_back(std::move(access));
-    }
-}
-
 DataFile::DataFile(const std::string& path, Mode mode, std::int32_t position)
     : m_path(path), m_position(position)
 {
@@ -282,6 +251,37 @@ void DataFile::close()
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR) {
         fail("cannot close", errno);
+    }
+}
+
+void setFaultPlans(std::vector<FaultPlan> plans)
+{
+    const std::size_t count = plans.size();
+    seam() = Seam{std::move(plans), std::vector<int>(count, 0)};
+}
+
+const FaultPlan* plannedFaultFor(FaultPlan::Access access)
+{
+    return plannedFault(access);
+}
+
+namespace {
+std::vector<RecordedAccess>*& accessLog()
+{
+    static std::vector<RecordedAccess>* log = nullptr;
+    return log;
+}
+} // namespace
+
+void setAccessLog(std::vector<RecordedAccess>* log)
+{
+    accessLog() = log;
+}
+
+void recordAccess(RecordedAccess access)
+{
+    if (accessLog() != nullptr) {
+        accessLog()->push_back(std::move(access));
     }
 }
 
