@@ -197,7 +197,8 @@ Plan planGrowth(LockedFile& locked, const SpeciesSource& source, const FileToRep
     }
     const std::string inUse = what + "; the old file is still the one in use";
     if (now <= plan.oldSize) {
-        failReplace(ReplaceKind::Unchanged, plan.path, inUse + ", nothing else was changed");
+        failReplace(ReplaceKind::Unchanged, plan.path,
+                    inUse + " and nothing the image uses was changed");
     }
     try {
         image.truncate(plan.oldSize);
@@ -229,11 +230,16 @@ void writeNewBytes(DataFile& image, const Plan& plan, std::span<const std::uint8
 }
 
 // Step 2: the used size and the header CRC in one write, synced; on a failure the old bytes
-// are put back and synced before anything else.
+// are put back and synced before anything else (unless the write changed nothing).
 void writeHeader(DataFile& image, const Plan& plan)
 {
     std::string what;
     const Transfer put = image.tryWriteAt(kHeaderPart, plan.newHeader.data(), kHeaderPartSize);
+    if (put.done == 0) {
+        undoExtension(image, plan,
+                      "cannot write the image's header (" + systemText(put.error) +
+                          "), and nothing of it was written");
+    }
     if (put.done < kHeaderPartSize) {
         what = "cannot write the image's header: " + systemText(put.error);
     } else {

@@ -303,6 +303,10 @@ TEST(FileGrowthFaults, AWriteThatStopsPartWayIsPutBack)
     };
     const std::vector<Case> cases = {
         {"header", {{Access::Write, 2, 100}}, Kind::Unchanged, "the old header was put back"},
+        {"header, not put back",
+         {{Access::Write, 2, 100, 5, 2}},
+         Kind::HeaderUnknown,
+         "putting the old header back failed too"},
         {"entry", {{Access::Write, 3, 4}}, Kind::Undecided, "open the image again to see which"},
         {"entry, not put back", {{Access::Write, 3, 4, 5, 2}}, Kind::Damaged, "restore a backup"},
     };
@@ -318,7 +322,10 @@ TEST(FileGrowthFaults, AWriteThatStopsPartWayIsPutBack)
         }
         detail::setFaultPlans({});
         const Bytes now = c.onDisk();
-        if (k.kind != Kind::Damaged) {
+        if (k.kind == Kind::HeaderUnknown) {
+            // Torn as the message warns, but the old file is the one its entry points at.
+            EXPECT_EQ(test::readPlainImage(now).files.at(test::kGrown), c.oldFile) << k.name;
+        } else if (k.kind != Kind::Damaged) {
             const test::Seen seen = test::expectConsistent(now, c, k.name);
             EXPECT_TRUE(seen.old) << k.name;
         }
