@@ -519,3 +519,43 @@ TEST(ArchiveReplacement, AProgramWaitingForTheOldFilesLockIsRefusedAsReplaced)
 
 } // namespace
 } // namespace morvane
+
+namespace morvane {
+namespace {
+
+// Each read of the growth failing in turn, until none is left to fail: one before the first
+// write refuses with nothing written; one after it (the read-back, the source read again) says
+// the file may be either, and the image is still whole.
+TEST(FileGrowthFaults, EveryReadFailingInTurnEndsInAnHonestAnswer)
+{
+    int refused = 0;
+    int afterWriting = 0;
+    for (int nth = 1; nth < 200; ++nth) {
+        GrowthCase c(test::growableImage().deviceCapacity(0).paddedToCapacity());
+        detail::setFaultPlans({{Access::Read, nth, 0}});
+        std::optional<Kind> kind;
+        try {
+            c.grow();
+        } catch (const FileReplaceError& e) {
+            kind = e.kind();
+        }
+        detail::setFaultPlans({});
+        if (!kind) {
+            break; // past the last read
+        }
+        const Bytes now = c.onDisk();
+        if (*kind == Kind::Refused) {
+            ++refused;
+            EXPECT_EQ(now, c.original) << nth;
+        } else {
+            ++afterWriting;
+            EXPECT_TRUE(*kind == Kind::Undecided || *kind == Kind::NotReread) << nth;
+            test::expectConsistent(now, c, "read " + std::to_string(nth));
+        }
+    }
+    EXPECT_GT(refused, 3);
+    EXPECT_GT(afterWriting, 1);
+}
+
+} // namespace
+} // namespace morvane
