@@ -1,6 +1,5 @@
 // replaceFile inside a cartridge image: the four steps of FileReplacement.h and the undoing of
 // each.
-#include "AsciiCase.h"
 #include "FileReplacementSteps.h"
 #include "FreePlace.h"
 #include "LittleEndian.h"
@@ -133,7 +132,8 @@ Plan planGrowth(LockedFile& locked, const SpeciesSource& source, const FileToRep
     const std::string which = "The file " + file.pathInImage + " of the image";
     requireOldBytes(path, readExactly(image, plan.old.start, plan.old.size()), file.oldBytes,
                     which);
-    if (equalIgnoringAsciiCase(file.pathInImage, source.speciesPath)) {
+    const Checked<int> speciesId = opened->findFileId(source.speciesPath);
+    if (speciesId && *speciesId == *id) {
         MemoryByteSource bytes(newBytes);
         const Checked<NarcContents> archive = readNarc(bytes, 0, bytes.size());
         if (!archive || archive->memberCount != source.memberCount) {
