@@ -185,6 +185,8 @@ std::vector<Variant> variants()
     return {
         {"padded with 0xFF", test::growableImage().deviceCapacity(0).paddedToCapacity(), false},
         {"trimmed", test::growableImage().deviceCapacity(0).trimmed(), true},
+        {"with a used size that a tool did not update",
+         test::growableImage().deviceCapacity(0).usedSize(0x1000).paddedToCapacity(), false},
     };
 }
 

@@ -70,8 +70,8 @@ struct Seen
 };
 
 // The checks every state must pass, with both readers: the header CRC valid, the used size
-// covering the image's contents, every other file byte-identical, the grown file exactly the
-// old or exactly the new one (and both readers seeing the same one).
+// within the image and covering the new file when it is in use, every other file byte-identical,
+// the grown file exactly the old or exactly the new one (and both readers seeing the same one).
 inline Seen expectConsistent(const Bytes& state, const GrowthCase& c, const std::string& label)
 {
     Seen seen;
@@ -110,7 +110,9 @@ inline Seen expectConsistent(const Bytes& state, const GrowthCase& c, const std:
         const Checked<FileExtent> extent = image->findFile(kGrown);
         EXPECT_TRUE(extent) << label << ": " << extent.reason();
         if (extent) {
-            EXPECT_LE(extent->end, std::int64_t{plain.usedSize}) << label;
+            if (seen.grown) { // the used size covers the new bytes once they are in use
+                EXPECT_LE(extent->end, std::int64_t{plain.usedSize}) << label;
+            }
             const Bytes read(state.begin() + extent->start, state.begin() + extent->end);
             EXPECT_EQ(read, grown->second) << label << ": the two readers disagree";
         }
