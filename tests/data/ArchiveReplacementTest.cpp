@@ -168,8 +168,15 @@ TEST(ArchiveReplacement, AFolderThatCannotBeSyncedLeavesItUndecided)
     }
     using K = detail::RecordedAccess::Kind;
     EXPECT_EQ(kinds, (std::vector<K>{K::Write, K::Sync, K::Rename, K::SyncFolder}));
-    EXPECT_NE(log[0].path, c.path.string()); // never into the old file
+    ASSERT_EQ(log.size(), 4u);
+    // The whole new file, written beside the old one and synced, is what the rename puts in
+    // place: after a crash the path names the old file or all of the new one.
+    EXPECT_NE(log[0].path, c.path.string());
+    EXPECT_EQ(log[0].bytes, c.newFile);
+    EXPECT_EQ(log[1].path, log[0].path);
+    EXPECT_EQ(log[2].path, log[0].path);
     EXPECT_EQ(log[2].target, c.path.string());
+    EXPECT_EQ(log[3].path, c.dir.path().string());
 }
 
 // Another program that waited for the lock of the file while it was replaced must not write
