@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace morvane::detail {
@@ -43,6 +45,7 @@ struct Seam
 {
     std::vector<FaultPlan> plans;
     std::vector<int> seen;
+    std::mutex mutex; // accesses are counted from more than one thread (a patch's CRCs)
 };
 Seam& seam()
 {
@@ -55,6 +58,7 @@ Seam& seam()
 const FaultPlan* plannedFault(FaultPlan::Access access)
 {
     Seam& s = seam();
+    const std::lock_guard guard(s.mutex);
     const FaultPlan* planned = nullptr;
     for (std::size_t i = 0; i < s.plans.size(); ++i) {
         const FaultPlan& plan = s.plans[i];
@@ -82,6 +86,26 @@ const FaultPlan* plannedFault(FaultPlan::Access access)
 void setFaultPlan(std::optional<FaultPlan> plan)
 {
     setFaultPlans(plan ? std::vector<FaultPlan>{*plan} : std::vector<FaultPlan>{});
+}
+
+namespace {
+std::function<void(SaveStage)>& saveHook()
+{
+    static std::function<void(SaveStage)> hook;
+    return hook;
+}
+} // namespace
+
+void setSaveHook(std::function<void(SaveStage)> hook)
+{
+    saveHook() = std::move(hook);
+}
+
+void runSaveHook(SaveStage stage)
+{
+    if (saveHook()) {
+        saveHook()(stage);
+    }
 }
 
 DataFile::DataFile(const std::string& path, Mode mode, std::int32_t position)
@@ -256,8 +280,10 @@ void DataFile::close()
 
 void setFaultPlans(std::vector<FaultPlan> plans)
 {
-    const std::size_t count = plans.size();
-    seam() = Seam{std::move(plans), std::vector<int>(count, 0)};
+    Seam& s = seam();
+    const std::lock_guard guard(s.mutex);
+    s.seen.assign(plans.size(), 0);
+    s.plans = std::move(plans);
 }
 
 const FaultPlan* plannedFaultFor(FaultPlan::Access access)
@@ -281,6 +307,8 @@ void setAccessLog(std::vector<RecordedAccess>* log)
 void recordAccess(RecordedAccess access)
 {
     if (accessLog() != nullptr) {
+        static std::mutex mutex;
+        const std::lock_guard guard(mutex);
         accessLog()->push_back(std::move(access));
     }
 }

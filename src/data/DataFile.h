@@ -5,8 +5,10 @@
 #pragma once
 
 #include "FileIdentity.h"
+#include "SourceCheck.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -67,6 +69,10 @@ private:
     std::int32_t m_position;
 };
 
+// Whether the file holds the bytes its source was resolved with (SourceCheck.h), read through
+// this descriptor: what every write confirms under the lock first.
+bool holdsSource(DataFile& file, const SourceCheck& source);
+
 // The test seam: makes one later access fail as a failing disk would. Counting starts when the
 // plan is set; only accesses of the planned kind count. Not for use outside tests.
 struct FaultPlan
@@ -89,5 +95,16 @@ struct FaultPlan
     int repeat = 1;       // how many accesses from the n-th on fail (the later ones outright)
 };
 void setFaultPlan(std::optional<FaultPlan> plan);
+
+// The test seam of another program writing at the worst moments: called by a record save with
+// the lock held, once before the first check (Locked) and once after the last write, before the
+// read-back (Written). Not for use outside tests.
+enum class SaveStage
+{
+    Locked,
+    Written
+};
+void setSaveHook(std::function<void(SaveStage)> hook);
+void runSaveHook(SaveStage stage);
 
 } // namespace morvane::detail

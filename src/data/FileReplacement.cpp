@@ -45,6 +45,15 @@ void lockForReplace(LockedFile& locked, const std::string& path, const SpeciesSo
                std::to_string(known.size) +
                " when it was opened (changed by another program); open it again");
     }
+    bool holds = false;
+    try {
+        holds = holdsSource(*locked.file, source.confirmed);
+    } catch (const FileAccessError& error) {
+        refuse("before writing, " + error.reason());
+    }
+    if (!holds) {
+        refuse(source.confirmed.changed + " (it was rewritten in place since it was opened)");
+    }
 }
 
 void requireOldBytes(const std::string& path, std::span<const std::uint8_t> now,

@@ -3,16 +3,13 @@
 #include "LittleEndian.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 
 namespace morvane {
 namespace {
 
-using LittleEndian::u16;
 using LittleEndian::u32;
 
-constexpr std::int64_t kHeaderArea = 0x200;
 // 128 KB << 15 is 4 GB, past which a 32-bit allocation entry cannot point.
 constexpr int kLargestCapacity = 15;
 constexpr std::int64_t kLastPosition = 0xFFFFFFFF;
@@ -20,11 +17,6 @@ constexpr std::int64_t kLastPosition = 0xFFFFFFFF;
 std::int64_t alignUp(std::int64_t value)
 {
     return (value + kFileAlignment - 1) / kFileAlignment * kFileAlignment;
-}
-
-std::int64_t bannerSize(std::uint16_t version)
-{
-    return version == 2 ? 0x940 : version == 3 ? 0xA40 : 0x840;
 }
 
 bool isPadding(std::span<const std::uint8_t> bytes)
@@ -35,10 +27,9 @@ bool isPadding(std::span<const std::uint8_t> bytes)
 
 } // namespace
 
-Checked<std::int64_t> deviceCapacity(std::span<const std::uint8_t> header)
+Checked<std::int64_t> deviceCapacity(int n)
 {
-    const int n = header[0x14];
-    if (n > kLargestCapacity) {
+    if (n < 0 || n > kLargestCapacity) {
         return Checked<std::int64_t>::refused(
             "The image's header gives a device capacity (byte 0x014) of " + std::to_string(n) +
             ", which no card has.");
@@ -48,39 +39,23 @@ Checked<std::int64_t> deviceCapacity(std::span<const std::uint8_t> header)
 
 std::int64_t endOfUsedSpace(const ImageSpace& image)
 {
-    const auto& h = image.header;
-    const auto endOf = [&h](std::size_t offsetField, std::size_t sizeField) {
-        return std::int64_t{u32(h, offsetField)} + u32(h, sizeField);
-    };
-    const std::int64_t usedSize = u32(h, 0x80);
-    std::int64_t end = kHeaderArea;
-    for (const std::int64_t area : {
-             endOf(0x20, 0x2C), // ARM9 binary
-             endOf(0x30, 0x3C), // ARM7 binary
-             endOf(0x40, 0x44), // file name table
-             endOf(0x48, 0x4C), // file allocation table
-             endOf(0x50, 0x54), // ARM9 overlay table
-             endOf(0x58, 0x5C), // ARM7 overlay table
-             usedSize,
-         }) {
-        end = std::max(end, area);
-    }
-    if (const std::uint32_t banner = u32(h, 0x68); banner != 0) {
-        end = std::max(end, banner + bannerSize(image.bannerVersion));
+    std::int64_t end = image.usedSize;
+    for (const ImageArea& area : image.areas) {
+        end = std::max(end, area.end);
     }
     for (std::size_t at = 0; at + 8 <= image.allocation.size(); at += 8) {
         end = std::max<std::int64_t>(end, u32(image.allocation, at + 4));
     }
     // A signature kept right after the used size is left where it is.
     if (image.pastUsed.size() == kSignatureSize && !isPadding(image.pastUsed)) {
-        end = std::max(end, usedSize + static_cast<std::int64_t>(kSignatureSize));
+        end = std::max(end, image.usedSize + static_cast<std::int64_t>(kSignatureSize));
     }
     return end;
 }
 
 Checked<std::int64_t> freePlace(const ImageSpace& image, std::int64_t length)
 {
-    const Checked<std::int64_t> capacity = deviceCapacity(image.header);
+    const Checked<std::int64_t> capacity = deviceCapacity(image.capacityShift);
     if (!capacity) {
         return capacity;
     }

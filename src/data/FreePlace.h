@@ -5,29 +5,30 @@
 #pragma once
 
 #include "Checked.h"
+#include "NdsImage.h"
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace morvane {
 
 struct ImageSpace
 {
-    std::span<const std::uint8_t> header;     // at least the image's first 0x160 bytes
+    std::vector<ImageArea> areas;             // NdsImage::areas()
+    std::int64_t usedSize = 0;                // the header's 0x080
+    int capacityShift = 0;                    // the header's 0x014: the card holds 128 KB << n
     std::span<const std::uint8_t> allocation; // the whole allocation table (8 bytes a file)
-    std::uint16_t bannerVersion = 1;          // the banner's first u16, when it has a banner
     // What the image holds at the used size (kSignatureSize bytes, fewer at the image's end):
     // some dumps keep a signature there that the used size does not count.
     std::span<const std::uint8_t> pastUsed;
-    std::int64_t imageSize = 0;
 };
 
 inline constexpr std::int64_t kFileAlignment = 0x200;
 inline constexpr std::size_t kSignatureSize = 0x88;
 
-// The card's capacity from the header's device capacity (0x014: 128 KB << n); refused for a
-// value no card has.
-Checked<std::int64_t> deviceCapacity(std::span<const std::uint8_t> header);
+// The card's capacity; refused for a device capacity no card has.
+Checked<std::int64_t> deviceCapacity(int capacityShift);
 // The first byte past everything the image uses (not yet aligned).
 std::int64_t endOfUsedSpace(const ImageSpace& image);
 // The first byte of a free place of `length` bytes; refused, with the reason, when the card has

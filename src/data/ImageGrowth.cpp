@@ -31,18 +31,6 @@ constexpr const char* kEither =
 using HeaderPart = std::array<std::uint8_t, kHeaderPartSize>;
 using Entry = std::array<std::uint8_t, 8>;
 
-std::uint16_t headerCrc(std::span<const std::uint8_t> bytes)
-{
-    std::uint32_t crc = 0xFFFF;
-    for (const std::uint8_t b : bytes) {
-        crc ^= b;
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xA001 : crc >> 1;
-        }
-    }
-    return static_cast<std::uint16_t>(crc);
-}
-
 // The locked descriptor as the readers' ByteSource, so that everything checked is read from the
 // file that is locked, not from whatever the path names by then.
 class LockedSource : public ByteSource
@@ -112,7 +100,7 @@ Plan planGrowth(LockedFile& locked, const SpeciesSource& source, const FileToRep
         refuse("The file now holds another game's image (it was rewritten since it was "
                "opened).");
     }
-    if (u16(header, kCrcAt) != headerCrc(std::span(header).first(kCrcAt))) {
+    if (u16(header, kCrcAt) != NdsImage::crc16(std::span(header).first(kCrcAt))) {
         refuse("The image's header checksum does not match its bytes: the header is damaged "
                "or being changed by another program.");
     }
@@ -150,15 +138,10 @@ Plan planGrowth(LockedFile& locked, const SpeciesSource& source, const FileToRep
 
     const std::vector<std::uint8_t> allocation =
         readExactly(image, h.allocationOffset, h.allocationSize);
-    std::array<std::uint8_t, 2> banner{1, 0};
-    if (const std::uint32_t at = u32(header, 0x68); at != 0) {
-        image.readAt(at, banner);
-    }
-    const std::int64_t usedSize = u32(header, 0x80);
+    const std::int64_t usedSize = h.usedSize;
     const std::vector<std::uint8_t> pastUsed =
         readExactly(image, usedSize, static_cast<std::int64_t>(kSignatureSize));
-    ImageSpace space{
-        header, allocation, static_cast<std::uint16_t>(u16(banner, 0)), {}, plan.oldSize};
+    ImageSpace space{opened->areas(), usedSize, header[0x14], allocation, {}};
     if (const std::int64_t end = endOfUsedSpace(space); end > plan.oldSize) {
         refuse("The cartridge image is cut short: what it holds reaches byte " +
                std::to_string(end) + ", but it is " + std::to_string(plan.oldSize) +
@@ -177,7 +160,7 @@ Plan planGrowth(LockedFile& locked, const SpeciesSource& source, const FileToRep
     put32(plan.newHeader, 0, static_cast<std::uint32_t>(std::max(usedSize, plan.placed.end)));
     std::vector<std::uint8_t> crcd(header.begin(), header.begin() + kCrcAt);
     std::copy_n(plan.newHeader.begin(), kCrcAt - kHeaderPart, crcd.begin() + kHeaderPart);
-    put16(plan.newHeader, kCrcAt - kHeaderPart, headerCrc(crcd));
+    put16(plan.newHeader, kCrcAt - kHeaderPart, NdsImage::crc16(crcd));
 
     std::copy_n(allocation.begin() + 8 * *id, 8, plan.oldEntry.begin());
     put32(plan.newEntry, 0, static_cast<std::uint32_t>(plan.placed.start));

@@ -99,33 +99,48 @@ TEST(FileGrowth, TheNewBytesGoPastEverythingTheImageUsesOnASectorBoundary)
     }
 }
 
-TEST(FreePlace, TheBannerItsVersionAndASignatureAfterTheUsedSizeAreKept)
+TEST(FreePlace, TheBannerIsAsLongAsItsVersionSays)
 {
-    Bytes header(0x160, 0);
-    put32(header, 0x80, 0x4000); // the used size
-    put32(header, 0x68, 0x3800); // a banner that reaches past it
-    const Bytes fat;
-    const Bytes padding(kSignatureSize, 0xFF);
-    const Bytes signature(kSignatureSize, 0x5C);
-    struct Case
-    {
-        std::uint16_t version;
-        const Bytes* pastUsed;
-        std::int64_t end;
-    };
-    const std::vector<Case> cases = {
-        {1, &padding, 0x4040},
-        {2, &padding, 0x4140},
-        {3, &padding, 0x4240},
-        {1, &signature, 0x4088},
-    };
-    for (const Case& c : cases) {
-        const ImageSpace space{header, fat, c.version, *c.pastUsed, 0x20000};
-        EXPECT_EQ(endOfUsedSpace(space), c.end) << c.version;
-        EXPECT_EQ(*freePlace(space, 16), alignUp(c.end)) << c.version;
+    for (const auto& [version, size] : std::vector<std::pair<int, std::int64_t>>{
+             {1, 0x840}, {2, 0x940}, {3, 0xA40}, {0xFFFF, 0x840}}) {
+        Bytes image = test::growableImage()
+                          .deviceCapacity(0)
+                          .paddedToCapacity()
+                          .headerWord(0x68, 0x15000)
+                          .bytes();
+        put16(image, 0x15000, static_cast<std::uint32_t>(version));
+        MemoryByteSource source(image);
+        const Checked<NdsImage> opened = NdsImage::open(source);
+        ASSERT_TRUE(opened) << opened.reason();
+        const std::vector<ImageArea> areas = opened->areas();
+        const auto banner = std::find_if(areas.begin(), areas.end(), [](const ImageArea& a) {
+            return std::string(a.name) == "the banner";
+        });
+        ASSERT_NE(banner, areas.end());
+        EXPECT_EQ(banner->end - banner->start, size) << version;
+        const ImageSpace space{areas, 0x4000, 0, {}, {}};
+        EXPECT_EQ(endOfUsedSpace(space), 0x15000 + size) << version;
     }
-    header[0x14] = 16;
-    EXPECT_FALSE(freePlace({header, fat, 1, padding, 0x20000}, 16));
+}
+
+TEST(FreePlace, ASignatureAfterTheUsedSizeIsKeptAndTheCapacityBounds)
+{
+    const std::vector<ImageArea> areas = {{"the header", 0, 0x200}};
+    const Bytes padding(kSignatureSize, 0xFF);
+    const Bytes zeros(kSignatureSize, 0x00);
+    const Bytes signature(kSignatureSize, 0x5C);
+    const Bytes cutShort(kSignatureSize - 8, 0x5C);
+    for (const auto& [past, end] : std::vector<std::pair<const Bytes*, std::int64_t>>{
+             {&padding, 0x4000}, {&zeros, 0x4000}, {&signature, 0x4088}, {&cutShort, 0x4000}}) {
+        const ImageSpace space{areas, 0x4000, 0, {}, *past};
+        EXPECT_EQ(endOfUsedSpace(space), end);
+        EXPECT_EQ(*freePlace(space, 16), alignUp(end));
+    }
+    // The card of 128 KB holds up to its last byte and no more; n = 16 is no card.
+    const ImageSpace space{areas, 0x4000, 0, {}, padding};
+    EXPECT_TRUE(freePlace(space, 0x20000 - 0x4000));
+    EXPECT_FALSE(freePlace(space, 0x20000 - 0x4000 + 1));
+    EXPECT_FALSE(freePlace({areas, 0x4000, 16, {}, padding}, 16));
 }
 
 // A file on disk changed by the test before the replacement: what must be refused, with

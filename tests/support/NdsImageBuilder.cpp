@@ -152,10 +152,10 @@ NdsImageBuilder::Built NdsImageBuilder::build() const
     put32(front, 0x44, static_cast<std::uint32_t>(layout.nameTableSize));
     put32(front, 0x48, static_cast<std::uint32_t>(layout.allocationOffset));
     put32(front, 0x4C, static_cast<std::uint32_t>(layout.allocationSize));
-    put16(front, 0x15E, headerCrc(front, 0x15E));
     std::copy(names.begin(), names.end(), front.begin() + layout.nameTableOffset);
 
     std::int64_t at = std::max(alignUp(static_cast<std::int64_t>(front.size()), 0x200), m_dataAt);
+    std::int64_t usedSize = at;
     for (std::size_t id = 0; id < fileCount; ++id) {
         const std::vector<std::uint8_t>& bytes =
             id < static_cast<std::size_t>(m_overlays)
@@ -166,8 +166,11 @@ NdsImageBuilder::Built NdsImageBuilder::build() const
         put32(front, entry + 4,
               static_cast<std::uint32_t>(at + static_cast<std::int64_t>(bytes.size())));
         built.files.emplace_back(at, &bytes);
-        at = alignUp(at + static_cast<std::int64_t>(bytes.size()), 4);
+        usedSize = at + static_cast<std::int64_t>(bytes.size());
+        at = alignUp(usedSize, 4);
     }
+    // The header's used size is where the last file ends (finishCard writes the CRC).
+    put32(front, 0x80, static_cast<std::uint32_t>(usedSize));
     layout.size = std::max(at, m_imageSize);
     finishCard(built);
     return built;
@@ -206,17 +209,13 @@ NdsImageBuilder& NdsImageBuilder::headerWord(std::size_t at, std::uint32_t value
 void NdsImageBuilder::finishCard(Built& built) const
 {
     Layout& layout = built.layout;
-    std::int64_t lastEnd = static_cast<std::int64_t>(built.front.size());
-    for (const auto& [at, bytes] : built.files) {
-        lastEnd = std::max(lastEnd, at + static_cast<std::int64_t>(bytes->size()));
-    }
-    layout.usedSize = m_usedSize.value_or(lastEnd);
+    std::vector<std::uint8_t>& front = built.front;
+    layout.usedSize = m_usedSize.value_or(std::int64_t{LittleEndian::u32(front, 0x80)});
     int n = 0;
     while (m_capacity ? n < *m_capacity : (std::int64_t{128 * 1024} << n) < layout.size) {
         ++n;
     }
     layout.capacity = std::int64_t{128 * 1024} << n;
-    std::vector<std::uint8_t>& front = built.front;
     front[0x14] = static_cast<std::uint8_t>(n);
     put32(front, 0x80, static_cast<std::uint32_t>(layout.usedSize));
     for (const auto& [at, value] : m_headerWords) {
