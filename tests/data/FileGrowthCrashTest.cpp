@@ -112,7 +112,7 @@ int checkEveryCrash(const std::vector<RecordedAccess>& log, const GrowthCase& c,
                 for (const RecordedAccess& a : ways[i][pick[i]]) {
                     apply(state, a);
                 }
-                which += " " + std::to_string(pick[i]);
+                which.append(" ").append(std::to_string(pick[i]));
             }
             test::expectConsistent(state, c, label + ", epoch " + std::to_string(e) + ":" + which);
             ++states;

@@ -132,7 +132,9 @@ PlainImage readPlainImage(const std::vector<std::uint8_t>& image)
         return walk.result;
     }
     for (std::uint32_t id = 0; id < walk.fileCount; ++id) {
-        if (walk.named.count(id) == 0 && !walk.take(id, "#" + std::to_string(id))) {
+        std::string name = "#"; // appended, not "#" + number: GCC 12 warns on that falsely
+        name += std::to_string(id);
+        if (walk.named.count(id) == 0 && !walk.take(id, name)) {
             return walk.result;
         }
     }
