@@ -35,6 +35,16 @@ struct SpeciesListEntry
     int record;            // 0-based record number in the species archive
 };
 
+// The banks of the message archive that hold the names in the US English release: where a
+// search for them starts (other releases may put them elsewhere).
+struct TextBankNumbers
+{
+    int species = 0;
+    int moves = 0;
+    int abilities = 0;
+    int items = 0;
+};
+
 struct Game
 {
     GameId id;
@@ -48,6 +58,10 @@ struct Game
     std::span<const std::string_view> items;        // held items, index = stored value
     std::span<const std::string_view> machineMoves; // the 100 TM/HM moves in flag order
     std::string_view hm05Move;                      // machineMoves[96]
+    std::span<const int> machineMoveNumbers;        // their move numbers, in flag order
+    std::span<const std::string_view> abilities;    // index = stored value, 0 "None"
+    std::string_view textPath; // the message archive (the game's own text) in the image
+    TextBankNumbers textBanks;
 };
 
 // The five games, in the order of GameId.
