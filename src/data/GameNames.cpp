@@ -1,5 +1,7 @@
 #include "GameNames.h"
 
+#include "FileByteSource.h"
+#include "SpeciesSource.h"
 #include "LittleEndian.h"
 #include "NameFold.h"
 #include "NarcArchive.h"
@@ -329,6 +331,18 @@ std::vector<std::string> GameNames::report() const
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+std::shared_ptr<const GameNames> readGameNames(const SpeciesSource& source)
+{
+    const Game* const game = source.game();
+    if (source.kind != SourceKind::CartridgeImage || source.textLength <= 0 || game == nullptr) {
+        return nullptr;
+    }
+    FileByteSource file(source.path);
+    SpeciesSource confirmed = source;
+    confirmed.confirmFile(file.identity());
+    return GameNames::read(file, source.textStart, source.textLength, *game);
 }
 
 } // namespace morvane

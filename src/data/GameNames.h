@@ -18,6 +18,8 @@
 
 namespace morvane {
 
+struct SpeciesSource;
+
 enum class NameKind
 {
     Species,
@@ -87,5 +89,10 @@ private:
 
     void take(NameKind kind, int number, const TextBank& bank);
 };
+
+// The names of the image the source was opened from, read from its message archive; nullptr
+// for a source without one (a lone archive, an image with no text at the game's path). Throws
+// FileAccessError when the file cannot be read or is no longer the one that was opened.
+std::shared_ptr<const GameNames> readGameNames(const SpeciesSource& source);
 
 } // namespace morvane

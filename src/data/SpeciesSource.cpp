@@ -1,6 +1,7 @@
 #include "SpeciesSource.h"
 
 #include "FileByteSource.h"
+#include "GameNames.h"
 #include "HexFunctions.h"
 #include "LittleEndian.h"
 #include "NarcArchive.h"
@@ -99,6 +100,10 @@ SourceResolution resolveImage(ByteSource& bytes, const std::string& path,
                          code,
                          std::string(g->speciesPath),
                          std::nullopt};
+    if (const Checked<FileExtent> text = image->findFile(g->textPath)) {
+        source.textStart = text->start;
+        source.textLength = text->size();
+    }
     return {Status::Opened, std::move(source), {}};
 }
 
@@ -188,6 +193,9 @@ const Game* SpeciesSource::game() const
 
 const Game* SpeciesSource::listsGame() const
 {
+    if (names != nullptr) {
+        return &names->game();
+    }
     if (candidates.empty()) {
         return nullptr;
     }
