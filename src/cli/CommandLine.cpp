@@ -26,6 +26,8 @@ constexpr OptionName kOptionNames[] = {
     {Option::Where, "--where", "--where", "[--where KEY=VALUE]"},
     {Option::Game, "--game", "--game", "[--game GAME]"},
     {Option::Backup, "--backup", "--backup", "[--backup]"},
+    {Option::Names, "--names", "--names", "[--names game|builtin]"},
+    {Option::Text, "--text", "--text", "[--text FILE]"},
 };
 
 // "diamond|pearl|platinum|heartgold|soulsilver"
@@ -89,6 +91,21 @@ void addOption(CLI::App& app, Option option, CommandLine& line)
                      "copy FILE to FILE.bak before the first write (refused when a different "
                      "FILE.bak exists)")
             ->disable_flag_override();
+        return;
+    case Option::Names:
+        value(
+            "--names", [&line](const std::string& v) { line.names = v; },
+            "game (the default): species, move, ability and item names as the image's own text "
+            "gives them where they differ from the built-in English ones; builtin: always the "
+            "built-in ones")
+            ->type_name("game|builtin");
+        return;
+    case Option::Text:
+        value(
+            "--text", [&line](const std::string& v) { line.text = v; },
+            "the game's message archive (msg.narc) to take the names from, for a lone species "
+            "file")
+            ->type_name("FILE");
         return;
     }
 }
@@ -259,6 +276,9 @@ ParsedLine parseCommandLine(const std::vector<std::string>& args,
     }
     if (line.format && *line.format != "json" && *line.format != "csv") {
         throw UsageError("--format takes json or csv, not \"" + *line.format + "\"");
+    }
+    if (line.names && *line.names != "game" && *line.names != "builtin") {
+        throw UsageError("--names takes game or builtin, not \"" + *line.names + "\"");
     }
     if (line.game && gameForOption(*line.game) == nullptr) {
         throw UsageError("--game takes " + gameOptions(", ") + ", not \"" + *line.game + "\"");

@@ -22,6 +22,8 @@ enum class Option
     Where,     // --where KEY=VALUE
     Game,      // --game diamond|pearl|platinum|heartgold|soulsilver
     Backup,    // --backup
+    Names,     // --names game|builtin
+    Text,      // --text FILE
 };
 
 struct CommandLine
@@ -36,6 +38,8 @@ struct CommandLine
     std::vector<std::string> where;    // --where KEY=VALUE, each given
     std::optional<std::string> game;   // --game NAME, as given (checked when parsed)
     bool backup = false;               // --backup
+    std::optional<std::string> names;  // --names game|builtin
+    std::optional<std::string> text;   // --text FILE, the message archive of a lone file
 };
 
 struct CliStreams

@@ -3,6 +3,7 @@
 #include "Games.h"
 
 #include "AsciiCase.h"
+#include "NameFold.h"
 #include "SpeciesTable.h"
 #include "ValueLists.h"
 
@@ -236,14 +237,18 @@ std::string_view familyName(ListFamily family)
 
 std::optional<int> findSpeciesEntry(const Game& game, std::string_view name)
 {
-    const auto found =
-        std::find_if(game.species.begin(), game.species.end(), [name](const SpeciesListEntry& e) {
-            return equalIgnoringAsciiCase(e.name, name);
+    const std::string wanted = foldName(name);
+    // The list's own names first (the image's, when it has them), then the built-in ones,
+    // which name the same positions.
+    for (const auto list : {game.species, morvane::game(game.id).species}) {
+        const auto found = std::find_if(list.begin(), list.end(), [&](const SpeciesListEntry& e) {
+            return foldName(e.name) == wanted;
         });
-    if (found == game.species.end()) {
-        return std::nullopt;
+        if (found != list.end()) {
+            return static_cast<int>(std::distance(list.begin(), found));
+        }
     }
-    return static_cast<int>(std::distance(game.species.begin(), found));
+    return std::nullopt;
 }
 
 int nationalDex(const Game& game, int listPosition)

@@ -80,7 +80,8 @@ const Game* gameForOption(std::string_view option);
 // "Diamond/Pearl", "Platinum", "HeartGold/SoulSilver".
 std::string_view familyName(ListFamily family);
 
-// The list position of a species entry's text (ASCII case ignored) in this game's list.
+// The list position of a species entry's text (letter case and accents ignored) in this
+// game's list, or else in its built-in list.
 std::optional<int> findSpeciesEntry(const Game& game, std::string_view name);
 
 // The national dex number of the entry at `listPosition` in the game's species list: a

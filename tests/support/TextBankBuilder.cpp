@@ -314,9 +314,11 @@ std::vector<std::uint8_t> GameText::archive() const
     return messageArchive(all);
 }
 
-NdsImageBuilder gameImageWithText(const Game& game, const GameText& text)
+NdsImageBuilder gameImageWithText(const Game& game, const GameText& text,
+                                  std::vector<std::uint8_t> speciesArchive)
 {
-    NdsImageBuilder image = gameImage(game);
+    NdsImageBuilder image =
+        speciesArchive.empty() ? gameImage(game) : gameImage(game, std::move(speciesArchive));
     if (game.family != ListFamily::DiamondPearl) {
         GameText decoy(morvane::game(GameId::Diamond));
         decoy.setTexts(362, std::vector<std::string>(496, "DECOY"));

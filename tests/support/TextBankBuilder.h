@@ -62,6 +62,8 @@ inline constexpr int kCompressedNameBank = 2;
 // An image of the game (as gameImage) with this message archive at the game's path, and the
 // Diamond-style decoy archive that Platinum and HeartGold/SoulSilver images carry, whose
 // species names are all "DECOY".
-NdsImageBuilder gameImageWithText(const Game& game, const GameText& text);
+// With a species archive, that one (else the stamped records of gameImage).
+NdsImageBuilder gameImageWithText(const Game& game, const GameText& text,
+                                  std::vector<std::uint8_t> speciesArchive = {});
 
 } // namespace morvane::test
