@@ -131,6 +131,9 @@ void frmMain::buildMenus()
     mnuSpeciesTable = mnuView->addAction(QStringLiteral("Species &Table"));
     mnuSpeciesTable->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     mnuSpeciesTable->setEnabled(false);
+    mnuNamesFromGame = mnuView->addAction(QStringLiteral("&Names from the Game"));
+    mnuNamesFromGame->setCheckable(true);
+    mnuNamesFromGame->setChecked(true);
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuAbout = mnuHelp->addAction(QStringLiteral("&About"));
@@ -145,6 +148,7 @@ void frmMain::buildMenus()
     connect(mnuCopySpecies, &QAction::triggered, this, [this] { mnuCopySpecies_Click(); });
     connect(mnuPasteSpecies, &QAction::triggered, this, [this] { mnuPasteSpecies_Click(); });
     connect(mnuSpeciesTable, &QAction::triggered, this, [this] { openSpeciesTable(); });
+    connect(mnuNamesFromGame, &QAction::triggered, this, [this] { mnuNamesFromGame_Click(); });
 }
 
 void frmMain::Form_Load()

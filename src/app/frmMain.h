@@ -154,6 +154,7 @@ public:
     QAction* mnuPasteSpecies;
     QMenu* mnuView;
     QAction* mnuSpeciesTable;
+    QAction* mnuNamesFromGame;
     QMenu* mnuHelp;
     QAction* mnuAbout;
 
@@ -232,14 +233,22 @@ private:
     void mnuPasteSpecies_Click();
     bool event(QEvent* event) override;
     bool useFile(const ChosenSource& chosen); // false when the editor cannot take it
+    // The source with the image's own names while View → Names from the Game is on; they are
+    // read from the image once per opened file, when first needed.
+    SpeciesSource withGameNames(SpeciesSource source);
+    void mnuNamesFromGame_Click();
+    QString namesNote() const; // for the status bar's tool tip
     void fileChangedOnDisk(const QString& path);
 
     Services m_services;
     SpeciesEditor m_editor;
     RecentFiles m_recent;
     FileMemory m_memory;
-    bool m_openedAnyway = false;       // the open file was taken with "Open it anyway?"
-    const Game* m_listsGame = nullptr; // whose lists the widgets show
+    bool m_openedAnyway = false;                   // the open file was taken with "Open it anyway?"
+    const Game* m_listsGame = nullptr;             // whose lists the widgets show
+    std::shared_ptr<const GameNames> m_listsNames; // keeps m_listsGame alive when it is theirs
+    std::shared_ptr<const GameNames> m_gameNames;  // of the open image, once read
+    bool m_gameNamesRead = false;
     EditHistory m_history;
     // Every control with an enabled state, in the window's control order; a page is switched
     // through its own flag.

@@ -57,7 +57,11 @@ TEST_F(StartStateTest, WindowIsFixedWithItsCaptionFontAndMenus)
     EXPECT_TRUE(edit[2]->isSeparator());
     EXPECT_EQ(edit[3], window->mnuCopySpecies);
     EXPECT_EQ(edit[4], window->mnuPasteSpecies);
-    EXPECT_EQ(window->mnuView->actions(), QList<QAction*>{window->mnuSpeciesTable});
+    EXPECT_EQ(window->mnuView->actions(),
+              (QList<QAction*>{window->mnuSpeciesTable, window->mnuNamesFromGame}));
+    EXPECT_TRUE(window->mnuNamesFromGame->isCheckable());
+    EXPECT_TRUE(window->mnuNamesFromGame->isChecked());
+    EXPECT_EQ(window->mnuNamesFromGame->text(), QStringLiteral("&Names from the Game"));
     const struct
     {
         QAction* entry;
