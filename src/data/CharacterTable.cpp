@@ -19,9 +19,13 @@ constexpr Entry kEntries[] = {
 #include "CharacterTableData.inc"
 };
 
+// Codes below this are looked up directly; the few above it by a search.
+constexpr std::size_t kDirect = 0x1000;
+
 struct Lookup
 {
     std::vector<Entry> byCode;
+    std::vector<std::optional<std::string_view>> direct = decltype(direct)(kDirect);
     std::unordered_map<std::string_view, std::uint16_t> codes; // the lowest code of each text
     std::size_t longest = 0;
 
@@ -30,6 +34,9 @@ struct Lookup
         std::sort(byCode.begin(), byCode.end(),
                   [](const Entry& a, const Entry& b) { return a.code < b.code; });
         for (const Entry& entry : byCode) {
+            if (entry.code < kDirect) {
+                direct[entry.code] = entry.text;
+            }
             codes.emplace(entry.text, entry.code); // keeps the first, lowest code
             longest = std::max(longest, entry.text.size());
         }
@@ -46,7 +53,11 @@ const Lookup& lookup()
 
 std::optional<std::string_view> text(std::uint16_t code)
 {
-    const std::vector<Entry>& entries = lookup().byCode;
+    const Lookup& table = lookup();
+    if (code < kDirect) {
+        return table.direct[code];
+    }
+    const std::vector<Entry>& entries = table.byCode;
     const auto found =
         std::lower_bound(entries.begin(), entries.end(), code,
                          [](const Entry& entry, std::uint16_t c) { return entry.code < c; });

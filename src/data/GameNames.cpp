@@ -89,7 +89,7 @@ public:
             if (m_source.readAt(member.start, bytes) == bytes.size()) {
                 Checked<TextBank> decoded = decodeBank(bytes);
                 if (decoded) {
-                    slot = *decoded;
+                    slot = std::move(decoded).take();
                 }
             }
         }

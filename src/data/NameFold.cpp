@@ -1,5 +1,7 @@
 #include "NameFold.h"
 
+#include "AsciiCase.h"
+
 #include <array>
 #include <cstdint>
 
@@ -80,6 +82,9 @@ bool sameName(std::string_view a, std::string_view b)
 
 bool sameSpelledName(std::string_view a, std::string_view b)
 {
+    if (equalIgnoringAsciiCase(a, b)) {
+        return true; // the common case: the same name in other capitals
+    }
     const auto letters = [](std::string_view text) {
         std::string folded = foldName(text);
         std::string kept;

@@ -49,7 +49,8 @@ void appendCharacter(std::string& text, std::uint16_t code)
     if (const auto character = CharacterTable::text(code)) {
         text += *character;
     } else {
-        text += "\\x" + hex4(code);
+        text += "\\x";
+        text += hex4(code);
     }
 }
 
@@ -96,9 +97,11 @@ Checked<BankString> decodeString(std::vector<std::uint16_t> codes, int number)
                              " that runs past the string's end");
             }
             const std::uint16_t arguments = codes[j + 2];
-            string.text += "{cmd 0x" + hex4(codes[j + 1]);
+            string.text += "{cmd 0x";
+            string.text += hex4(codes[j + 1]);
             for (std::size_t a = 0; a < arguments; ++a) {
-                string.text += (a == 0 ? " " : ",") + std::to_string(codes[j + 3 + a]);
+                string.text += a == 0 ? ' ' : ',';
+                string.text += std::to_string(codes[j + 3 + a]);
             }
             string.text += "}";
             j += 3 + std::size_t{arguments};
@@ -274,7 +277,7 @@ Checked<TextBank> decodeBank(std::span<const std::uint8_t> bytes)
         if (!string) {
             return Result::refused(string.reason());
         }
-        bank.strings.push_back(*string);
+        bank.strings.push_back(std::move(string).take());
     }
     return bank;
 }

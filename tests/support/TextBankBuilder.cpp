@@ -101,7 +101,9 @@ std::vector<Codes> descriptions(std::size_t count)
 {
     std::vector<Codes> strings;
     for (std::size_t i = 0; i < count; ++i) {
-        Codes codes = codesOf("Line " + std::to_string(i));
+        std::string line = "Line ";
+        line += std::to_string(i);
+        Codes codes = codesOf(line);
         codes.push_back(0xE000);
         const Codes second = codesOf("and more");
         codes.insert(codes.end(), second.begin(), second.end());
@@ -269,7 +271,7 @@ GameText::GameText(const Game& game)
     std::transform(moves.begin(), moves.end(), moves.begin(), upper);
     setTexts(at.moves + 1, moves);
     std::vector<std::string> abilities = texts(game.abilities);
-    abilities[0] = "-";
+    abilities[0] = std::string(1, '-'); // the bank's empty slot
     setTexts(at.abilities, abilities);
     std::transform(abilities.begin(), abilities.end(), abilities.begin(), upper);
     setTexts(at.abilities + 1, abilities);
