@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (build/fuzz), seeds them with a sample archive and its
-# JSON and CSV exports made by morvane-cli, and runs each for a while.
+# JSON and CSV exports made by morvane-cli and a few text codes, and runs each for a while.
 #   tools/fuzz.sh [SECONDS_PER_TARGET]   (default 60)
 # Findings (crash-*, leak-*, timeout-*) are written to build/fuzz/findings/.
 set -euo pipefail
@@ -21,12 +21,12 @@ fi
 
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DMORVANE_FUZZ=ON -DMORVANE_BUILD_TESTS=OFF
-cmake --build "$BUILD" -j 6 --target fuzz_load fuzz_import morvane-cli
+cmake --build "$BUILD" -j 6 --target fuzz_load fuzz_import fuzz_text morvane-cli
 
 # The seeds are made here, not kept in the repository.
 CORPUS="$BUILD/corpus"
 rm -rf "$CORPUS"
-mkdir -p "$CORPUS/load" "$CORPUS/import" "$BUILD/findings"
+mkdir -p "$CORPUS/load" "$CORPUS/import" "$CORPUS/text" "$BUILD/findings"
 CLI="$BUILD/src/cli/morvane-cli"
 "$CLI" make-sample "$CORPUS/load/sample.narc"
 head -c 4100 "$CORPUS/load/sample.narc" >"$CORPUS/load/header-only.narc"
@@ -34,9 +34,12 @@ head -c 4100 "$CORPUS/load/sample.narc" >"$CORPUS/load/header-only.narc"
 "$CLI" export "$CORPUS/load/sample.narc" --format csv -o "$CORPUS/import/all.csv"
 "$CLI" show "$CORPUS/load/sample.narc" 24 --json >"$CORPUS/import/one.json"
 head -n 3 "$CORPUS/import/all.csv" >"$CORPUS/import/two.csv"
+# A bank of two strings, "AB" and a command, under key 0x1234 (the target also reads it as codes).
+printf '\x02\x00\x34\x12' >"$CORPUS/text/header.bin"
+printf '\x34\x12\x2b\x01\x2c\x01\xff\xff\xfe\xff\x00\x01\x01\x00\x05\x00\xff\xff' >"$CORPUS/text/codes.bin"
 
 export ASAN_OPTIONS=detect_leaks=1
-for target in load import; do
+for target in load import text; do
     echo "== fuzz_$target for ${SECONDS_PER_TARGET}s"
     # A grown copy of the seeds, so that the seed folder stays as made.
     mkdir -p "$BUILD/grown/$target"

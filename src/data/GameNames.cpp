@@ -1,10 +1,10 @@
 #include "GameNames.h"
 
 #include "FileByteSource.h"
-#include "SpeciesSource.h"
 #include "LittleEndian.h"
 #include "NameFold.h"
 #include "NarcArchive.h"
+#include "SpeciesSource.h"
 #include "ValueLists.h"
 
 #include <algorithm>
@@ -19,6 +19,9 @@ constexpr int kAbilityStrings = 124;
 constexpr int kLastSpecies = 493;
 // No bank of names comes near this; a larger member is not read as one.
 constexpr std::int64_t kLargestBank = 1024 * 1024;
+// What a search of one archive reads and decodes at most: members may overlap, so an archive
+// could otherwise hand the same large bank out tens of thousands of times.
+constexpr std::int64_t kSearchBudget = 16 * 1024 * 1024;
 // A name in any of the games' languages is shorter than this many codes.
 constexpr std::size_t kLongestName = 24;
 
@@ -61,6 +64,11 @@ public:
     {}
 
     int count() const { return static_cast<int>(m_members.size()); }
+    // Whether the reading budget ran out, leaving banks unread.
+    bool exhausted() const { return m_exhausted; }
+    // Drops a decoded bank that does not hold the list looked for, to keep memory small (it
+    // may hold another list, and is then read again).
+    void forget(int number) { m_decoded.erase(number); }
 
     // The string count from the bank's first two bytes, without decoding it.
     std::optional<int> stringCount(int number)
@@ -82,8 +90,13 @@ public:
         if (cached != m_decoded.end()) {
             return cached->second ? &*cached->second : nullptr;
         }
-        std::optional<TextBank>& slot = m_decoded[number];
         const NarcMember& member = m_members[static_cast<std::size_t>(number)];
+        if (member.size() > m_budget) {
+            m_exhausted = true;
+            return nullptr;
+        }
+        m_budget -= member.size();
+        std::optional<TextBank>& slot = m_decoded[number];
         if (member.size() <= kLargestBank) {
             std::vector<std::uint8_t> bytes(static_cast<std::size_t>(member.size()));
             if (m_source.readAt(member.start, bytes) == bytes.size()) {
@@ -100,6 +113,8 @@ private:
     ByteSource& m_source;
     std::vector<NarcMember> m_members;
     std::map<int, std::optional<TextBank>> m_decoded;
+    std::int64_t m_budget = kSearchBudget;
+    bool m_exhausted = false;
 };
 
 bool sameTexts(const TextBank& a, const TextBank& b)
@@ -208,6 +223,7 @@ std::shared_ptr<const GameNames> GameNames::read(ByteSource& source, std::int64_
             }
             const TextBank* bank = banks.bank(number);
             if (bank == nullptr || !holdsNames(*bank, kind, game)) {
+                banks.forget(number);
                 continue;
             }
             const bool known = std::any_of(answers.begin(), answers.end(), [&](int other) {
@@ -221,7 +237,9 @@ std::shared_ptr<const GameNames> GameNames::read(ByteSource& source, std::int64_
         if (answers.size() == 1) {
             names->take(kind, answers.front(), *banks.bank(answers.front()));
         } else if (answers.empty()) {
-            choice.note = "no bank of the message archive holds them";
+            choice.note = banks.exhausted()
+                              ? "the search of the message archive stopped after 16 MB"
+                              : "no bank of the message archive holds them";
         } else {
             choice.note = std::to_string(answers.size()) + " banks of the message archive (" +
                           std::to_string(answers[0]) + ", " + std::to_string(answers[1]) +

@@ -239,13 +239,17 @@ std::optional<int> findSpeciesEntry(const Game& game, std::string_view name)
 {
     const std::string wanted = foldName(name);
     // The list's own names first (the image's, when it has them), then the built-in ones,
-    // which name the same positions.
-    for (const auto list : {game.species, morvane::game(game.id).species}) {
-        const auto found = std::find_if(list.begin(), list.end(), [&](const SpeciesListEntry& e) {
-            return foldName(e.name) == wanted;
-        });
-        if (found != list.end()) {
-            return static_cast<int>(std::distance(list.begin(), found));
+    // which name the same positions; the plain comparison first, since folding costs more.
+    const auto lists = {game.species, morvane::game(game.id).species};
+    for (const bool fold : {false, true}) {
+        for (const auto list : lists) {
+            const auto found =
+                std::find_if(list.begin(), list.end(), [&](const SpeciesListEntry& e) {
+                    return fold ? foldName(e.name) == wanted : equalIgnoringAsciiCase(e.name, name);
+                });
+            if (found != list.end()) {
+                return static_cast<int>(std::distance(list.begin(), found));
+            }
         }
     }
     return std::nullopt;

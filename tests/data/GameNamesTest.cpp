@@ -95,6 +95,33 @@ TEST(GameNames, ADamagedArchiveKeepsEveryBuiltInListAndSaysWhy)
     EXPECT_FALSE(names->anyDiffers());
 }
 
+TEST(GameNames, ASearchOfOverlappingBanksStopsAfterItsBudget)
+{
+    // Every member of the archive is the same bank of 496 two-line strings, 60 KB long: a
+    // search reading each would decode 60 MB.
+    const Game& g = game(GameId::Diamond);
+    std::vector<std::string> lines(496, std::string(50, 'A'));
+    std::vector<test::Codes> strings;
+    for (const std::string& line : lines) {
+        test::Codes codes = test::codesOf(line);
+        codes.push_back(0xE000);
+        strings.push_back(codes);
+    }
+    std::vector<Bytes> banks(1000, Bytes(4, 0));
+    banks[0] = test::textBank(0x1234, strings);
+    Bytes archive = test::messageArchive(banks);
+    const auto size = static_cast<std::uint32_t>(banks[0].size());
+    for (std::size_t i = 0; i < banks.size(); ++i) {
+        LittleEndian::put32(archive, 16 + 12 + 8 * i, 0);
+        LittleEndian::put32(archive, 16 + 12 + 8 * i + 4, size);
+    }
+    MemoryByteSource source(archive);
+    const auto names = GameNames::read(source, 0, static_cast<std::int64_t>(archive.size()), g);
+    EXPECT_EQ(names->report()[0],
+              "species names: built-in (the search of the message archive stopped after 16 MB)");
+    EXPECT_FALSE(names->anyDiffers());
+}
+
 TEST(GameNames, BanksThatBreakTheRulesAreNotNames)
 {
     const Game& g = game(GameId::Diamond);
