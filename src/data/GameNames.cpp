@@ -298,6 +298,8 @@ void GameNames::take(NameKind kind, int number, const TextBank& bank)
     case NameKind::Moves: {
         choice.differs = differsFrom(ValueLists::moves(), 1);
         if (choice.differs) {
+            m_moves.assign(texts.begin(), texts.end());
+            m_game.moves = m_moves;
             m_machineMoves.clear();
             for (int number : builtIn.machineMoveNumbers) {
                 m_machineMoves.push_back(texts[static_cast<std::size_t>(number)]);

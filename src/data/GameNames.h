@@ -86,6 +86,7 @@ private:
     std::vector<std::string_view> m_items;
     std::vector<std::string_view> m_abilities;
     std::vector<std::string_view> m_machineMoves;
+    std::vector<std::string_view> m_moves;
 
     void take(NameKind kind, int number, const TextBank& bank);
 };

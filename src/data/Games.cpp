@@ -148,6 +148,7 @@ struct Table
                         moves[kHm05],
                         heartGold ? hgssNumbers : ValueLists::machineMoveNumbers(),
                         ValueLists::abilities(),
+                        ValueLists::moves(),
                         textPath,
                         banks};
         };

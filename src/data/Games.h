@@ -60,6 +60,7 @@ struct Game
     std::string_view hm05Move;                      // machineMoves[96]
     std::span<const int> machineMoveNumbers;        // their move numbers, in flag order
     std::span<const std::string_view> abilities;    // index = stored value, 0 "None"
+    std::span<const std::string_view> moves;        // every move's name, index = move number
     std::string_view textPath; // the message archive (the game's own text) in the image
     TextBankNumbers textBanks;
 };

@@ -196,6 +196,9 @@ TEST(GameNames, ATranslatedReleaseBringsEachListThatDiffers)
     EXPECT_EQ(names->game().machineMoves[0], "Mitra-Poing");
     EXPECT_EQ(names->game().machineMoves[96], "Anti-Brume");
     EXPECT_EQ(names->game().hm05Move, "Anti-Brume");
+    EXPECT_EQ(names->game().moves[264], "Mitra-Poing");
+    EXPECT_EQ(names->game().moves[1], "Pound");
+    EXPECT_EQ(g.moves[264], "Focus Punch");
     EXPECT_EQ(names->game().machineMoves[1], "Dragon Claw");
     EXPECT_FALSE(names->choice(NameKind::Species).differs);
 }
