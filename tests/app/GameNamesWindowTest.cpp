@@ -98,5 +98,21 @@ TEST_F(GameNamesWindowTest, AUsImageAndAnotherFileKeepTheBuiltInNames)
     EXPECT_EQ(window->picMain->cboAB[1]->itemText(65), QStringLiteral("Overgrow"));
 }
 
+TEST_F(GameNamesWindowTest, ADamagedMessageArchiveLeavesTheBuiltInNamesAndSaysWhy)
+{
+    const Game& g = game(GameId::Diamond);
+    std::vector<std::uint8_t> archive = frenchText().archive();
+    archive[0] = 'X'; // no longer an archive
+    gameImage(g).file(std::string(g.textPath), archive).write(file("damaged.nds"));
+    openNarc(QString::fromStdString(file("damaged.nds").string()));
+    EXPECT_EQ(window->lstPKMN->item(0)->text(), QStringLiteral("Bulbasaur"));
+    EXPECT_TRUE(window->lblSource->toolTip().contains(
+        QStringLiteral("species names: built-in (the message archive msgdata/msg.narc is damaged: "
+                       "This is not a NARC archive")))
+        << window->lblSource->toolTip().toStdString();
+    clickSpecies(0);
+    EXPECT_EQ(shownTitle(*window), QStringLiteral("Morvane - Bulbasaur"));
+}
+
 } // namespace
 } // namespace morvane::test
