@@ -234,12 +234,13 @@ std::shared_ptr<const GameNames> GameNames::read(ByteSource& source, std::int64_
             }
         }
         NameBankChoice& choice = names->m_choices[k];
-        if (answers.size() == 1) {
+        // A search cut short cannot tell whether the one answer is the only one.
+        if (banks.exhausted()) {
+            choice.note = "the search of the message archive stopped after 16 MB";
+        } else if (answers.size() == 1) {
             names->take(kind, answers.front(), *banks.bank(answers.front()));
         } else if (answers.empty()) {
-            choice.note = banks.exhausted()
-                              ? "the search of the message archive stopped after 16 MB"
-                              : "no bank of the message archive holds them";
+            choice.note = "no bank of the message archive holds them";
         } else {
             choice.note = std::to_string(answers.size()) + " banks of the message archive (" +
                           std::to_string(answers[0]) + ", " + std::to_string(answers[1]) +

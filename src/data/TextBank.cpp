@@ -85,6 +85,7 @@ Checked<BankString> decodeString(std::vector<std::uint16_t> codes, int number)
                                             std::to_string(number) + " " + what + ".");
     };
     BankString string;
+    string.text.reserve(codes.size()); // one byte a character for the Latin letters
     std::size_t j = 0;
     bool ended = false;
     while (j < codes.size() && !ended) {
