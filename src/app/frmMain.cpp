@@ -133,7 +133,7 @@ void frmMain::buildMenus()
     mnuSpeciesTable->setEnabled(false);
     mnuNamesFromGame = mnuView->addAction(QStringLiteral("&Names from the Game"));
     mnuNamesFromGame->setCheckable(true);
-    mnuNamesFromGame->setChecked(true);
+    mnuNamesFromGame->setChecked(namesFromGameSetting());
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuAbout = mnuHelp->addAction(QStringLiteral("&About"));

@@ -237,7 +237,8 @@ private:
     // read from the image once per opened file, when first needed.
     SpeciesSource withGameNames(SpeciesSource source);
     void mnuNamesFromGame_Click();
-    QString namesNote() const; // for the status bar's tool tip
+    bool namesFromGameSetting() const; // the menu's last state, kept in the settings
+    QString namesNote() const;         // for the status bar's tool tip
     void fileChangedOnDisk(const QString& path);
 
     Services m_services;

@@ -1,5 +1,6 @@
 // View → Names from the Game: the species, items, abilities and machine moves as the image's
 // own text names them, where they differ from the built-in English lists.
+#include "AppSettings.h"
 #include "FormStyle.h"
 #include "data/GameNames.h"
 #include "data/HexFunctions.h"
@@ -31,8 +32,21 @@ SpeciesSource frmMain::withGameNames(SpeciesSource source)
     return source;
 }
 
+namespace {
+
+const QString kNamesFromGameKey = QStringLiteral("namesFromGame");
+
+} // namespace
+
+bool frmMain::namesFromGameSetting() const
+{
+    return openSettings(m_services.settingsFile)->value(kNamesFromGameKey, true).toBool();
+}
+
 void frmMain::mnuNamesFromGame_Click()
 {
+    openSettings(m_services.settingsFile)
+        ->setValue(kNamesFromGameKey, mnuNamesFromGame->isChecked());
     if (NarcPath().isEmpty() || m_editor.source().kind != SourceKind::CartridgeImage)
         return;
     // Every list is filled again: edits not saved yet are asked about first, as for another
@@ -40,6 +54,8 @@ void frmMain::mnuNamesFromGame_Click()
     if (!confirmDiscardAll()) {
         const QSignalBlocker blocker(mnuNamesFromGame);
         mnuNamesFromGame->setChecked(!mnuNamesFromGame->isChecked());
+        openSettings(m_services.settingsFile)
+            ->setValue(kNamesFromGameKey, mnuNamesFromGame->isChecked());
         return;
     }
     const int shown = m_editor.CurrentIndex();

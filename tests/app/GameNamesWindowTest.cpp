@@ -73,6 +73,22 @@ TEST_F(GameNamesWindowTest, TheListsFollowTheImagesOwnNamesAndTheMenuSwitchesThe
     EXPECT_EQ(shownTitle(*window), QStringLiteral("Morvane - BULBIZARRE"));
 }
 
+TEST_F(GameNamesWindowTest, TheMenusStateIsKeptForTheNextStart)
+{
+    window->mnuNamesFromGame->trigger(); // no file open yet: only the setting changes
+    EXPECT_FALSE(window->mnuNamesFromGame->isChecked());
+    window.reset();
+    createWindow();
+    EXPECT_FALSE(window->mnuNamesFromGame->isChecked());
+    openNarc(writeTextImage(frenchText()));
+    EXPECT_EQ(window->lstPKMN->item(0)->text(), QStringLiteral("Bulbasaur"));
+    window->mnuNamesFromGame->trigger();
+    EXPECT_EQ(window->lstPKMN->item(0)->text(), QStringLiteral("BULBIZARRE"));
+    window.reset();
+    createWindow();
+    EXPECT_TRUE(window->mnuNamesFromGame->isChecked());
+}
+
 TEST_F(GameNamesWindowTest, TheSpeciesTableShowsTheImagesNames)
 {
     openNarc(writeTextImage(frenchText()));
