@@ -28,6 +28,8 @@ constexpr OptionName kOptionNames[] = {
     {Option::Backup, "--backup", "--backup", "[--backup]"},
     {Option::Names, "--names", "--names", "[--names game|builtin]"},
     {Option::Text, "--text", "--text", "[--text FILE]"},
+    {Option::PatchFormat, "--format", "--format", "[--format bps|xdelta]"},
+    {Option::OutputNeeded, "-o,--output", "--output", "-o OUT"},
 };
 
 // "diamond|pearl|platinum|heartgold|soulsilver"
@@ -54,6 +56,12 @@ void addOption(CLI::App& app, Option option, CommandLine& line)
             "--format", [&line](const std::string& v) { line.format = v; },
             "json (the default) or csv")
             ->type_name("json|csv");
+        return;
+    case Option::OutputNeeded:
+        value(
+            "-o,--output", [&line](const std::string& v) { line.output = v; },
+            "the file to write (replaced whole, never half-written)")
+            ->type_name("OUT");
         return;
     case Option::Output:
         value(
@@ -106,6 +114,13 @@ void addOption(CLI::App& app, Option option, CommandLine& line)
             "the game's message archive (msg.narc) to take the names from, for a lone species "
             "file")
             ->type_name("FILE");
+        return;
+    case Option::PatchFormat:
+        value(
+            "--format", [&line](const std::string& v) { line.patchFormat = v; },
+            "bps (the default) or xdelta (made and applied by xdelta3, Debian's package "
+            "xdelta3)")
+            ->type_name("bps|xdelta");
         return;
     }
 }
@@ -166,6 +181,9 @@ std::string usageMessage(const CLI::ParseError& error)
         // A flag is named without its dashes.
         const OptionName* known = knownOption(subject);
         known = known != nullptr ? known : knownOption("--" + subject);
+        if (known != nullptr && what.find(": At Most ") != std::string::npos) {
+            return std::string(known->shown) + " was given more than once; give it once";
+        }
         if (known != nullptr) {
             return std::string(known->shown) + (what.find("flag override") != std::string::npos
                                                     ? " takes no value"
@@ -279,6 +297,9 @@ ParsedLine parseCommandLine(const std::vector<std::string>& args,
     }
     if (line.names && *line.names != "game" && *line.names != "builtin") {
         throw UsageError("--names takes game or builtin, not \"" + *line.names + "\"");
+    }
+    if (line.patchFormat && *line.patchFormat != "bps" && *line.patchFormat != "xdelta") {
+        throw UsageError("--format takes bps or xdelta, not \"" + *line.patchFormat + "\"");
     }
     if (line.game && gameForOption(*line.game) == nullptr) {
         throw UsageError("--game takes " + gameOptions(", ") + ", not \"" + *line.game + "\"");
