@@ -26,8 +26,9 @@ enum class Option
     PatchFormat,
     // -o OUT, --output OUT, which the command cannot do without
     OutputNeeded,
-    Names,     // --names game|builtin
-    Text,      // --text FILE
+    DryRun, // --dry-run
+    Names,  // --names game|builtin
+    Text,   // --text FILE
 };
 
 struct CommandLine
@@ -44,8 +45,9 @@ struct CommandLine
     bool backup = false;               // --backup
     // --format bps|xdelta (patch, apply-patch)
     std::optional<std::string> patchFormat;
-    std::optional<std::string> names;  // --names game|builtin
-    std::optional<std::string> text;   // --text FILE, the message archive of a lone file
+    bool dryRun = false;              // --dry-run
+    std::optional<std::string> names; // --names game|builtin
+    std::optional<std::string> text;  // --text FILE, the message archive of a lone file
 };
 
 struct CliStreams
@@ -62,6 +64,9 @@ struct Command
     const char* summary;
     std::vector<Option> options;
     int (*run)(const CommandLine& line, CliStreams& streams);
+    // The exit status of a failure: 1, or 2 for a command whose 1 means an answer (diff's
+    // "the files differ").
+    int failureStatus = 1;
 };
 
 // What the command line asks for: a command to run, or a help text to print.
