@@ -285,7 +285,7 @@ bool SpeciesTableModel::setData(const QModelIndex& index, const QVariant& value,
 
 EditOutcome SpeciesTableModel::edit(const std::vector<CellEdit>& cells, const QString& what)
 {
-    EditOutcome outcome = applyCells(m_records, cells);
+    EditOutcome outcome = applyCells(m_records, cells, what.toStdString());
     if (m_editSink) {
         m_editSink(outcome, what);
     }

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "FileMemory.h"
+#include "HistoryActions.h"
 #include "Messenger.h"
 #include "RecentFiles.h"
 #include "data/SpeciesSource.h"
-#include "editor/EditHistory.h"
 #include "editor/PendingRecords.h"
 #include "editor/SpeciesEditor.h"
 
@@ -17,6 +17,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -32,7 +33,6 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QUrl;
-class QUndoGroup;
 
 namespace morvane {
 
@@ -111,16 +111,14 @@ public:
     // (Cancel, or a Save that failed).
     bool confirmDiscard();
 
-    // Whether the shown species differs from what the file holds (the title's [*] marker).
-    bool hasUnsavedEdits() const { return m_history.isModified(m_editor); }
+    // Whether the shown species differs from what the file holds (the title's [*] marker): its
+    // record differs from its reference, or the controls hold a change not recorded yet.
+    bool hasUnsavedEdits() const;
 
-    // The records of the open file with the edits not saved yet, shared with the species
-    // table: a committed change of the shown species is pending there, and a table edit of the
-    // shown species shows here.
+    // The document of the open file, shared with the species table: its records, the edits
+    // not saved yet and the one undo history. A committed change of the shown species is an
+    // edit of it, and a table edit of the shown species shows here.
     PendingRecords& pendingRecords() { return m_pending; }
-    // The stacks of the windows' undo histories; the species table's stack is active while its
-    // window is. The main window keeps its own history (EditHistory) beside them.
-    QUndoGroup* undoGroup() const { return m_undoGroup; }
     // The species table window, once View → Species Table has opened it.
     frmSpeciesTable* speciesTableWindow() const;
 
@@ -133,6 +131,10 @@ public:
     bool confirmDiscardAll();
     // Shows list entry `entry` as a click on the list would (a row chosen in the table).
     void showSpecies(int entry);
+    // Edit → Undo and Redo of either window: one step of the one history, after the change
+    // the controls hold and have not recorded yet. A step of another species shows that one.
+    void undoStep();
+    void redoStep();
 
     QListWidget* lstPKMN;
     QLabel* lblSource;  // in the status bar, on the right: the game and the file open
@@ -175,8 +177,7 @@ private:
     void mnuSave_Click();
     bool saveShown();     // true when the save wrote the record
     QString writeShown(); // the save's write and its questions; empty, or what failed
-    void mnuUndo_Click();
-    void mnuRedo_Click();
+    void showStep(const HistoryStep* step, bool redone);
     void recordEdit();
     void showEditCommands();
     void restoreListSelection();
@@ -224,13 +225,16 @@ private:
     void useRecordsOfSource();
     QString nameOf(int entry) const; // an entry of the open file's species list
     void adoptLoaded();
-    void shareShown();
-    void showPending();
+    // The record as the controls describe it, and whether that is not its record in the
+    // document yet.
+    RecordBytes shownBytes() const;
+    bool shownUnrecorded() const;
+    std::uint64_t shareShown(); // the step that holds the shown change; 0: none
+    void showPending(std::optional<int> checkAll = std::nullopt);
     void pendingChanged(const std::vector<int>& entries);
     void discardShownPending();
     void mnuCopySpecies_Click();
     void mnuPasteSpecies_Click();
-    bool event(QEvent* event) override;
     bool useFile(const ChosenSource& chosen); // false when the editor cannot take it
     void fileChangedOnDisk(const QString& path);
 
@@ -240,7 +244,11 @@ private:
     FileMemory m_memory;
     bool m_openedAnyway = false;       // the open file was taken with "Open it anyway?"
     const Game* m_listsGame = nullptr; // whose lists the widgets show
-    EditHistory m_history;
+    HistoryActions m_historyActions{};
+    // "(Un)Check All" is no value of the record: the steps that clicked it, with its state
+    // before and after.
+    std::map<std::uint64_t, std::pair<int, int>> m_checkAllSteps;
+    int m_checkAllRecorded = 0;
     // Every control with an enabled state, in the window's control order; a page is switched
     // through its own flag.
     std::vector<std::pair<QWidget*, PageEnabledState*>> m_controlCollection;
@@ -249,7 +257,6 @@ private:
     int m_rowAtPress = -1;           // the selected row when the mouse went down on the list
     QFileSystemWatcher* m_watcher = nullptr; // the open data file, to tell of changes by others
     PendingRecords m_pending;
-    QUndoGroup* m_undoGroup = nullptr;
     QPointer<frmSpeciesTable> m_table;
     std::optional<RecordBytes> m_copiedSpecies; // Copy Species, for Paste Species in either window
     bool m_shownShared = false; // the shown species was loaded whole and takes part in the sharing

@@ -53,7 +53,6 @@ bool frmMain::openChosenPath(const QString& path)
     if (!useFile(*chosen))
         return false;
     useRecordsOfSource();
-    m_history.clear();
     EnableAllControls(false);
     lstPKMN->setEnabled(true);
     m_recent.add(path);

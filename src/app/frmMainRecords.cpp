@@ -8,13 +8,10 @@
 #include "frmMain.h"
 #include "frmSpeciesTable.h"
 
-#include <QEvent>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QScopedValueRollback>
 #include <QStatusBar>
-#include <QUndoGroup>
-#include <QUndoStack>
 #include <algorithm>
 
 namespace morvane {
@@ -30,7 +27,6 @@ constexpr qsizetype kNamesTold = 10;
 
 void frmMain::setUpSharedRecords()
 {
-    m_undoGroup = new QUndoGroup(this);
     m_pending.setListener(kMainWindowListener,
                           [this](const std::vector<int>& entries) { pendingChanged(entries); });
 }
@@ -38,14 +34,6 @@ void frmMain::setUpSharedRecords()
 frmSpeciesTable* frmMain::speciesTableWindow() const
 {
     return m_table;
-}
-
-bool frmMain::event(QEvent* event)
-{
-    // The main window keeps its own history; no stack of the group acts while it is active.
-    if (event->type() == QEvent::WindowActivate)
-        m_undoGroup->setActiveStack(nullptr);
-    return QMainWindow::event(event);
 }
 
 QString frmMain::nameOf(int entry) const
@@ -59,9 +47,9 @@ void frmMain::useRecordsOfSource()
     m_shownShared = false;
     // The editor took the source already: its game is one the records take too.
     m_pending.setSource(m_editor.source());
+    m_checkAllSteps.clear();
     if (!m_table)
         return;
-    m_table->undoStack->clear();
     m_table->showSource();
     try {
         m_pending.readAll();
@@ -86,10 +74,8 @@ void frmMain::adoptLoaded()
     m_pending.setReference(entry, m_editor.reference());
 }
 
-void frmMain::shareShown()
+RecordBytes frmMain::shownBytes() const
 {
-    if (!m_shownShared || m_sharing)
-        return;
     const int entry = m_editor.CurrentIndex();
     RecordBytes bytes = m_editor.composeRecord(m_editor.reference().bytes);
     // The window shows the gender as the file has it; a species the table made genderless, or
@@ -97,22 +83,38 @@ void frmMain::shareShown()
     const bool shownGenderless = !m_editor.state().hsGenRat.Enabled;
     if (m_pending.record(entry).genderless != shownGenderless)
         bytes[RecordLayout::kGender] = m_pending.bytes(entry)[RecordLayout::kGender];
-    const QScopedValueRollback sharing(m_sharing, true);
-    m_pending.setBytes(entry, bytes);
+    return bytes;
 }
 
-void frmMain::showPending()
+bool frmMain::shownUnrecorded() const
+{
+    const int shown = m_editor.CurrentIndex();
+    return m_shownShared && shown >= 0 && shown < m_pending.entryCount() &&
+           shownBytes() != m_pending.bytes(shown);
+}
+
+std::uint64_t frmMain::shareShown()
+{
+    if (!shownUnrecorded() || m_sharing)
+        return 0;
+    const int entry = m_editor.CurrentIndex();
+    const RecordBytes bytes = shownBytes();
+    const QScopedValueRollback sharing(m_sharing, true);
+    return m_pending.setBytes(entry, bytes, "Edit " + std::string(m_pending.name(entry)));
+}
+
+void frmMain::showPending(std::optional<int> checkAll)
 {
     const int entry = m_editor.CurrentIndex();
     SpeciesEditor shown;
     shown.setSource(m_editor.source());
     shown.showRecord(entry, m_pending.bytes(entry));
     EditValues values = shown.values();
-    values.checkAll = m_editor.values().checkAll; // "(Un)Check All" is no value of the record
+    // "(Un)Check All" is no value of the record.
+    values.checkAll = checkAll.value_or(m_editor.values().checkAll);
     {
         const QScopedValueRollback sharing(m_sharing, true);
         m_editor.restoreValues(values);
-        m_history.commit(m_editor);
     }
     showState();
 }
@@ -131,7 +133,7 @@ void frmMain::discardShownPending()
         return;
     const int entry = m_editor.CurrentIndex();
     const QScopedValueRollback sharing(m_sharing, true);
-    m_pending.setBytes(entry, m_pending.reference(entry).bytes);
+    m_pending.discard({entry});
 }
 
 void frmMain::openSpeciesTable()
@@ -150,7 +152,9 @@ void frmMain::openSpeciesTable()
         frmSpeciesTable::Hooks hooks;
         hooks.showSpecies = [this](int entry) { showSpecies(entry); };
         hooks.saveAll = [this] { saveAll(); };
-        m_table = new frmSpeciesTable(m_pending, m_undoGroup, m_copiedSpecies, hooks, this);
+        hooks.undo = [this] { undoStep(); };
+        hooks.redo = [this] { redoStep(); };
+        m_table = new frmSpeciesTable(m_pending, m_copiedSpecies, hooks, this);
         m_table->showSource();
     }
     if (m_editor.CurrentIndex() >= 0)
@@ -200,10 +204,8 @@ bool frmMain::saveAll()
         const QScopedValueRollback sharing(m_sharing, true);
         try {
             m_editor.lstPKMN_Click(shown);
-            m_history.markSaved(m_editor);
             m_pending.setReference(shown, m_editor.reference());
         } catch (const FileAccessError& error) {
-            m_history.clear();
             m_shownShared = false;
             showFileError(fromUtf8(error.path()), fromUtf8(error.reason()));
         }
@@ -291,9 +293,10 @@ void frmMain::mnuPasteSpecies_Click()
     leaveFocusedControl();
     shareShown();
     const int entry = m_editor.CurrentIndex();
-    // Through the listener: the window shows the pasted values as a step of its own history.
+    // Through the listener: the window shows the pasted values, one step of the history.
     m_pending.setBytes(entry,
-                       withFieldsOf(*m_copiedSpecies, m_pending.bytes(entry), m_pending.game()));
+                       withFieldsOf(*m_copiedSpecies, m_pending.bytes(entry), m_pending.game()),
+                       "Paste Species onto " + std::string(m_pending.name(entry)));
 }
 
 } // namespace morvane

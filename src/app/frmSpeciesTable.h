@@ -1,8 +1,9 @@
 // The species table: every entry of the open file in one resizable window, a tab of values and
-// a tab of the TM/HM grid, over the pending records it shares with the main window. Its edits
-// go on its own undo stack, which the shared undo group makes active with the window.
+// a tab of the TM/HM grid, over the document it shares with the main window. Its edits are
+// steps of the document's one history, which Undo and Redo of either window step through.
 #pragma once
 
+#include "HistoryActions.h"
 #include "editor/PendingRecords.h"
 
 #include <QMainWindow>
@@ -12,8 +13,6 @@
 
 class QLineEdit;
 class QTabWidget;
-class QUndoGroup;
-class QUndoStack;
 
 namespace morvane {
 
@@ -30,12 +29,14 @@ public:
     {
         std::function<void(int entry)> showSpecies; // a row was chosen
         std::function<void()> saveAll;              // File → Save All
+        std::function<void()> undo;                 // Edit → Undo and Redo
+        std::function<void()> redo;
     };
 
     // `copiedSpecies` is the species clipboard Copy Species and Paste Species share with the
     // main window.
-    frmSpeciesTable(PendingRecords& records, QUndoGroup* undoGroup,
-                    std::optional<RecordBytes>& copiedSpecies, Hooks hooks, QWidget* parent);
+    frmSpeciesTable(PendingRecords& records, std::optional<RecordBytes>& copiedSpecies, Hooks hooks,
+                    QWidget* parent);
     ~frmSpeciesTable() override;
 
     QLineEdit* txtFilter;
@@ -46,7 +47,6 @@ public:
     SpeciesTableModel* machinesModel;
     SpeciesTableProxy* statsProxy;
     SpeciesTableProxy* machinesProxy;
-    QUndoStack* undoStack;
 
     QAction* mnuSaveAll;
     QAction* mnuClose;
@@ -60,6 +60,8 @@ public:
     // After the records took another file: the title names it, and the rows (another game's
     // entries, after a file of another game) stay in the order chosen.
     void showSource();
+    // Undo and Redo name the steps of the history they would take back or make again.
+    void showEditCommands();
 
     // The view of the tab shown, with its proxy.
     FrozenColumnTable* currentView() const;
@@ -79,10 +81,9 @@ public:
     void pasteSpecies();
 
     // Shown in the status bar: a refusal, the values that became something else, or nothing.
-    void report(const EditOutcome& outcome, const QString& what);
+    void report(const EditOutcome& outcome);
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -93,7 +94,7 @@ private:
     bool clickSelectedCheck(QMouseEvent* event);
 
     PendingRecords& m_records;
-    QUndoGroup* m_undoGroup;
+    HistoryActions m_historyActions{};
     std::optional<RecordBytes>& m_copiedSpecies;
     Hooks m_hooks;
     bool m_clickTaken = false; // the press on a selected check box was handled; so is its release
