@@ -57,11 +57,11 @@ public:
     // gender slider and labels, mnuSave) and records the flag for the window's own controls.
     void EnableAllControls(bool enabled);
 
-    // Loads entry `listIndex` of speciesList() from the source, field by field, and keeps the whole
-    // record as it was read (reference()), read before and after the fields so that both agree.
-    // A read error (FileAccessError) stops the load at that field and propagates; the fields
-    // before it keep their new values, and the save command is disabled so that a half-loaded
-    // species cannot be written.
+    // Loads entry `listIndex` of speciesList() from the source: the record read once, every
+    // field shown from those bytes, which are kept as the reference(). A read error
+    // (FileAccessError), or a file that is no longer the source's, propagates; the fields keep
+    // the previous species' values, and the save command is disabled so that they cannot be
+    // written into this record.
     // An index outside the list throws std::out_of_range before anything changes.
     void lstPKMN_Click(int listIndex);
     // Shows entry `listIndex` with these record bytes instead of reading a file, as a load
@@ -147,10 +147,8 @@ private:
     std::span<CheckBox> checkArrayRef(CheckArray array);
     void setText(TextBoxId box, std::string text);
     void setListIndex(ListBoxId list, int listIndex);
-    // Reads a field (width 1 or 2 bytes, a word little-endian) at its offset in the record.
-    using FieldReader = std::function<int(int fieldOffset, int width)>;
     void selectSpecies(int listIndex);
-    void loadFields(const FieldReader& read);
+    void loadFields(const RecordBytes& bytes);
     // The loaded record's 0-based offset in the file, from the source: every position of the
     // load and the save is computed from it.
     std::int32_t recordOffset() const;
