@@ -4,6 +4,7 @@
 #include "FormStyle.h"
 #include "data/HexFunctions.h"
 #include "data/RecordLayout.h"
+#include "editor/FieldBinding.h"
 #include "editor/TableEdits.h"
 #include "frmMain.h"
 #include "frmSpeciesTable.h"
@@ -77,7 +78,7 @@ void frmMain::adoptLoaded()
 RecordBytes frmMain::shownBytes() const
 {
     const int entry = m_editor.CurrentIndex();
-    RecordBytes bytes = m_editor.composeRecord(m_editor.reference().bytes);
+    RecordBytes bytes = encodeShown(m_editor, m_pending.bytes(entry));
     // The window shows the gender as the file has it; a species the table made genderless, or
     // gave a ratio, keeps that.
     const bool shownGenderless = !m_editor.state().hsGenRat.Enabled;

@@ -1,12 +1,11 @@
 #include "BulkEdit.h"
 
-#include "AsciiCase.h"
 #include "CliErrors.h"
 #include "HexFunctions.h"
 #include "RecordCodec.h"
+#include "RecordEntry.h"
 #include "RecordFile.h"
 #include "RecordReader.h"
-#include "SpeciesEditor.h"
 #include "SpeciesSelection.h"
 
 #include <ostream>
@@ -14,72 +13,42 @@
 namespace morvane::cli {
 namespace {
 
-struct GenderChange
+// Enters the edit's values into the record, each through its field's entry function. Throws
+// Refusal for the first value refused, for a species given a gender without its ratio, and
+// for both abilities "None" once an ability was entered (the window's warning).
+std::vector<EntryNote> enterEdit(SpeciesRecord& record, const SpeciesEdit& edit, const Game& game,
+                                 bool skipShown)
 {
-    bool genderless;
-    int value; // the slider position a species with a gender gets
-};
-
-// Loads the species from its bytes and enters its values. A gender the editor cannot give or
-// take away (the slider of a species without gender is disabled) is collected in `gender` and
-// written through the record codec instead.
-std::vector<EntryNote> enterEdit(SpeciesEditor& editor, const SpeciesEdit& edit,
-                                 const RecordBytes& bytes, bool skipShown,
-                                 std::optional<GenderChange>& gender)
-{
-    editor.showRecord(edit.position, bytes);
     std::vector<EntryNote> notes;
     bool abilityEntered = false;
-    const bool genderless = !editor.state().hsGenRat.Enabled;
+    // A species given a gender needs its ratio; one whose gender is taken away has none.
     bool ratioNeeded = false;
-    if (edit.genderless && *edit.genderless != genderless) {
-        gender = GenderChange{true, 0};
-        ratioNeeded = genderless; // a species given a gender needs its ratio
+    if (edit.genderless && *edit.genderless != record.genderless) {
+        ratioNeeded = record.genderless;
+        record.genderless = *edit.genderless;
     }
     for (const Assignment& given : edit.assignments) {
-        const Assignment a = resolvedEntry(editor, given);
-        if (isGenderField(a) &&
-            (equalIgnoringAsciiCase(a.value, "genderless") || genderless || gender.has_value())) {
-            std::optional<EntryNote> note;
-            gender = equalIgnoringAsciiCase(a.value, "genderless")
-                         ? GenderChange{true, 0}
-                         : GenderChange{false, genderSliderPosition(a.value, note)};
-            if (note) {
-                notes.push_back(std::move(*note));
-            }
+        const Assignment a = resolvedEntry(record, given, game);
+        const FieldSpec& field = fieldOf(a);
+        if (field.kind == FieldKind::Gender) {
             ratioNeeded = false;
+        }
+        if (skipShown && showsAlready(record, a, game)) {
             continue;
         }
-        if (skipShown && showsAlready(editor, a)) {
-            continue;
-        }
-        if (auto note = enterValue(editor, a)) {
+        if (auto note = enterValue(record, a, game)) {
             notes.push_back(std::move(*note));
         }
-        abilityEntered = abilityEntered || isAbilityField(a);
+        abilityEntered = abilityEntered || field.list == ValueList::Abilities;
     }
     if (ratioNeeded) {
         throw Refusal("gender.genderless=false: give the ratio it gets in gender.value (0-254). "
                       "Nothing was written.");
     }
-    // Entering an ability leaves its list; both at "None" is the window's warning.
-    if (abilityEntered && editor.cboAB_LostFocus(0)) {
-        throw Refusal(std::string(SpeciesEditor::kAbilityWarningText) + " Nothing was written.");
+    if (abilityEntered && !abilityProblem(record).empty()) {
+        throw Refusal(abilityProblem(record) + " Nothing was written.");
     }
     return notes;
-}
-
-RecordBytes composed(const SpeciesEditor& editor, const RecordBytes& before,
-                     const std::optional<GenderChange>& gender)
-{
-    const RecordBytes shown = editor.composeRecord(before);
-    if (!gender) {
-        return shown;
-    }
-    SpeciesRecord record = decode(shown, editor.game());
-    record.genderless = gender->genderless;
-    record[FieldId::gender] = gender->value;
-    return encode(record, shown, editor.game());
 }
 
 std::string joinedNames(const std::vector<std::string>& names)
@@ -139,15 +108,14 @@ ListRecords readListRecordsOf(const SpeciesSource& source, bool forced)
 std::vector<PlannedRecord> planEdits(const ListRecords& read, const std::vector<SpeciesEdit>& edits,
                                      bool skipShown)
 {
-    SpeciesEditor editor;
-    editor.setSource(read.source);
+    const Game& game = read.game();
     std::vector<PlannedRecord> plan;
     for (const SpeciesEdit& edit : edits) {
         const RecordBytes& before = read.records.at(static_cast<std::size_t>(edit.position));
         try {
-            std::optional<GenderChange> gender;
-            auto notes = enterEdit(editor, edit, before, skipShown, gender);
-            const RecordBytes after = composed(editor, before, gender);
+            SpeciesRecord record = decode(before, game);
+            auto notes = enterEdit(record, edit, game, skipShown);
+            const RecordBytes after = encode(record, before, game);
             if (after != before) {
                 plan.push_back({edit.position, before, after, std::move(notes)});
             } else if (!notes.empty()) {

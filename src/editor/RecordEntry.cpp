@@ -5,6 +5,8 @@
 #include "common/Rounding.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -32,17 +34,25 @@ std::optional<int> digitsValue(std::string_view text)
     return digits.empty() ? 0 : std::stoi(std::string(digits));
 }
 
-int listEntryOf(const FieldSpec& spec, std::string_view text, const Game& game)
+// The entries of every list in every game by their folded text, the first of equal texts
+// winning ("???"): built once, as a bulk edit looks up the same lists many times.
+const std::map<std::string, int>& entriesByText(ValueList list, const Game& game)
 {
-    const auto texts = valueListTexts(spec.list, game);
-    if (const auto index = digitsValue(text); index && text.size() <= 4) {
-        return *index < static_cast<int>(texts.size()) ? *index : -1;
-    }
-    const std::string wanted = foldedText(text);
-    const auto found = std::find_if(texts.begin(), texts.end(), [&](std::string_view entry) {
-        return foldedText(entry) == wanted;
-    });
-    return found == texts.end() ? -1 : static_cast<int>(found - texts.begin());
+    constexpr std::size_t kLists = static_cast<std::size_t>(ValueList::Colors) + 1;
+    static const std::vector<std::map<std::string, int>> maps = [] {
+        std::vector<std::map<std::string, int>> all(allGames().size() * kLists);
+        for (const Game& g : allGames()) {
+            for (std::size_t k = 1; k < kLists; ++k) {
+                const auto texts = valueListTexts(static_cast<ValueList>(k), g);
+                auto& map = all[static_cast<std::size_t>(g.id) * kLists + k];
+                for (std::size_t i = 0; i < texts.size(); ++i) {
+                    map.emplace(foldedText(texts[i]), static_cast<int>(i));
+                }
+            }
+        }
+        return all;
+    }();
+    return maps.at(static_cast<std::size_t>(game.id) * kLists + static_cast<std::size_t>(list));
 }
 
 EntryResult enterNumber(SpeciesRecord& record, const FieldSpec& spec, std::string_view text)
@@ -70,7 +80,9 @@ EntryResult enterGender(SpeciesRecord& record, std::string_view text)
     }
     const std::optional<int> given = digitsValue(text);
     if (!given) {
-        return refused("give the slider position, 0 to 254, or \"genderless\"");
+        return refused(text.empty() ? "give the slider position, 0 to 254, or \"genderless\""
+                                    : "the field takes digits only: the slider position, 0 to "
+                                      "254, or \"genderless\"");
     }
     const int largest = fieldSpec(FieldId::gender).largest;
     record.genderless = false;
@@ -96,6 +108,25 @@ std::string foldedText(std::string_view text)
     return out;
 }
 
+int listEntryOf(const FieldSpec& field, std::string_view text, const Game& game)
+{
+    const auto size = static_cast<int>(valueListTexts(field.list, game).size());
+    // No entry's text is digits alone, so digits are always an index.
+    if (const auto index = digitsValue(text); index && text.size() <= 4) {
+        return *index < size ? *index : -1;
+    }
+    const auto& byText = entriesByText(field.list, game);
+    const auto found = byText.find(foldedText(text));
+    return found == byText.end() ? -1 : found->second;
+}
+
+std::string noListEntryReason(const FieldSpec& field, const Game& game)
+{
+    return "the list has no such entry in " + std::string(game.name) +
+           " (give its text or an index from 0 to " + std::to_string(lastListIndex(field, game)) +
+           ")";
+}
+
 EntryResult enterField(SpeciesRecord& record, FieldId field, std::string_view text,
                        const Game& game)
 {
@@ -118,9 +149,7 @@ EntryResult enterField(SpeciesRecord& record, FieldId field, std::string_view te
     }
     const int entry = listEntryOf(spec, text, game);
     if (entry < 0) {
-        return refused("the list has no such entry in " + std::string(game.name) +
-                       " (give its text or an index from 0 to " +
-                       std::to_string(lastListIndex(spec, game)) + ")");
+        return refused(noListEntryReason(spec, game));
     }
     record[field] = entry;
     return {true, {}, {}};

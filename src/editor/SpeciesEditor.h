@@ -68,7 +68,7 @@ public:
     // would show them; the save command stays disabled.
     void showRecord(int listIndex, const RecordBytes& bytes);
 
-    // Writes the loaded species back: composeRecord over the bytes the load saw, written by
+    // Writes the loaded species back: encodeShown over the bytes the load saw, written by
     // saveRecord in one piece, which then become the reference. A refusal or a failure throws
     // RecordSaveError (a FileAccessError) saying whether the record is unchanged; a record
     // another program changed is only overwritten with `overwriteChange`. Throws
@@ -84,11 +84,6 @@ public:
     // Whether every save asks the system to put it on the disk (fsync); a command that saves
     // several records turns it off and syncs once at its end.
     void setSyncEachSave(bool sync) { m_syncEachSave = sync; }
-
-    // The record as the controls describe it: a copy of `before` with every field the controls
-    // own replaced, field by field. Bytes no control owns, and the gender of a species without
-    // one, keep their values from `before`. Changes nothing.
-    RecordBytes composeRecord(const RecordBytes& before) const;
 
     // Key filter of every numeric box: returns the key code to use, 0 to discard the key.
     int KeyPress(TextBoxId box, int keyAscii) const;
@@ -157,18 +152,10 @@ private:
     std::int32_t fieldPosition(int fieldOffset);
     void showGender(int stored);
 
-    // What a list held when it was loaded, written back unchanged while the list still shows
-    // what the load put there: it keeps values the list cannot show and the colour's separate
-    // bit 7.
-    int& stored(ListBoxId list);
-    int stored(ListBoxId list) const;
-    int valueToSave(ListBoxId list) const;
-
     EditorState m_state;
     SpeciesSource m_source;
     const Game* m_game;
     std::string m_decimalSeparator;
-    std::array<int, 10> m_stored{};
     RecordSnapshot m_reference;
     bool m_readOnly = false;
     bool m_syncEachSave = true;

@@ -74,7 +74,6 @@ void SpeciesEditor::loadFields(const RecordBytes& bytes)
         setText(box, std::to_string(value));
     };
     const auto showList = [this](ListBoxId list, int value) {
-        stored(list) = value;
         setListIndex(list, listIndexForStored(list.kind, value, *m_game));
     };
 

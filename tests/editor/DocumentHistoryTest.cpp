@@ -2,6 +2,7 @@
 // from the main window's controls in any order, undo and redo, merging, Save All, undoing past
 // a save, Discard, a reload after another program changed the file, and another file.
 #include "EditorTestSupport.h"
+#include "FieldBinding.h"
 #include "PendingRecords.h"
 #include "RecordLayout.h"
 #include "TableEdits.h"
@@ -45,7 +46,7 @@ protected:
     {
         window.showRecord(entry, doc.bytes(entry));
         change(window);
-        return doc.setBytes(entry, window.composeRecord(doc.reference(entry).bytes), "Edit");
+        return doc.setBytes(entry, encodeShown(window, doc.bytes(entry)), "Edit");
     }
     // The table: one cell typed.
     void tableEdit(int entry, FieldId field, const std::string& text)
