@@ -4,6 +4,7 @@
 #include "DiamondGame.h"
 #include "EditorTestSupport.h"
 #include "FieldBinding.h"
+#include "FieldInputs.h"
 #include "Games.h"
 #include "RecordCodec.h"
 #include "RecordEntry.h"
@@ -54,29 +55,6 @@ TEST_P(CodecMatchesEditor, DecodesEveryEntryAsTheEditorLoadsIt)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CodecMatchesEditor, ::testing::Values(1u, 2u, 3u));
 
-// Each field's inputs as a user gives them to its control: what a box is typed (no longer than
-// its character limit), a list's entry, the slider's position, a check box's state.
-std::vector<std::string> inputsOf(const FieldSpec& field, const Game& game)
-{
-    switch (field.kind) {
-    case FieldKind::Number:
-        return {"0", "7", "045", "255", "999", ""};
-    case FieldKind::EffortValue:
-        return {"0", "2", "3", "7", ""};
-    case FieldKind::HatchSteps:
-        // 5248 lies halfway between two units and goes to the even one.
-        return {"0", "5120", "5248", "5300", "65280", "99999", ""};
-    case FieldKind::Gender:
-        return {"0", "127", "254", "300"};
-    case FieldKind::MachineFlag:
-        return {"0", "1"};
-    case FieldKind::List:
-        break;
-    }
-    const int last = lastListIndex(field, game);
-    return {"0", std::to_string(last / 2), std::to_string(last)};
-}
-
 // The input given to the window's control, as the user gives it.
 void giveControl(SpeciesEditor& editor, const FieldSpec& field, const std::string& input)
 {
@@ -105,18 +83,14 @@ TEST(OneWayIn, EveryFieldSavesTheSameBytesFromTheWindowAndFromTheEntryFunction)
     for (const int position : {0, 1}) {
         const int recordNumber = speciesTable()[static_cast<std::size_t>(position)].recordNumber;
         for (const FieldSpec& field : fieldTable()) {
-            for (const std::string& input : inputsOf(field, dp())) {
+            for (const std::string& input : test::fieldInputs(field, dp())) {
                 const RecordBytes reference = file.record(recordNumber);
                 SCOPED_TRACE(field.cliName + "=" + input + " on record " +
                              std::to_string(recordNumber));
 
                 SpeciesRecord entered = decode(reference, dp());
-                // A list's entry by its text, the way a table cell or `set` names it.
-                const std::string given =
-                    field.kind == FieldKind::List
-                        ? std::string(valueListTexts(field.list, dp())[std::stoul(input)])
-                        : input;
-                const EntryResult result = enterField(entered, field.id, given, dp());
+                const EntryResult result =
+                    enterField(entered, field.id, test::enteredText(field, input, dp()), dp());
                 ASSERT_TRUE(result.accepted) << result.reason;
                 const RecordBytes expected = encode(entered, reference, dp());
 
