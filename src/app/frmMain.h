@@ -129,6 +129,7 @@ public:
     bool saveAll();
     // Before the file is left (another file, closing): asks about every pending record.
     bool confirmDiscardAll();
+
     // Shows list entry `entry` as a click on the list would (a row chosen in the table).
     void showSpecies(int entry);
     // Edit → Undo and Redo of either window: one step of the one history, after the change
@@ -178,6 +179,10 @@ private:
     bool saveShown();     // true when the save wrote the record
     QString writeShown(); // the save's write and its questions; empty, or what failed
     void showStep(const HistoryStep* step, bool redone);
+    // "Save changes to …?" with Save, Discard and Cancel: true when the user goes on (`save`
+    // succeeded, or Discard after `discard`), false for Cancel or a failed save.
+    bool askSaveChanges(const QString& text, const std::function<bool()>& save,
+                        const std::function<void()>& discard);
     void recordEdit();
     void showEditCommands();
     void restoreListSelection();

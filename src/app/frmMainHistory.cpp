@@ -111,13 +111,19 @@ bool frmMain::confirmDiscard()
         showState();
         return true;
     }
-    const QString text =
-        QStringLiteral("Save changes to %1?").arg(speciesName(m_editor, m_editor.CurrentIndex()));
+    return askSaveChanges(
+        QStringLiteral("Save changes to %1?").arg(speciesName(m_editor, m_editor.CurrentIndex())),
+        [this] { return saveShown(); }, [this] { discardShownPending(); });
+}
+
+bool frmMain::askSaveChanges(const QString& text, const std::function<bool()>& save,
+                             const std::function<void()>& discard)
+{
     switch (m_services.messenger->askSaveChanges(this, QStringLiteral("Morvane"), text)) {
     case Messenger::SaveAnswer::Save:
-        return saveShown();
+        return save();
     case Messenger::SaveAnswer::Discard:
-        discardShownPending();
+        discard();
         return true;
     case Messenger::SaveAnswer::Cancel:
         break;

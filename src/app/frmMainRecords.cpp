@@ -258,19 +258,12 @@ bool frmMain::confirmDiscardAll()
                   .arg(names.join(QStringLiteral(", ")), pending.size() > std::size_t(kNamesAsked)
                                                              ? QStringLiteral(", \u2026")
                                                              : QString());
-    switch (m_services.messenger->askSaveChanges(this, QStringLiteral("Morvane"), text)) {
-    case Messenger::SaveAnswer::Save:
-        return saveAll();
-    case Messenger::SaveAnswer::Discard: {
-        const QScopedValueRollback sharing(m_sharing, true);
-        m_pending.discardAll();
-        return true;
-    }
-    case Messenger::SaveAnswer::Cancel:
-        break;
-    }
-    showState();
-    return false;
+    return askSaveChanges(
+        text, [this] { return saveAll(); },
+        [this] {
+            const QScopedValueRollback sharing(m_sharing, true);
+            m_pending.discardAll();
+        });
 }
 
 void frmMain::mnuCopySpecies_Click()

@@ -1,5 +1,6 @@
 #include "RecordEntry.h"
 
+#include "AsciiCase.h"
 #include "BoxNumbers.h"
 #include "SpeciesEditor.h"
 #include "common/Rounding.h"
@@ -101,8 +102,7 @@ std::string foldedText(std::string_view text)
             out += '\'';
             i += 2;
         } else {
-            const char c = text[i];
-            out += c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+            out += lowerAscii(text[i]);
         }
     }
     return out;
