@@ -324,7 +324,7 @@ private:
         const int fd = ::open(m_narc.toLocal8Bit().constData(), O_RDONLY);
         if (fd < 0 ||
             ::pread(fd, r.data(), r.size(), speciesTable()[std::size_t(row)].recordOffset) !=
-                std::ssize_t(r.size()))
+                ::ssize_t(r.size()))
             std::abort();
         ::close(fd);
         const int numbers[17] = {r[0],

@@ -27,7 +27,11 @@ int main(int argc, char** argv)
         const SpeciesSource& source = *resolved.source;
         const int position = std::stoi(argv[2]);
         const Game& game = *source.listsGame();
-        const int record = game.species.at(static_cast<std::size_t>(position)).record;
+        if (position < 0 || static_cast<std::size_t>(position) >= game.species.size()) {
+            std::fprintf(stderr, "show_floor: no such position\n");
+            return 2;
+        }
+        const int record = game.species[static_cast<std::size_t>(position)].record;
         SpeciesEditor editor;
         editor.setSource(source);
         editor.showRecord(position, readRecords(source, record, 1).front());

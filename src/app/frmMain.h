@@ -183,7 +183,8 @@ private:
     // succeeded, or Discard after `discard`), false for Cancel or a failed save.
     bool askSaveChanges(const QString& text, const std::function<bool()>& save,
                         const std::function<void()>& discard);
-    void recordEdit();
+    void recordEdit();  // the change the controls hold, recorded and shown
+    void recordShown(); // recorded only
     void showEditCommands();
     void restoreListSelection();
     void leaveFocusedControl();

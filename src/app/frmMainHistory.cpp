@@ -31,6 +31,12 @@ QString speciesName(const SpeciesEditor& editor, int listIndex)
 
 void frmMain::recordEdit()
 {
+    recordShown();
+    showState();
+}
+
+void frmMain::recordShown()
+{
     const int before = m_checkAllRecorded;
     const int now = m_editor.state().chkAll.Value;
     if (const std::uint64_t step = shareShown(); step != 0 && before != now) {
@@ -38,7 +44,6 @@ void frmMain::recordEdit()
         m_checkAllSteps.try_emplace(step, before, now).first->second.second = now;
     }
     m_checkAllRecorded = now;
-    showState();
 }
 
 void frmMain::showEditCommands()
@@ -62,7 +67,7 @@ bool frmMain::hasUnsavedEdits() const
 void frmMain::undoStep()
 {
     // Typing not recorded yet is recorded first and then undone, as one step.
-    recordEdit();
+    recordShown();
     showStep(m_pending.undo(), false);
 }
 
@@ -101,7 +106,7 @@ void frmMain::leaveFocusedControl()
     QWidget* control = m_focusParked ? m_focusParked.data() : QApplication::focusWidget();
     if (control && control->window() == this)
         lostFocus(control);
-    recordEdit();
+    recordShown();
 }
 
 bool frmMain::confirmDiscard()
@@ -156,7 +161,7 @@ void frmMain::closeEvent(QCloseEvent* event)
 
 void frmMain::mnuSave_Click()
 {
-    recordEdit();
+    recordShown();
     saveShown();
 }
 
