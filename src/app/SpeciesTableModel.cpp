@@ -102,6 +102,18 @@ std::vector<SpeciesTableModel::Column> SpeciesTableModel::machineColumns()
     return c;
 }
 
+QString SpeciesTableModel::fieldHeader(FieldId id)
+{
+    for (const auto& columns : {statsColumns(), machineColumns()}) {
+        for (const Column& c : columns) {
+            if (c.kind == Column::Kind::Field && c.field == id) {
+                return c.header;
+            }
+        }
+    }
+    return fromUtf8(fieldSpec(id).cliName);
+}
+
 SpeciesTableModel::SpeciesTableModel(PendingRecords& records, std::vector<Column> columns,
                                      QObject* parent)
     : QAbstractTableModel(parent), m_records(records), m_columns(std::move(columns)),

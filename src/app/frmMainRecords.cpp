@@ -2,6 +2,7 @@
 // species' committed changes become pending, a table edit of it shows here, Save All, the
 // question about all unsaved records, Copy Species and Paste Species, and the table window.
 #include "FormStyle.h"
+#include "SpeciesTableModel.h"
 #include "data/HexFunctions.h"
 #include "data/RecordLayout.h"
 #include "editor/FieldBinding.h"
@@ -100,8 +101,14 @@ std::uint64_t frmMain::shareShown()
         return 0;
     const int entry = m_editor.CurrentIndex();
     const RecordBytes bytes = shownBytes();
+    // Named as the table names its edits: "HP of Bulbasaur".
+    const auto field = changedField(m_pending.bytes(entry), bytes, m_pending.game());
+    const QString what =
+        QStringLiteral("%1 of %2")
+            .arg(field ? SpeciesTableModel::fieldHeader(*field) : QStringLiteral("Values"),
+                 nameOf(entry));
     const QScopedValueRollback sharing(m_sharing, true);
-    return m_pending.setBytes(entry, bytes, "Edit " + std::string(m_pending.name(entry)));
+    return m_pending.setBytes(entry, bytes, what.toStdString());
 }
 
 void frmMain::showPending(std::optional<int> checkAll)

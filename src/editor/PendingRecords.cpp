@@ -199,6 +199,25 @@ void PendingRecords::store(int entry, const RecordBytes& bytes)
     }
 }
 
+std::optional<FieldId> changedField(const RecordBytes& before, const RecordBytes& after,
+                                    const Game& game)
+{
+    const SpeciesRecord was = decode(before, game);
+    const SpeciesRecord now = decode(after, game);
+    std::optional<FieldId> changed;
+    for (const FieldSpec& field : fieldTable()) {
+        const bool differs = was[field.id] != now[field.id] ||
+                             (field.kind == FieldKind::Gender && was.genderless != now.genderless);
+        if (differs) {
+            if (changed) {
+                return std::nullopt;
+            }
+            changed = field.id;
+        }
+    }
+    return changed;
+}
+
 namespace {
 
 // The one field an edit of one record changed, when it changed one; its next edit merges.
@@ -207,24 +226,11 @@ std::optional<std::pair<int, FieldId>> onlyField(const RecordsChange& change, co
     if (change.entries.size() != 1) {
         return std::nullopt;
     }
-    const SpeciesRecord before = decode(change.before.front(), game);
-    const SpeciesRecord after = decode(change.after.front(), game);
-    std::optional<FieldId> changed;
-    for (const FieldSpec& field : fieldTable()) {
-        const bool differs =
-            before[field.id] != after[field.id] ||
-            (field.kind == FieldKind::Gender && before.genderless != after.genderless);
-        if (differs) {
-            if (changed) {
-                return std::nullopt;
-            }
-            changed = field.id;
-        }
-    }
-    if (!changed) {
+    const auto field = changedField(change.before.front(), change.after.front(), game);
+    if (!field) {
         return std::nullopt;
     }
-    return std::pair{change.entries.front(), *changed};
+    return std::pair{change.entries.front(), *field};
 }
 
 } // namespace

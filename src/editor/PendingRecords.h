@@ -138,6 +138,11 @@ private:
     RecordsHistory m_history;
 };
 
+// The one field whose value differs between two records' bytes; nothing when none or several
+// differ (bits no field owns do not count).
+std::optional<FieldId> changedField(const RecordBytes& before, const RecordBytes& after,
+                                    const Game& game);
+
 // The bytes of a record whose values are `record` in the game, written over `before`.
 RecordBytes encodeRecord(const SpeciesRecord& record, const RecordBytes& before, const Game& game);
 

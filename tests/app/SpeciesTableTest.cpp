@@ -363,6 +363,8 @@ TEST_F(SpeciesTableTest, BothWindowsUndoTheOneHistoryInTheOrderTheEditsWereMade)
 
     // The table's Undo takes back the later edit, made in the main window, and keeps its own.
     ASSERT_TRUE(table->mnuUndo->isEnabled());
+    EXPECT_EQ(table->mnuUndo->text(), QStringLiteral("&Undo TM26 of Bulbasaur"));
+    EXPECT_EQ(window->mnuUndo->text(), table->mnuUndo->text());
     table->mnuUndo->trigger();
     EXPECT_FALSE(tm26->isChecked());
     EXPECT_EQ(tm.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
