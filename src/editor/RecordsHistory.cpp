@@ -4,24 +4,36 @@
 
 namespace morvane {
 
+void RecordsHistory::dropOldest()
+{
+    m_records -= m_steps.front().change.entries.size();
+    m_steps.pop_front();
+}
+
 std::uint64_t RecordsHistory::push(RecordsChange change, std::string text,
                                    std::optional<std::pair<int, FieldId>> field)
 {
-    m_steps.erase(m_steps.begin() + static_cast<std::ptrdiff_t>(m_current), m_steps.end());
+    while (m_steps.size() > m_current) {
+        m_records -= m_steps.back().change.entries.size();
+        m_steps.pop_back();
+    }
     if (m_mergeOpen && field && !m_steps.empty() && m_steps.back().field == field) {
         HistoryStep& last = m_steps.back();
         last.change.after = std::move(change.after);
         const std::uint64_t id = last.id;
         if (last.change.after == last.change.before) {
+            m_records -= last.change.entries.size();
             m_steps.pop_back();
             m_mergeOpen = false;
         }
         m_current = m_steps.size();
         return id;
     }
+    m_records += change.entries.size();
     m_steps.push_back({std::move(change), std::move(text), m_nextId++, field});
-    if (m_steps.size() > kMaxSteps) {
-        m_steps.pop_front();
+    // The newest step stays, however large.
+    while (m_steps.size() > 1 && (m_steps.size() > kMaxSteps || m_records > kMaxRecords)) {
+        dropOldest();
     }
     m_current = m_steps.size();
     m_mergeOpen = true;
@@ -63,6 +75,7 @@ void RecordsHistory::forget(const std::vector<int>& entries)
     };
     std::size_t kept = 0;
     std::size_t current = 0;
+    m_records = 0;
     for (std::size_t i = 0; i < m_steps.size(); ++i) {
         HistoryStep& step = m_steps[i];
         RecordsChange& change = step.change;
@@ -81,6 +94,7 @@ void RecordsHistory::forget(const std::vector<int>& entries)
             continue;
         }
         change = std::move(left);
+        m_records += change.entries.size();
         if (kept != i) {
             m_steps[kept] = std::move(step);
         }
@@ -94,6 +108,7 @@ void RecordsHistory::forget(const std::vector<int>& entries)
 void RecordsHistory::clear()
 {
     m_steps.clear();
+    m_records = 0;
     m_current = 0;
     m_mergeOpen = false;
 }

@@ -38,8 +38,11 @@ struct HistoryStep
 class RecordsHistory
 {
 public:
-    // The oldest steps are dropped beyond this many, so the history never grows without end.
+    // The oldest steps are dropped beyond this many, or beyond this many records' bytes kept
+    // in all (some two hundred edits of a whole species list), so the history never grows
+    // without end.
     static constexpr std::size_t kMaxSteps = 1000;
+    static constexpr std::size_t kMaxRecords = 100'000;
 
     // Adds the edit as a step after the current one (dropping the steps that could be redone),
     // or merges it into the current step when both changed the same field of the same entry
@@ -71,8 +74,11 @@ public:
     const HistoryStep& step(std::size_t i) const { return m_steps.at(i); }
 
 private:
+    void dropOldest();
+
     std::deque<HistoryStep> m_steps;
     std::size_t m_current = 0; // the steps before it are done
+    std::size_t m_records = 0; // records changed by the steps kept, counted once a step
     std::uint64_t m_nextId = 1;
     bool m_mergeOpen = false;
 };

@@ -277,6 +277,21 @@ TEST_F(DocumentHistory, TheOldestStepsGoBeyondTheLimit)
     }
     EXPECT_EQ(undone, RecordsHistory::kMaxSteps);
     EXPECT_TRUE(doc.isPending(kBulbasaur)) << "the first steps were dropped";
+
+    // Edits of the whole list keep fewer steps: the bytes kept are bounded too.
+    doc.discardAll();
+    std::vector<CellEdit> all;
+    for (int e = 0; e < doc.entryCount(); ++e) {
+        all.push_back({e, FieldId::hp, ""});
+    }
+    for (int n = 0; n < 300; ++n) {
+        for (CellEdit& cell : all) {
+            cell.text = std::to_string(n % 2 ? 1 : 2);
+        }
+        ASSERT_FALSE(applyCells(doc, all, "all").refused());
+    }
+    const std::size_t kept = doc.history().size();
+    EXPECT_EQ(kept, RecordsHistory::kMaxRecords / std::size_t(doc.entryCount()));
 }
 
 } // namespace
