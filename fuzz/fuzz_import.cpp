@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Game& diamond = game(GameId::Diamond);
     std::vector<cli::SpeciesEdit> edits;
     try {
-        edits = cli::editsFrom("input", text, diamond);
+        edits = cli::editsFrom("input", text, diamond).edits;
     } catch (const cli::Refusal&) {
         return 0;
     }

@@ -50,6 +50,7 @@ void frmMain::useRecordsOfSource()
     // The editor took the source already: its game is one the records take too.
     m_pending.setSource(m_editor.source());
     m_checkAllSteps.clear();
+    forgetComparison(); // of the file open before
     if (!m_table)
         return;
     m_table->showSource();

@@ -277,6 +277,13 @@ void frmSpeciesTable::report(const EditOutcome& outcome)
         statusBar()->clearMessage();
 }
 
+void frmSpeciesTable::setCompared(const std::optional<std::vector<RecordBytes>>& records,
+                                  const QString& name)
+{
+    statsModel->setCompared(records, name);
+    machinesModel->setCompared(records, name);
+}
+
 void frmSpeciesTable::showEditCommands()
 {
     showHistoryActions(m_historyActions, m_records.history());

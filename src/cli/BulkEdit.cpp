@@ -2,6 +2,7 @@
 
 #include "Backup.h"
 #include "CliErrors.h"
+#include "FieldChanges.h"
 #include "HexFunctions.h"
 #include "RecordCodec.h"
 #include "RecordEntry.h"
@@ -17,11 +18,12 @@
 namespace morvane::cli {
 namespace {
 
-// Enters the edit's values into the record, each through its field's entry function. Throws
-// Refusal for the first value refused, for a species given a gender without its ratio, and
-// for both abilities "None" once an ability was entered (the window's warning).
+// Enters the edit's values into the record, each through its field's entry function. A
+// refused value is added to `refused` (nothing of it is entered) and the others are still
+// entered; so is a species given a gender without its ratio, and both abilities "None" once
+// an ability was entered (the window's warning).
 std::vector<EntryNote> enterEdit(SpeciesRecord& record, const SpeciesEdit& edit, const Game& game,
-                                 bool skipShown)
+                                 bool skipShown, std::vector<RefusedValue>& refused)
 {
     std::vector<EntryNote> notes;
     bool abilityEntered = false;
@@ -32,27 +34,57 @@ std::vector<EntryNote> enterEdit(SpeciesRecord& record, const SpeciesEdit& edit,
         record.genderless = *edit.genderless;
     }
     for (const Assignment& given : edit.assignments) {
-        const Assignment a = resolvedEntry(record, given, game);
-        const FieldSpec& field = fieldOf(a);
-        if (field.kind == FieldKind::Gender) {
-            ratioNeeded = false;
+        try {
+            const Assignment a = resolvedEntry(record, given, game);
+            const FieldSpec& field = fieldOf(a);
+            if (field.kind == FieldKind::Gender) {
+                ratioNeeded = false;
+            }
+            if (skipShown && showsAlready(record, a, game)) {
+                continue;
+            }
+            if (auto note = enterValue(record, a, game)) {
+                notes.push_back(std::move(*note));
+            }
+            abilityEntered = abilityEntered || field.list == ValueList::Abilities;
+        } catch (const Refusal& refusal) {
+            refused.push_back({exportColumnOf(given.field), refusal.what()});
         }
-        if (skipShown && showsAlready(record, a, game)) {
-            continue;
-        }
-        if (auto note = enterValue(record, a, game)) {
-            notes.push_back(std::move(*note));
-        }
-        abilityEntered = abilityEntered || field.list == ValueList::Abilities;
     }
     if (ratioNeeded) {
-        throw Refusal("gender.genderless=false: give the ratio it gets in gender.value (0-254). "
-                      "Nothing was written.");
+        refused.push_back(
+            {"gender.genderless",
+             "gender.genderless=false: give the ratio it gets in gender.value (0-254)."});
     }
     if (abilityEntered && !abilityProblem(record).empty()) {
-        throw Refusal(abilityProblem(record) + " Nothing was written.");
+        refused.push_back({"abilities", abilityProblem(record)});
     }
     return notes;
+}
+
+// "Pikachu: hp=x: …", or with where the input gives it, "Pikachu (row 3, baseStats.hp): …".
+std::string refusalLine(const std::string& name, const SpeciesEdit& edit, const RefusedValue& value)
+{
+    if (edit.origin.empty()) {
+        return name + ": " + value.reason;
+    }
+    return name + " (" + edit.origin + (value.column.empty() ? "" : ", " + value.column) +
+           "): " + value.reason;
+}
+
+// One refusal as one line; several as a count and one indented line each.
+[[noreturn]] void refuseAll(const std::vector<std::string>& lines)
+{
+    if (lines.size() == 1) {
+        const std::string& line = lines.front();
+        const bool ended = !line.empty() && (line.back() == '.' || line.back() == '!');
+        throw Refusal(line + (ended ? " " : ". ") + "Nothing was written.");
+    }
+    std::string text = std::to_string(lines.size()) + " values refused; nothing was written:";
+    for (const std::string& line : lines) {
+        text += "\n  " + line;
+    }
+    throw Refusal(text);
 }
 
 std::string joinedNames(const std::vector<std::string>& names)
@@ -62,21 +94,6 @@ std::string joinedNames(const std::vector<std::string>& names)
         text += (text.empty() ? "" : ", ") + name;
     }
     return text.empty() ? std::string("none") : text;
-}
-
-std::string shownValue(const SpeciesRecord& record, const FieldSpec& field, const Game& game)
-{
-    const int value = record[field.id];
-    if (field.kind == FieldKind::Gender && record.genderless) {
-        return "genderless";
-    }
-    if (field.kind == FieldKind::List) {
-        const auto texts = valueListTexts(field.list, game);
-        return value >= 0 && value < static_cast<int>(texts.size())
-                   ? std::string(texts[static_cast<std::size_t>(value)])
-                   : "(no entry)";
-    }
-    return std::to_string(value);
 }
 
 } // namespace
@@ -110,24 +127,36 @@ ListRecords readListRecordsOf(const SpeciesSource& source, bool forced)
 }
 
 std::vector<PlannedRecord> planEdits(const ListRecords& read, const std::vector<SpeciesEdit>& edits,
-                                     bool skipShown)
+                                     bool skipShown, const std::vector<std::string>* everyRefusal)
 {
     const Game& game = read.game();
     std::vector<PlannedRecord> plan;
+    std::vector<std::string> refusals =
+        everyRefusal != nullptr ? *everyRefusal : std::vector<std::string>{};
     for (const SpeciesEdit& edit : edits) {
         const RecordBytes& before = read.records.at(static_cast<std::size_t>(edit.position));
-        try {
-            SpeciesRecord record = decode(before, game);
-            auto notes = enterEdit(record, edit, game, skipShown);
-            const RecordBytes after = encode(record, before, game);
-            if (after != before) {
-                plan.push_back({edit.position, before, after, std::move(notes)});
-            } else if (!notes.empty()) {
-                plan.push_back({edit.position, before, before, std::move(notes)});
+        std::vector<RefusedValue> refused = edit.refused;
+        SpeciesRecord record = decode(before, game);
+        auto notes = enterEdit(record, edit, game, skipShown, refused);
+        if (!refused.empty()) {
+            const std::string name = nameOf(edit.position, read.game());
+            for (const RefusedValue& value : refused) {
+                refusals.push_back(refusalLine(name, edit, value));
             }
-        } catch (const Refusal& refusal) {
-            throw Refusal(nameOf(edit.position, read.game()) + ": " + refusal.what());
+            if (everyRefusal == nullptr) {
+                break;
+            }
+            continue;
         }
+        const RecordBytes after = encode(record, before, game);
+        if (after != before) {
+            plan.push_back({edit.position, before, after, std::move(notes)});
+        } else if (!notes.empty()) {
+            plan.push_back({edit.position, before, before, std::move(notes)});
+        }
+    }
+    if (!refusals.empty()) {
+        refuseAll(refusals);
     }
     return plan;
 }
@@ -200,23 +229,17 @@ std::optional<std::string> savePlanned(const ListRecords& read,
     return std::nullopt;
 }
 
-void listChanges(std::ostream& out, const Game& game, const std::vector<PlannedRecord>& plan)
+std::size_t listChanges(std::ostream& out, const Game& game, const std::vector<PlannedRecord>& plan)
 {
+    std::size_t values = 0;
     for (const PlannedRecord& record : plan) {
-        const SpeciesRecord before = decode(record.before, game);
-        const SpeciesRecord after = decode(record.after, game);
-        for (const FieldSpec& field : fieldTable()) {
-            if (before[field.id] == after[field.id] && before.genderless == after.genderless) {
-                continue; // the same value shows the same (cheaper than comparing the texts)
-            }
-            const std::string from = shownValue(before, field, game);
-            const std::string to = shownValue(after, field, game);
-            if (from != to) {
-                out << nameOf(record.position, game) << ": " << field.cliName << ": " << from
-                    << " \u2192 " << to << "\n";
-            }
+        for (const FieldChange& change :
+             recordChanges(record.position, record.before, record.after, game)) {
+            out << changeLine(change, game) << "\n";
+            ++values;
         }
     }
+    return values;
 }
 
 void reportNotes(std::ostream& err, const std::string& file, const Game& game,

@@ -3,6 +3,7 @@
 #include "AsciiCase.h"
 #include "BoxNumbers.h"
 #include "SpeciesEditor.h"
+#include "ValueLists.h"
 #include "common/Rounding.h"
 
 #include <algorithm>
@@ -35,6 +36,20 @@ std::optional<int> digitsValue(std::string_view text)
     return digits.empty() ? 0 : std::stoi(std::string(digits));
 }
 
+// The growth rates' other texts: their names ("Medium Slow") and their numbers without the
+// thousands separators ("1059860"), as a spreadsheet turns "1,059,860" into a number.
+void addGrowthRateTexts(std::map<std::string, int>& map)
+{
+    const auto texts = ValueLists::growthRates();
+    const auto names = ValueLists::growthRateNames();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::string digits(texts[i]);
+        std::erase(digits, ',');
+        map.emplace(digits, static_cast<int>(i));
+        map.emplace(foldedText(names[i]), static_cast<int>(i));
+    }
+}
+
 // The entries of every list in every game by their folded text, the first of equal texts
 // winning ("???"): built once, as a bulk edit looks up the same lists many times.
 const std::map<std::string, int>& entriesByText(ValueList list, const Game& game)
@@ -48,6 +63,9 @@ const std::map<std::string, int>& entriesByText(ValueList list, const Game& game
                 auto& map = all[static_cast<std::size_t>(g.id) * kLists + k];
                 for (std::size_t i = 0; i < texts.size(); ++i) {
                     map.emplace(foldedText(texts[i]), static_cast<int>(i));
+                }
+                if (static_cast<ValueList>(k) == ValueList::GrowthRates) {
+                    addGrowthRateTexts(map);
                 }
             }
         }
@@ -122,9 +140,11 @@ int listEntryOf(const FieldSpec& field, std::string_view text, const Game& game)
 
 std::string noListEntryReason(const FieldSpec& field, const Game& game)
 {
-    return "the list has no such entry in " + std::string(game.name) +
-           " (give its text or an index from 0 to " + std::to_string(lastListIndex(field, game)) +
-           ")";
+    // The held items are the game's own: which game's list it is says why one is missing.
+    const std::string where =
+        field.list == ValueList::Items ? " in " + std::string(game.name) : std::string();
+    return "the list has no such entry" + where + " (give its text or an index from 0 to " +
+           std::to_string(lastListIndex(field, game)) + ")";
 }
 
 EntryResult enterField(SpeciesRecord& record, FieldId field, std::string_view text,

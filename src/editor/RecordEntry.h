@@ -36,7 +36,8 @@ std::string foldedText(std::string_view text);
 // The index of the field's list entry that `text` names in the game: its text (folded) or its
 // index (up to four digits); -1 when the list has no such entry.
 int listEntryOf(const FieldSpec& field, std::string_view text, const Game& game);
-// Why a list value is refused: "the list has no such entry in Diamond (…)".
+// Why a list value is refused: "the list has no such entry (…)", for a held item "… in
+// Diamond (…)".
 std::string noListEntryReason(const FieldSpec& field, const Game& game);
 
 // "You need to set at least one ability!" when both abilities are "None", empty otherwise.

@@ -91,7 +91,7 @@ TEST_F(CliCommandLine, EveryCommandOfTheUsageHasItsOwnHelp)
         }
     }
     EXPECT_EQ(commands,
-              (std::vector<std::string>{"list", "show", "export", "set", "import", "check",
+              (std::vector<std::string>{"list", "show", "export", "set", "import", "diff", "check",
                                         "make-sample", "patch", "apply-patch", "help"}));
     for (const std::string& command : commands) {
         const auto help = runCli({command, "--help"}, dir.path());
