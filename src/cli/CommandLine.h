@@ -26,7 +26,7 @@ enum class Option
     PatchFormat,
     // -o OUT, --output OUT, which the command cannot do without
     OutputNeeded,
-    DryRun, // --dry-run
+    DryRun,    // --dry-run
 };
 
 struct CommandLine
@@ -43,7 +43,7 @@ struct CommandLine
     bool backup = false;               // --backup
     // --format bps|xdelta (patch, apply-patch)
     std::optional<std::string> patchFormat;
-    bool dryRun = false; // --dry-run
+    bool dryRun = false;               // --dry-run
 };
 
 struct CliStreams
