@@ -206,6 +206,8 @@ private:
     void recordEdit();  // the change the controls hold, recorded and shown
     void recordShown(); // recorded only
     void showEditCommands();
+    void showEditCommands(bool unrecorded); // shownUnrecorded() as found already
+    bool hasUnsavedEdits(bool unrecorded) const;
     void restoreListSelection();
     void leaveFocusedControl();
     bool keyFilter(QObject* watched, QKeyEvent* event);

@@ -149,8 +149,10 @@ void frmMain::showState()
     const EditorState& s = m_editor.state();
     // Qt shows the [*] marker as "*" while the window is marked modified.
     setWindowTitle(fromUtf8(s.Caption) + QStringLiteral("[*]"));
-    setWindowModified(hasUnsavedEdits());
-    showEditCommands();
+    // What the controls hold and the document has not recorded yet, found once.
+    const bool unrecorded = shownUnrecorded();
+    setWindowModified(hasUnsavedEdits(unrecorded));
+    showEditCommands(unrecorded);
     // "S" is the access key; a species name is shown as it is, never read as one.
     const QString save =
         fromUtf8(s.mnuSave.Caption).replace(QLatin1Char('&'), QStringLiteral("&&"));

@@ -48,7 +48,12 @@ void frmMain::recordShown()
 
 void frmMain::showEditCommands()
 {
-    showHistoryActions(m_historyActions, m_pending.history(), shownUnrecorded());
+    showEditCommands(shownUnrecorded());
+}
+
+void frmMain::showEditCommands(bool unrecorded)
+{
+    showHistoryActions(m_historyActions, m_pending.history(), unrecorded);
     if (m_table)
         m_table->showEditCommands();
     mnuCopySpecies->setEnabled(m_shownShared);
@@ -63,9 +68,14 @@ void frmMain::showEditCommands()
 
 bool frmMain::hasUnsavedEdits() const
 {
+    return hasUnsavedEdits(shownUnrecorded());
+}
+
+bool frmMain::hasUnsavedEdits(bool unrecorded) const
+{
     const int shown = m_editor.CurrentIndex();
     return m_shownShared && shown >= 0 && shown < m_pending.entryCount() &&
-           (m_pending.isPending(shown) || shownUnrecorded());
+           (unrecorded || m_pending.isPending(shown));
 }
 
 void frmMain::undoStep()
@@ -116,7 +126,8 @@ void frmMain::leaveFocusedControl()
 bool frmMain::confirmDiscard()
 {
     leaveFocusedControl();
-    if (!hasUnsavedEdits()) {
+    // Leaving it recorded what the controls hold.
+    if (!hasUnsavedEdits(false)) {
         showState();
         return true;
     }

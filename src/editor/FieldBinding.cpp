@@ -3,6 +3,8 @@
 #include "RecordEntry.h"
 #include "SpeciesEditor.h"
 
+#include <array>
+#include <charconv>
 #include <stdexcept>
 #include <utility>
 
@@ -107,6 +109,12 @@ SpeciesRecord shownRecord(const SpeciesEditor& editor)
     SpeciesRecord record;
     // The slider of a species without gender is hidden; a disabled window still has one.
     const bool genderless = !editor.state().hsGenRat.Visible;
+    // A number's digits, without allocating: this runs whenever the window shows its state.
+    std::array<char, 12> buffer{};
+    const auto digits = [&buffer](int value) {
+        const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+        return std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    };
     const auto enter = [&](const FieldSpec& field, std::string_view text) {
         // Every control holds a value its field takes: the window's own rules keep it so.
         if (!enterField(record, field.id, text, editor.game()).accepted) {
@@ -123,11 +131,10 @@ SpeciesRecord shownRecord(const SpeciesEditor& editor)
             if (index < 0) {
                 record[field.id] = -1; // the stored value has no entry: it stays as it is
             } else {
-                enter(field, std::to_string(index));
+                enter(field, digits(index));
             }
         } else if (std::holds_alternative<GenderSlider>(control)) {
-            enter(field, genderless ? std::string(kGenderlessText)
-                                    : std::to_string(editor.state().hsGenRat.Value));
+            enter(field, genderless ? kGenderlessText : digits(editor.state().hsGenRat.Value));
         } else {
             const auto& where = std::get<MachineBox>(control);
             const int value =

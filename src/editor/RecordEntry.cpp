@@ -33,7 +33,11 @@ std::optional<int> digitsValue(std::string_view text)
     if (digits.size() > kLongestNumber) {
         return 1'000'000;
     }
-    return digits.empty() ? 0 : std::stoi(std::string(digits));
+    int value = 0;
+    for (const char c : digits) {
+        value = 10 * value + (c - '0');
+    }
+    return value;
 }
 
 // The growth rates' other texts: their names ("Medium Slow") and their numbers without the
