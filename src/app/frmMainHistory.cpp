@@ -58,7 +58,12 @@ void frmMain::showEditCommands(bool unrecorded)
         m_table->showEditCommands();
     mnuCopySpecies->setEnabled(m_shownShared);
     mnuPasteSpecies->setEnabled(m_shownShared && m_copiedSpecies.has_value());
-    mnuSaveAll->setEnabled(!NarcPath().isEmpty());
+    // A file opened for viewing only offers no save of any kind.
+    const bool writable = !NarcPath().isEmpty() && !m_editor.readOnly();
+    mnuSaveAll->setEnabled(writable);
+    if (m_table)
+        m_table->mnuSaveAll->setEnabled(writable);
+    mnuBackUpNow->setEnabled(!NarcPath().isEmpty());
     mnuSpeciesTable->setEnabled(!NarcPath().isEmpty());
     mnuImport->setEnabled(!NarcPath().isEmpty());
     mnuExport->setEnabled(!NarcPath().isEmpty());
@@ -198,7 +203,8 @@ bool frmMain::saveShown()
             m_pending.recordSaved(m_editor.CurrentIndex(), m_editor.reference());
         }
         statusBar()->showMessage(
-            QStringLiteral("Saved %1 to %2").arg(name, QFileInfo(NarcPath()).fileName()),
+            withBackupNote(
+                QStringLiteral("Saved %1 to %2").arg(name, QFileInfo(NarcPath()).fileName())),
             kStatusMessageMs);
     } else {
         // Stays until the next message: the edits are still unsaved.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QTabWidget;
 
@@ -47,6 +48,7 @@ public:
     SpeciesTableModel* machinesModel;
     SpeciesTableProxy* statsProxy;
     SpeciesTableProxy* machinesProxy;
+    QLabel* lblRows; // "92 of 505": the rows the filter shows
 
     QAction* mnuSaveAll;
     QAction* mnuClose;
@@ -62,6 +64,10 @@ public:
     void showSource();
     // Undo and Redo name the steps of the history they would take back or make again.
     void showEditCommands();
+
+    // Sizes the window to what it asks for (1000 x 600), or to the free area of the screen when
+    // that is smaller (a scale factor of 2 on a small screen), and places it there, centred.
+    void fitIntoScreen(const QRect& available);
 
     // The view of the tab shown, with its proxy.
     FrozenColumnTable* currentView() const;
@@ -100,7 +106,10 @@ private:
     HistoryActions m_historyActions{};
     std::optional<RecordBytes>& m_copiedSpecies;
     Hooks m_hooks;
+    void showRowCount();
+
     bool m_clickTaken = false; // the press on a selected check box was handled; so is its release
+    bool m_filtering = false;  // a new filter moves the current row: no species is chosen by it
 };
 
 } // namespace morvane
