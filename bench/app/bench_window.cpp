@@ -314,9 +314,8 @@ private:
             return;
         std::array<std::uint8_t, 44> r{};
         const int fd = ::open(m_narc.toLocal8Bit().constData(), O_RDONLY);
-        if (fd < 0 ||
-            ::pread(fd, r.data(), r.size(), speciesTable()[std::size_t(row)].recordOffset) !=
-                ::ssize_t(r.size()))
+        if (fd < 0 || ::pread(fd, r.data(), r.size(),
+                              speciesTable()[std::size_t(row)].recordOffset) != ::ssize_t(r.size()))
             std::abort();
         ::close(fd);
         const int numbers[17] = {r[0],
