@@ -183,6 +183,7 @@ public:
     QMenu* mnuView;
     QAction* mnuSpeciesTable;
     QAction* mnuCompare; // "Compare with…": another file's records, or the image's backup
+    QAction* mnuNamesFromGame;
     QMenu* mnuHelp;
     QAction* mnuAbout;
 
@@ -296,6 +297,12 @@ private:
     void mnuRevertToCompared_Click();
     void forgetComparison();
     bool useFile(const ChosenSource& chosen); // false when the editor cannot take it
+    // The source with the image's own names while View → Names from the Game is on; they are
+    // read from the image once per opened file, when first needed.
+    SpeciesSource withGameNames(SpeciesSource source);
+    void mnuNamesFromGame_Click();
+    bool namesFromGameSetting() const; // the menu's last state, kept in the settings
+    QString namesNote() const;         // for the status bar's tool tip
     void fileChangedOnDisk(const QString& path);
 
     Services m_services;
@@ -312,6 +319,9 @@ private:
     // before and after.
     std::map<std::uint64_t, std::pair<int, int>> m_checkAllSteps;
     int m_checkAllRecorded = 0;
+    std::shared_ptr<const GameNames> m_listsNames; // keeps m_listsGame alive when it is theirs
+    std::shared_ptr<const GameNames> m_gameNames;  // of the open image, once read
+    bool m_gameNamesRead = false;
     // Every control with an enabled state, in the window's control order; a page is switched
     // through its own flag.
     std::vector<std::pair<QWidget*, PageEnabledState*>> m_controlCollection;

@@ -1,7 +1,7 @@
 #include "RecordEntry.h"
 
-#include "AsciiCase.h"
 #include "BoxNumbers.h"
+#include "NameFold.h"
 #include "SpeciesEditor.h"
 #include "ValueLists.h"
 #include "common/Rounding.h"
@@ -117,17 +117,7 @@ EntryResult enterGender(SpeciesRecord& record, std::string_view text)
 
 std::string foldedText(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 3, "\xE2\x80\x99") == 0) {
-            out += '\'';
-            i += 2;
-        } else {
-            out += lowerAscii(text[i]);
-        }
-    }
-    return out;
+    return foldName(text);
 }
 
 int listEntryOf(const FieldSpec& field, std::string_view text, const Game& game)
@@ -137,8 +127,18 @@ int listEntryOf(const FieldSpec& field, std::string_view text, const Game& game)
     if (const auto index = digitsValue(text); index && text.size() <= 4) {
         return *index < size ? *index : -1;
     }
+    const std::string wanted = foldedText(text);
+    // The image's own names first, then the built-in ones: an export of either imports.
+    const auto texts = valueListTexts(field.list, game);
+    if (texts.data() != valueListTexts(field.list, morvane::game(game.id)).data()) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (foldedText(texts[i]) == wanted) {
+                return static_cast<int>(i);
+            }
+        }
+    }
     const auto& byText = entriesByText(field.list, game);
-    const auto found = byText.find(foldedText(text));
+    const auto found = byText.find(wanted);
     return found == byText.end() ? -1 : found->second;
 }
 

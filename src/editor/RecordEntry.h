@@ -30,7 +30,7 @@ EntryResult enterField(SpeciesRecord& record, FieldId field, std::string_view te
 // value has no entry), 1 or 0 for a TM/HM, the slider position or "genderless".
 std::string fieldText(const SpeciesRecord& record, FieldId field, const Game& game);
 
-// The text compared without regard to ASCII case, with ’ read as '.
+// The text compared without regard to letter case and accents, with ’ read as ' (foldName).
 std::string foldedText(std::string_view text);
 
 // The index of the field's list entry that `text` names in the game: its text (folded) or its
