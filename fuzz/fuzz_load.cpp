@@ -2,6 +2,7 @@
 // end in a result or a FileAccessError, and loading then composing a record gives back its
 // bytes (a load followed by a save changes nothing).
 #include "ArchiveLayout.h"
+#include "FieldBinding.h"
 #include "HexFunctions.h"
 #include "RecordFile.h"
 #include "SpeciesEditor.h"
@@ -22,7 +23,7 @@ const std::string& scratchFile()
 
 void requireRoundTrip(const morvane::SpeciesEditor& editor, const morvane::RecordBytes& bytes)
 {
-    if (editor.composeRecord(bytes) != bytes) {
+    if (morvane::encodeShown(editor, bytes) != bytes) {
         std::fprintf(stderr, "a load followed by a save would change the record\n");
         __builtin_trap();
     }

@@ -1,6 +1,7 @@
 // The window's speed and size on the offscreen platform: choosing a species, from the list
-// click until every control shows its value; start-up until the window is shown, alone and side by
-// side with a bare Qt window of a menu bar and a 498-row list; peak memory.
+// click until every control shows its value, alone and side by side with a bare Qt window that
+// shows a record in the same kinds of controls; start-up until the window is shown, alone and
+// side by side with a bare Qt window of a menu bar and a 498-row list; peak memory.
 #include "SideBySide.h"
 #include "app/AppVersion.h"
 #include "app/frmMain.h"
@@ -8,21 +9,29 @@
 #include "data/SpeciesTable.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -240,6 +249,163 @@ void BM_ChooseSpeciesTrackingOnVsOff(benchmark::State& state)
     state.counters["on_over_off"] = ms(0) / ms(1);
 }
 BENCHMARK(BM_ChooseSpeciesTrackingOnVsOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The floor of a species switch: a bare Qt window with the list and the same kinds and
+// numbers of controls as the main window's pages (17 number boxes, 10 lists with the same
+// entries, the gender slider and its labels, 100 check boxes on a hidden page), which on a
+// selection reads the 44 bytes once and puts each value into its control directly. No rules,
+// no history, no checks: what Qt itself costs to show a species.
+class BareSpeciesWindow : public QMainWindow
+{
+public:
+    explicit BareSpeciesWindow(QString narc) : m_narc(std::move(narc))
+    {
+        menuBar()->addMenu(QStringLiteral("File"))->addAction(QStringLiteral("Open"));
+        auto* client = new QWidget(this);
+        auto* layout = new QGridLayout(client);
+        list = new QListWidget(client);
+        list->setUniformItemSizes(true);
+        for (const SpeciesEntry& entry : speciesTable())
+            list->addItem(QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size())));
+        layout->addWidget(list, 0, 0, 12, 1);
+        for (int b = 0; b < 17; ++b) {
+            m_boxes[std::size_t(b)] = new QLineEdit(client);
+            m_boxes[std::size_t(b)]->setMaxLength(5);
+            layout->addWidget(m_boxes[std::size_t(b)], b % 12, 1 + b / 12);
+        }
+        const ListKind kinds[10] = {ListKind::cboTYPE, ListKind::cboTYPE, ListKind::cboExpMax,
+                                    ListKind::cboITEM, ListKind::cboITEM, ListKind::cboEGG,
+                                    ListKind::cboEGG,  ListKind::cboAB,   ListKind::cboAB,
+                                    ListKind::cboColor};
+        for (int l = 0; l < 10; ++l) {
+            auto* combo = new QComboBox(client);
+            for (std::string_view text : SpeciesEditor::listTexts(kinds[l], game(GameId::Diamond)))
+                combo->addItem(QString::fromUtf8(text.data(), qsizetype(text.size())));
+            m_lists[std::size_t(l)] = combo;
+            layout->addWidget(combo, l, 3);
+        }
+        m_slider = new QScrollBar(Qt::Horizontal, client);
+        m_slider->setRange(0, 254);
+        layout->addWidget(m_slider, 10, 3);
+        for (int g = 0; g < 2; ++g) {
+            m_shares[std::size_t(g)] = new QLabel(client);
+            layout->addWidget(m_shares[std::size_t(g)], 11, 2 + g);
+        }
+        auto* machines = new QWidget(client);
+        auto* grid = new QGridLayout(machines);
+        for (int m = 0; m < 100; ++m) {
+            m_checks[std::size_t(m)] = new QCheckBox(QString::number(m + 1), machines);
+            grid->addWidget(m_checks[std::size_t(m)], m / 10, m % 10);
+        }
+        machines->hide();
+        layout->addWidget(machines, 12, 0, 1, 4);
+        setCentralWidget(client);
+        resize(607, 470);
+        connect(list, &QListWidget::itemSelectionChanged, this,
+                [this] { showSpecies(list->currentRow()); });
+    }
+
+    QListWidget* list;
+
+private:
+    void showSpecies(int row)
+    {
+        if (row < 0)
+            return;
+        std::array<std::uint8_t, 44> r{};
+        const int fd = ::open(m_narc.toLocal8Bit().constData(), O_RDONLY);
+        if (fd < 0 || ::pread(fd, r.data(), r.size(),
+                              speciesTable()[std::size_t(row)].recordOffset) != ::ssize_t(r.size()))
+            std::abort();
+        ::close(fd);
+        const int numbers[17] = {r[0],
+                                 r[1],
+                                 r[2],
+                                 r[3],
+                                 r[4],
+                                 r[5],
+                                 r[8],
+                                 r[9],
+                                 r[10] & 3,
+                                 (r[10] >> 2) & 3,
+                                 (r[10] >> 4) & 3,
+                                 (r[10] >> 6) & 3,
+                                 r[11] & 3,
+                                 (r[11] >> 2) & 3,
+                                 256 * r[17],
+                                 r[18],
+                                 r[24]};
+        for (int b = 0; b < 17; ++b)
+            m_boxes[std::size_t(b)]->setText(QString::number(numbers[b]));
+        const int lists[10] = {r[6],      r[7],      r[19], r[12], r[14],
+                               r[20] - 1, r[21] - 1, r[22], r[23], r[25] & 0x7F};
+        for (int l = 0; l < 10; ++l)
+            m_lists[std::size_t(l)]->setCurrentIndex(lists[l]);
+        m_slider->setValue(r[16]);
+        m_shares[0]->setText(QStringLiteral("F\n%1%").arg(r[16] * 100.0 / 254, 0, 'f', 1));
+        m_shares[1]->setText(QStringLiteral("M\n%1%").arg(100 - r[16] * 100.0 / 254, 0, 'f', 1));
+        for (int m = 0; m < 100; ++m)
+            m_checks[std::size_t(m)]->setChecked((r[std::size_t(28 + m / 8)] >> (m % 8)) & 1);
+    }
+
+    QString m_narc;
+    std::array<QLineEdit*, 17> m_boxes{};
+    std::array<QComboBox*, 10> m_lists{};
+    QScrollBar* m_slider;
+    std::array<QLabel*, 2> m_shares{};
+    std::array<QCheckBox*, 100> m_checks{};
+};
+
+// A species switch by a click on the list in the main window and in the bare one, in turns in
+// one run. With `painted`, each switch is painted before the next (a user clicking); else
+// `switches` of them come in a row and are painted once at the end (the arrow key held down).
+// The counters give both times per switch and their ratio (targets: 1.2 painted, 2 in a row).
+void BM_SwitchBesideBareWindow(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const bool painted = state.range(0) == 1;
+    const int switches = int(state.range(1));
+    QTemporaryDir dir;
+    const QString narc = writeSample(dir);
+    auto ours = makeWindow(narc);
+    ours->show();
+    ours->mnuOpen->trigger();
+    BareSpeciesWindow bare(narc);
+    bare.show();
+    if (!QTest::qWaitForWindowExposed(ours.get()) || !QTest::qWaitForWindowExposed(&bare))
+        state.SkipWithError("the windows were not shown");
+    QApplication::processEvents();
+    QListWidget* lists[2] = {ours->lstPKMN, bare.list};
+    Clock::duration spent[2]{};
+    int row = 0;
+    for (auto _ : state) {
+        for (int which = 0; which < 2; ++which) {
+            const auto start = Clock::now();
+            for (int n = 0; n < switches; ++n) {
+                clickRow(lists[which], (row + n) % 20);
+                if (painted)
+                    QApplication::processEvents();
+            }
+            if (!painted)
+                QApplication::processEvents();
+            spent[which] += Clock::now() - start;
+        }
+        row = (row + 1) % 20;
+    }
+    const auto ms = [&](int which) {
+        return std::chrono::duration<double, std::milli>(spent[which]).count() /
+               double(state.iterations() * switches);
+    };
+    state.counters["morvane_ms"] = ms(0);
+    state.counters["bare_ms"] = ms(1);
+    state.counters["ratio"] = ms(0) / ms(1);
+}
+BENCHMARK(BM_SwitchBesideBareWindow)
+    ->Args({1, 1})
+    ->Args({0, 2000})
+    ->ArgNames({"painted", "switches"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // the end prints each median, its ratio to the floor and the target it should stay under.
 #include "ArchiveLayout.h"
 #include "Cli.h"
+#include "FieldBinding.h"
 #include "MedianReporter.h"
 #include "RecordLayout.h"
 #include "SampleArchive.h"
@@ -142,7 +143,7 @@ bool load(SpeciesEditor& editor, int position, RecordBytes& record)
 
 bool save(const SpeciesEditor& editor, const RecordBytes& reference)
 {
-    RecordBytes record = editor.composeRecord(reference);
+    RecordBytes record = encodeShown(editor, reference);
     const auto offset =
         speciesTable()[static_cast<std::size_t>(editor.CurrentIndex())].recordOffset;
     for (const Access& a : fieldOrder()) {

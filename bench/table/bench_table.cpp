@@ -22,7 +22,6 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QUndoGroup>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <fcntl.h>
@@ -94,9 +93,8 @@ void BM_OpenAndSort(benchmark::State& state)
 
         start = Clock::now();
         {
-            QUndoGroup group;
             std::optional<RecordBytes> copied;
-            frmSpeciesTable table(records, &group, copied, {}, nullptr);
+            frmSpeciesTable table(records, copied, {}, nullptr);
             seen += std::size_t(table.statsProxy->rowCount());
         }
         window += Clock::now() - start;

@@ -103,6 +103,18 @@ std::vector<SpeciesTableModel::Column> SpeciesTableModel::machineColumns()
     return c;
 }
 
+QString SpeciesTableModel::fieldHeader(FieldId id)
+{
+    for (const auto& columns : {statsColumns(), machineColumns()}) {
+        for (const Column& c : columns) {
+            if (c.kind == Column::Kind::Field && c.field == id) {
+                return c.header;
+            }
+        }
+    }
+    return fromUtf8(fieldSpec(id).cliName);
+}
+
 SpeciesTableModel::SpeciesTableModel(PendingRecords& records, std::vector<Column> columns,
                                      QObject* parent)
     : QAbstractTableModel(parent), m_records(records), m_columns(std::move(columns)),
@@ -320,7 +332,7 @@ bool SpeciesTableModel::setData(const QModelIndex& index, const QVariant& value,
 
 EditOutcome SpeciesTableModel::edit(const std::vector<CellEdit>& cells, const QString& what)
 {
-    EditOutcome outcome = applyCells(m_records, cells);
+    EditOutcome outcome = applyCells(m_records, cells, what.toStdString());
     if (m_editSink) {
         m_editSink(outcome, what);
     }

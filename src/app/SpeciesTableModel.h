@@ -36,6 +36,8 @@ public:
     static std::vector<Column> statsColumns();
     // Name, dex number and one check column per TM/HM (its tool tip the game's move).
     static std::vector<Column> machineColumns();
+    // The header of the field's column ("HP", "TM26").
+    static QString fieldHeader(FieldId field);
 
     SpeciesTableModel(PendingRecords& records, std::vector<Column> columns,
                       QObject* parent = nullptr);

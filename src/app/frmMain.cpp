@@ -82,7 +82,6 @@ frmMain::frmMain(Services services)
     buildMenus();
     setUpFileEntries();
     setUpSharedRecords();
-    m_history.setRecording(m_services.trackEdits);
     bindEditor();
     // The status bar lies below the client area, which keeps its size: the window grows by the
     // bar's height. The window cannot be resized, so the bar has no size grip.
@@ -132,13 +131,9 @@ void frmMain::buildMenus()
     mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    mnuUndo = mnuEdit->addAction(QStringLiteral("&Undo"));
-    mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    mnuRedo = mnuEdit->addAction(QStringLiteral("&Redo"));
-    mnuRedo->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    mnuUndo->setEnabled(false);
-    mnuRedo->setEnabled(false);
+    m_historyActions = addHistoryActions(mnuEdit);
+    mnuUndo = m_historyActions.undo;
+    mnuRedo = m_historyActions.redo;
     mnuEdit->addSeparator();
     mnuCopySpecies = mnuEdit->addAction(QStringLiteral("&Copy Species"));
     mnuCopySpecies->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
@@ -166,9 +161,9 @@ void frmMain::buildMenus()
 
     connect(mnuOpen, &QAction::triggered, this, [this] { mnuOpen_Click(); });
     connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
+    connect(mnuUndo, &QAction::triggered, this, [this] { undoStep(); });
+    connect(mnuRedo, &QAction::triggered, this, [this] { redoStep(); });
     connect(mnuBackUpNow, &QAction::triggered, this, [this] { mnuBackUpNow_Click(); });
-    connect(mnuUndo, &QAction::triggered, this, [this] { mnuUndo_Click(); });
-    connect(mnuRedo, &QAction::triggered, this, [this] { mnuRedo_Click(); });
     connect(mnuAbout, &QAction::triggered, this, [this] { mnuAbout_Click(); });
     connect(mnuSaveAll, &QAction::triggered, this, [this] { saveAll(); });
     connect(mnuImport, &QAction::triggered, this, [this] { mnuImport_Click(); });

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "FileMemory.h"
+#include "HistoryActions.h"
 #include "Messenger.h"
 #include "RecentFiles.h"
 #include "data/SpeciesSource.h"
-#include "editor/EditHistory.h"
 #include "editor/PendingRecords.h"
 #include "editor/SpeciesEditor.h"
 
@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -33,7 +34,6 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QUrl;
-class QUndoGroup;
 
 namespace morvane {
 
@@ -132,16 +132,14 @@ public:
     // (Cancel, or a Save that failed).
     bool confirmDiscard();
 
-    // Whether the shown species differs from what the file holds (the title's [*] marker).
-    bool hasUnsavedEdits() const { return m_history.isModified(m_editor); }
+    // Whether the shown species differs from what the file holds (the title's [*] marker): its
+    // record differs from its reference, or the controls hold a change not recorded yet.
+    bool hasUnsavedEdits() const;
 
-    // The records of the open file with the edits not saved yet, shared with the species
-    // table: a committed change of the shown species is pending there, and a table edit of the
-    // shown species shows here.
+    // The document of the open file, shared with the species table: its records, the edits
+    // not saved yet and the one undo history. A committed change of the shown species is an
+    // edit of it, and a table edit of the shown species shows here.
     PendingRecords& pendingRecords() { return m_pending; }
-    // The stacks of the windows' undo histories; the species table's stack is active while its
-    // window is. The main window keeps its own history (EditHistory) beside them.
-    QUndoGroup* undoGroup() const { return m_undoGroup; }
     // The species table window, once View → Species Table has opened it.
     frmSpeciesTable* speciesTableWindow() const;
 
@@ -152,8 +150,13 @@ public:
     bool saveAll();
     // Before the file is left (another file, closing): asks about every pending record.
     bool confirmDiscardAll();
+
     // Shows list entry `entry` as a click on the list would (a row chosen in the table).
     void showSpecies(int entry);
+    // Edit → Undo and Redo of either window: one step of the one history, after the change
+    // the controls hold and have not recorded yet. A step of another species shows that one.
+    void undoStep();
+    void redoStep();
 
     QListWidget* lstPKMN;
     QLabel* lblSource;  // in the status bar, on the right: the game and the file open
@@ -202,10 +205,16 @@ private:
     void mnuSave_Click();
     bool saveShown();     // true when the save wrote the record
     QString writeShown(); // the save's write and its questions; empty, or what failed
-    void mnuUndo_Click();
-    void mnuRedo_Click();
-    void recordEdit();
+    void showStep(const HistoryStep* step, bool redone);
+    // "Save changes to …?" with Save, Discard and Cancel: true when the user goes on (`save`
+    // succeeded, or Discard after `discard`), false for Cancel or a failed save.
+    bool askSaveChanges(const QString& text, const std::function<bool()>& save,
+                        const std::function<void()>& discard);
+    void recordEdit();  // the change the controls hold, recorded and shown
+    void recordShown(); // recorded only
     void showEditCommands();
+    void showEditCommands(bool unrecorded); // shownUnrecorded() as found already
+    bool hasUnsavedEdits(bool unrecorded) const;
     void restoreListSelection();
     void leaveFocusedControl();
     bool keyFilter(QObject* watched, QKeyEvent* event);
@@ -272,8 +281,12 @@ private:
     void useRecordsOfSource();
     QString nameOf(int entry) const; // an entry of the open file's species list
     void adoptLoaded();
-    void shareShown();
-    void showPending();
+    // The record as the controls describe it, and whether that is not its record in the
+    // document yet.
+    RecordBytes shownBytes() const;
+    bool shownUnrecorded() const;
+    std::uint64_t shareShown(); // the step that holds the shown change; 0: none
+    void showPending(std::optional<int> checkAll = std::nullopt);
     void pendingChanged(const std::vector<int>& entries);
     void discardShownPending();
     void mnuCopySpecies_Click();
@@ -283,7 +296,6 @@ private:
     void mnuCompare_Click();
     void mnuRevertToCompared_Click();
     void forgetComparison();
-    bool event(QEvent* event) override;
     bool useFile(const ChosenSource& chosen); // false when the editor cannot take it
     // The source with the image's own names while View → Names from the Game is on; they are
     // read from the image once per opened file, when first needed.
@@ -302,10 +314,14 @@ private:
     QString m_copyMadeForSave;         // the image's copy the current save made, if any
     bool m_saveWroteAny = false;       // the last save of the shown species may have written
     const Game* m_listsGame = nullptr; // whose lists the widgets show
+    HistoryActions m_historyActions{};
+    // "(Un)Check All" is no value of the record: the steps that clicked it, with its state
+    // before and after.
+    std::map<std::uint64_t, std::pair<int, int>> m_checkAllSteps;
+    int m_checkAllRecorded = 0;
     std::shared_ptr<const GameNames> m_listsNames; // keeps m_listsGame alive when it is theirs
     std::shared_ptr<const GameNames> m_gameNames;  // of the open image, once read
     bool m_gameNamesRead = false;
-    EditHistory m_history;
     // Every control with an enabled state, in the window's control order; a page is switched
     // through its own flag.
     std::vector<std::pair<QWidget*, PageEnabledState*>> m_controlCollection;
@@ -314,7 +330,6 @@ private:
     int m_rowAtPress = -1;           // the selected row when the mouse went down on the list
     QFileSystemWatcher* m_watcher = nullptr; // the open data file, to tell of changes by others
     PendingRecords m_pending;
-    QUndoGroup* m_undoGroup = nullptr;
     QPointer<frmSpeciesTable> m_table;
     std::optional<RecordBytes> m_copiedSpecies; // Copy Species, for Paste Species in either window
     // View → Compare with…: the other file and its records, in list order.

@@ -149,8 +149,10 @@ void frmMain::showState()
     const EditorState& s = m_editor.state();
     // Qt shows the [*] marker as "*" while the window is marked modified.
     setWindowTitle(fromUtf8(s.Caption) + QStringLiteral("[*]"));
-    setWindowModified(m_history.isModified(m_editor));
-    showEditCommands();
+    // What the controls hold and the document has not recorded yet, found once.
+    const bool unrecorded = shownUnrecorded();
+    setWindowModified(hasUnsavedEdits(unrecorded));
+    showEditCommands(unrecorded);
     // "S" is the access key; a species name is shown as it is, never read as one.
     const QString save =
         fromUtf8(s.mnuSave.Caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -187,7 +189,6 @@ void frmMain::lstPKMN_Click(int row)
     std::optional<FileAccessError> failure;
     try {
         m_editor.lstPKMN_Click(row);
-        m_history.reset(m_editor);
         adoptLoaded();
         if (m_table)
             m_table->selectEntry(row);
@@ -196,7 +197,6 @@ void frmMain::lstPKMN_Click(int row)
         // The fields read so far are shown; the model keeps the half-loaded species from
         // being saved, and there is nothing to undo or to keep.
         failure = error;
-        m_history.clear();
     }
     if (m_editor.state().ControlsEnabled)
         enableWindowControls(true);

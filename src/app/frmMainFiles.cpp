@@ -57,7 +57,6 @@ bool frmMain::openChosenPath(const QString& path)
     if (!useFile(*chosen))
         return false;
     useRecordsOfSource();
-    m_history.clear();
     // Nothing of the last file's species stays in view, not even greyed. The focus leaves the
     // form first: a box that lost it only after the clear would run its rules on the empty text.
     if (QWidget* focused = QApplication::focusWidget();

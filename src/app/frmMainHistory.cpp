@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QScopedValueRollback>
 #include <QStatusBar>
+#include <algorithm>
 #include <stdexcept>
 
 namespace morvane {
@@ -30,15 +31,31 @@ QString speciesName(const SpeciesEditor& editor, int listIndex)
 
 void frmMain::recordEdit()
 {
-    m_history.commit(m_editor);
-    shareShown();
+    recordShown();
     showState();
+}
+
+void frmMain::recordShown()
+{
+    const int before = m_checkAllRecorded;
+    const int now = m_editor.state().chkAll.Value;
+    if (const std::uint64_t step = shareShown(); step != 0 && before != now) {
+        // A merged step keeps the state it began with.
+        m_checkAllSteps.try_emplace(step, before, now).first->second.second = now;
+    }
+    m_checkAllRecorded = now;
 }
 
 void frmMain::showEditCommands()
 {
-    mnuUndo->setEnabled(m_history.canUndo(m_editor));
-    mnuRedo->setEnabled(m_history.canRedo(m_editor));
+    showEditCommands(shownUnrecorded());
+}
+
+void frmMain::showEditCommands(bool unrecorded)
+{
+    showHistoryActions(m_historyActions, m_pending.history(), unrecorded);
+    if (m_table)
+        m_table->showEditCommands();
     mnuCopySpecies->setEnabled(m_shownShared);
     mnuPasteSpecies->setEnabled(m_shownShared && m_copiedSpecies.has_value());
     // A file opened for viewing only offers no save of any kind.
@@ -54,21 +71,50 @@ void frmMain::showEditCommands()
     mnuRevertToCompared->setEnabled(m_comparedRecords.has_value());
 }
 
-void frmMain::mnuUndo_Click()
+bool frmMain::hasUnsavedEdits() const
 {
-    // Typing not committed yet is committed first and then undone, as one step.
-    if (m_history.undo(m_editor)) {
-        shareShown();
-        showState();
-    }
+    return hasUnsavedEdits(shownUnrecorded());
 }
 
-void frmMain::mnuRedo_Click()
+bool frmMain::hasUnsavedEdits(bool unrecorded) const
 {
-    if (m_history.redo(m_editor)) {
-        shareShown();
-        showState();
+    const int shown = m_editor.CurrentIndex();
+    return m_shownShared && shown >= 0 && shown < m_pending.entryCount() &&
+           (unrecorded || m_pending.isPending(shown));
+}
+
+void frmMain::undoStep()
+{
+    // Typing not recorded yet is recorded first and then undone, as one step.
+    recordShown();
+    showStep(m_pending.undo(), false);
+}
+
+void frmMain::redoStep()
+{
+    if (shownUnrecorded())
+        return; // a new change: there is nothing to redo
+    showStep(m_pending.redo(), true);
+}
+
+void frmMain::showStep(const HistoryStep* step, bool redone)
+{
+    if (step == nullptr)
+        return;
+    // The shown species took the step's bytes already (through the document's listener).
+    if (const auto clicked = m_checkAllSteps.find(step->id); clicked != m_checkAllSteps.end()) {
+        const int state = redone ? clicked->second.second : clicked->second.first;
+        if (m_shownShared && std::find(step->change.entries.begin(), step->change.entries.end(),
+                                       m_editor.CurrentIndex()) != step->change.entries.end())
+            showPending(state);
+        m_checkAllRecorded = state;
     }
+    const std::vector<int>& entries = step->change.entries;
+    if (std::find(entries.begin(), entries.end(), m_editor.CurrentIndex()) == entries.end())
+        showSpecies(entries.front());
+    if (m_table)
+        m_table->selectEntry(m_editor.CurrentIndex());
+    showState();
 }
 
 void frmMain::leaveFocusedControl()
@@ -79,23 +125,30 @@ void frmMain::leaveFocusedControl()
     QWidget* control = m_focusParked ? m_focusParked.data() : QApplication::focusWidget();
     if (control && control->window() == this)
         lostFocus(control);
-    m_history.commit(m_editor);
+    recordShown();
 }
 
 bool frmMain::confirmDiscard()
 {
     leaveFocusedControl();
-    if (!m_history.isModified(m_editor)) {
+    // Leaving it recorded what the controls hold.
+    if (!hasUnsavedEdits(false)) {
         showState();
         return true;
     }
-    const QString text =
-        QStringLiteral("Save changes to %1?").arg(speciesName(m_editor, m_editor.CurrentIndex()));
+    return askSaveChanges(
+        QStringLiteral("Save changes to %1?").arg(speciesName(m_editor, m_editor.CurrentIndex())),
+        [this] { return saveShown(); }, [this] { discardShownPending(); });
+}
+
+bool frmMain::askSaveChanges(const QString& text, const std::function<bool()>& save,
+                             const std::function<void()>& discard)
+{
     switch (m_services.messenger->askSaveChanges(this, QStringLiteral("Morvane"), text)) {
     case Messenger::SaveAnswer::Save:
-        return saveShown();
+        return save();
     case Messenger::SaveAnswer::Discard:
-        discardShownPending();
+        discard();
         return true;
     case Messenger::SaveAnswer::Cancel:
         break;
@@ -128,7 +181,7 @@ void frmMain::closeEvent(QCloseEvent* event)
 
 void frmMain::mnuSave_Click()
 {
-    m_history.commit(m_editor);
+    recordShown();
     saveShown();
 }
 
@@ -145,7 +198,6 @@ bool frmMain::saveShown()
     if (!failure.isEmpty() && !m_saveWroteAny)
         dropCopyOfRefusedSave(failure);
     if (failure.isEmpty()) {
-        m_history.markSaved(m_editor);
         if (m_shownShared) {
             const QScopedValueRollback sharing(m_sharing, true);
             m_pending.recordSaved(m_editor.CurrentIndex(), m_editor.reference());

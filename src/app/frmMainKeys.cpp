@@ -60,10 +60,8 @@ void frmMain::showBoxMenu(const TextBinding& box, QContextMenuEvent* event)
         entry->setShortcut(key);
         entry->setEnabled(enabled);
     };
-    add(QStringLiteral("&Undo"), QKeySequence::Undo, mnuUndo->isEnabled(),
-        [this] { mnuUndo_Click(); });
-    add(QStringLiteral("&Redo"), QKeySequence::Redo, mnuRedo->isEnabled(),
-        [this] { mnuRedo_Click(); });
+    add(QStringLiteral("&Undo"), QKeySequence::Undo, mnuUndo->isEnabled(), [this] { undoStep(); });
+    add(QStringLiteral("&Redo"), QKeySequence::Redo, mnuRedo->isEnabled(), [this] { redoStep(); });
     menu.addSeparator();
     add(QStringLiteral("Cu&t"), QKeySequence::Cut, selected, [widget] { widget->cut(); });
     add(QStringLiteral("&Copy"), QKeySequence::Copy, selected, [widget] { widget->copy(); });

@@ -61,8 +61,7 @@ void frmMain::mnuNamesFromGame_Click()
     const int shown = m_editor.CurrentIndex();
     if (!useFile(ChosenSource{m_editor.source(), m_openedAnyway}))
         return;
-    useRecordsOfSource();
-    m_history.clear();
+    useRecordsOfSource(); // a new document: the history goes with the lists it was made in
     EnableAllControls(false);
     lstPKMN->setEnabled(true);
     if (shown >= 0) {

@@ -2,20 +2,19 @@
 // species' committed changes become pending, a table edit of it shows here, Save All, the
 // question about all unsaved records, Copy Species and Paste Species, and the table window.
 #include "FormStyle.h"
+#include "SpeciesTableModel.h"
 #include "data/HexFunctions.h"
 #include "data/RecordLayout.h"
+#include "editor/FieldBinding.h"
 #include "editor/TableEdits.h"
 #include "frmMain.h"
 #include "frmSpeciesTable.h"
 
-#include <QEvent>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
-#include <QUndoGroup>
-#include <QUndoStack>
 #include <algorithm>
 
 namespace morvane {
@@ -31,7 +30,6 @@ constexpr qsizetype kNamesTold = 10;
 
 void frmMain::setUpSharedRecords()
 {
-    m_undoGroup = new QUndoGroup(this);
     m_pending.setListener(kMainWindowListener,
                           [this](const std::vector<int>& entries) { pendingChanged(entries); });
 }
@@ -39,14 +37,6 @@ void frmMain::setUpSharedRecords()
 frmSpeciesTable* frmMain::speciesTableWindow() const
 {
     return m_table;
-}
-
-bool frmMain::event(QEvent* event)
-{
-    // The main window keeps its own history; no stack of the group acts while it is active.
-    if (event->type() == QEvent::WindowActivate)
-        m_undoGroup->setActiveStack(nullptr);
-    return QMainWindow::event(event);
 }
 
 QString frmMain::nameOf(int entry) const
@@ -60,10 +50,10 @@ void frmMain::useRecordsOfSource()
     m_shownShared = false;
     // The editor took the source already: its game is one the records take too.
     m_pending.setSource(m_editor.source());
+    m_checkAllSteps.clear();
     forgetComparison(); // of the file open before
     if (!m_table)
         return;
-    m_table->undoStack->clear();
     m_table->showSource();
     try {
         m_pending.readAll();
@@ -88,33 +78,53 @@ void frmMain::adoptLoaded()
     m_pending.setReference(entry, m_editor.reference());
 }
 
-void frmMain::shareShown()
+RecordBytes frmMain::shownBytes() const
 {
-    if (!m_shownShared || m_sharing)
-        return;
     const int entry = m_editor.CurrentIndex();
-    RecordBytes bytes = m_editor.composeRecord(m_editor.reference().bytes);
+    RecordBytes bytes = encodeShown(m_editor, m_pending.bytes(entry));
     // The window shows the gender as the file has it; a species the table made genderless, or
     // gave a ratio, keeps that.
     const bool shownGenderless = !m_editor.state().hsGenRat.Enabled;
     if (m_pending.record(entry).genderless != shownGenderless)
         bytes[RecordLayout::kGender] = m_pending.bytes(entry)[RecordLayout::kGender];
-    const QScopedValueRollback sharing(m_sharing, true);
-    m_pending.setBytes(entry, bytes);
+    return bytes;
 }
 
-void frmMain::showPending()
+bool frmMain::shownUnrecorded() const
+{
+    const int shown = m_editor.CurrentIndex();
+    return m_shownShared && shown >= 0 && shown < m_pending.entryCount() &&
+           shownBytes() != m_pending.bytes(shown);
+}
+
+std::uint64_t frmMain::shareShown()
+{
+    if (!shownUnrecorded() || m_sharing)
+        return 0;
+    const int entry = m_editor.CurrentIndex();
+    const RecordBytes bytes = shownBytes();
+    // Named as the table names its edits: "HP of Bulbasaur".
+    const auto field = changedField(m_pending.bytes(entry), bytes, m_pending.game());
+    const QString what =
+        QStringLiteral("%1 of %2")
+            .arg(field ? SpeciesTableModel::fieldHeader(*field) : QStringLiteral("Values"),
+                 nameOf(entry));
+    const QScopedValueRollback sharing(m_sharing, true);
+    return m_pending.setBytes(entry, bytes, what.toStdString());
+}
+
+void frmMain::showPending(std::optional<int> checkAll)
 {
     const int entry = m_editor.CurrentIndex();
     SpeciesEditor shown;
     shown.setSource(m_editor.source());
     shown.showRecord(entry, m_pending.bytes(entry));
     EditValues values = shown.values();
-    values.checkAll = m_editor.values().checkAll; // "(Un)Check All" is no value of the record
+    // "(Un)Check All" is no value of the record.
+    values.checkAll = checkAll.value_or(m_editor.values().checkAll);
     {
         const QScopedValueRollback sharing(m_sharing, true);
         m_editor.restoreValues(values);
-        m_history.commit(m_editor);
     }
     showState();
 }
@@ -133,7 +143,7 @@ void frmMain::discardShownPending()
         return;
     const int entry = m_editor.CurrentIndex();
     const QScopedValueRollback sharing(m_sharing, true);
-    m_pending.setBytes(entry, m_pending.reference(entry).bytes);
+    m_pending.discard({entry});
 }
 
 void frmMain::openSpeciesTable()
@@ -152,7 +162,9 @@ void frmMain::openSpeciesTable()
         frmSpeciesTable::Hooks hooks;
         hooks.showSpecies = [this](int entry) { showSpecies(entry); };
         hooks.saveAll = [this] { saveAll(); };
-        m_table = new frmSpeciesTable(m_pending, m_undoGroup, m_copiedSpecies, hooks, this);
+        hooks.undo = [this] { undoStep(); };
+        hooks.redo = [this] { redoStep(); };
+        m_table = new frmSpeciesTable(m_pending, m_copiedSpecies, hooks, this);
         m_table->showSource();
         showEditCommands();
         if (const QScreen* shownOn = screen())
@@ -221,10 +233,8 @@ bool frmMain::saveAll()
         const QScopedValueRollback sharing(m_sharing, true);
         try {
             m_editor.lstPKMN_Click(shown);
-            m_history.markSaved(m_editor);
             m_pending.setReference(shown, m_editor.reference());
         } catch (const FileAccessError& error) {
-            m_history.clear();
             m_shownShared = false;
             showFileError(fromUtf8(error.path()), fromUtf8(error.reason()));
         }
@@ -277,19 +287,12 @@ bool frmMain::confirmDiscardAll()
                   .arg(names.join(QStringLiteral(", ")), pending.size() > std::size_t(kNamesAsked)
                                                              ? QStringLiteral(", \u2026")
                                                              : QString());
-    switch (m_services.messenger->askSaveChanges(this, QStringLiteral("Morvane"), text)) {
-    case Messenger::SaveAnswer::Save:
-        return saveAll();
-    case Messenger::SaveAnswer::Discard: {
-        const QScopedValueRollback sharing(m_sharing, true);
-        m_pending.discardAll();
-        return true;
-    }
-    case Messenger::SaveAnswer::Cancel:
-        break;
-    }
-    showState();
-    return false;
+    return askSaveChanges(
+        text, [this] { return saveAll(); },
+        [this] {
+            const QScopedValueRollback sharing(m_sharing, true);
+            m_pending.discardAll();
+        });
 }
 
 void frmMain::mnuCopySpecies_Click()
@@ -313,9 +316,10 @@ void frmMain::mnuPasteSpecies_Click()
     leaveFocusedControl();
     shareShown();
     const int entry = m_editor.CurrentIndex();
-    // Through the listener: the window shows the pasted values as a step of its own history.
+    // Through the listener: the window shows the pasted values, one step of the history.
     m_pending.setBytes(entry,
-                       withFieldsOf(*m_copiedSpecies, m_pending.bytes(entry), m_pending.game()));
+                       withFieldsOf(*m_copiedSpecies, m_pending.bytes(entry), m_pending.game()),
+                       "Paste Species onto " + std::string(m_pending.name(entry)));
 }
 
 } // namespace morvane

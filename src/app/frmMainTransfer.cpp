@@ -100,12 +100,13 @@ void frmMain::mnuImport_Click()
     if (!m_services.previewChanges(this, title, fromUtf8(preview.summary) + QLatin1Char('.'), lines,
                                    QStringLiteral("&Enter the Changes")))
         return;
-    // Entered the way every table edit is: the records changed, then one step on its stack.
-    m_pending.apply(preview.change, true);
+    // Entered the way every table edit is: one step of the history.
+    m_pending.edit(preview.change, title.toStdString());
     EditOutcome outcome;
     outcome.change = preview.change;
     outcome.notes = preview.notes;
-    m_table->report(outcome, title);
+    m_table->report(outcome);
+    showEditCommands();
 }
 
 void frmMain::mnuExport_Click()
@@ -231,8 +232,9 @@ void frmMain::mnuRevertToCompared_Click()
                                  kStatusMessageMs);
         return;
     }
-    m_pending.apply(outcome.change, true);
-    m_table->report(outcome, QStringLiteral("Revert to Compared"));
+    m_pending.edit(outcome.change, "Revert to Compared");
+    m_table->report(outcome);
+    showEditCommands();
 }
 
 } // namespace morvane

@@ -1,7 +1,6 @@
 #include "frmSpeciesTable.h"
 
 #include "FrozenColumnTable.h"
-#include "RecordsCommand.h"
 #include "SpeciesTableModel.h"
 #include "SpeciesTableProxy.h"
 
@@ -16,8 +15,6 @@
 #include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QUndoGroup>
-#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <set>
@@ -25,23 +22,17 @@
 namespace morvane {
 namespace {
 
-// Enough steps for a working session; each keeps at most two copies of the edited records.
-constexpr int kUndoLimit = 200;
 // Room for the values' columns and some forty rows.
 constexpr QSize kWantedSize(1000, 600);
 
 } // namespace
 
-frmSpeciesTable::frmSpeciesTable(PendingRecords& records, QUndoGroup* undoGroup,
-                                 std::optional<RecordBytes>& copiedSpecies, Hooks hooks,
-                                 QWidget* parent)
-    : QMainWindow(parent, Qt::Window), m_records(records), m_undoGroup(undoGroup),
-      m_copiedSpecies(copiedSpecies), m_hooks(std::move(hooks))
+frmSpeciesTable::frmSpeciesTable(PendingRecords& records, std::optional<RecordBytes>& copiedSpecies,
+                                 Hooks hooks, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), m_records(records), m_copiedSpecies(copiedSpecies),
+      m_hooks(std::move(hooks))
 {
     setWindowTitle(QStringLiteral("Species Table"));
-    undoStack = new QUndoStack(this);
-    undoStack->setUndoLimit(kUndoLimit);
-    m_undoGroup->addStack(undoStack);
 
     statsModel = new SpeciesTableModel(records, SpeciesTableModel::statsColumns(), this);
     machinesModel = new SpeciesTableModel(records, SpeciesTableModel::machineColumns(), this);
@@ -115,7 +106,6 @@ frmSpeciesTable::~frmSpeciesTable()
     }
     for (FrozenColumnTable* view : {statsView, machinesView})
         view->selectionModel()->disconnect(this);
-    m_undoGroup->removeStack(undoStack);
 }
 
 FrozenColumnTable* frmSpeciesTable::makeView(SpeciesTableModel* model, SpeciesTableProxy* proxy)
@@ -147,8 +137,7 @@ FrozenColumnTable* frmSpeciesTable::makeView(SpeciesTableModel* model, SpeciesTa
             });
     model->setTargetRows(
         [this, view](int row, int column) { return rowsEditedWith(view, row, column); });
-    model->setEditSink(
-        [this](const EditOutcome& outcome, const QString& what) { report(outcome, what); });
+    model->setEditSink([this](const EditOutcome& outcome, const QString&) { report(outcome); });
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, proxy](const QModelIndex& current) {
                 if (current.isValid() && m_hooks.showSpecies && !m_filtering)
@@ -167,13 +156,10 @@ void frmSpeciesTable::buildMenus()
     mnuClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    mnuUndo = m_undoGroup->createUndoAction(this, QStringLiteral("&Undo"));
-    mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    mnuRedo = m_undoGroup->createRedoAction(this, QStringLiteral("&Redo"));
-    mnuRedo->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    edit->addAction(mnuUndo);
-    edit->addAction(mnuRedo);
+    m_historyActions = addHistoryActions(edit);
+    mnuUndo = m_historyActions.undo;
+    mnuRedo = m_historyActions.redo;
+    showEditCommands();
     edit->addSeparator();
     mnuCopy = edit->addAction(QStringLiteral("&Copy"));
     mnuCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -188,6 +174,14 @@ void frmSpeciesTable::buildMenus()
     connect(mnuSaveAll, &QAction::triggered, this, [this] {
         if (m_hooks.saveAll)
             m_hooks.saveAll();
+    });
+    connect(mnuUndo, &QAction::triggered, this, [this] {
+        if (m_hooks.undo)
+            m_hooks.undo();
+    });
+    connect(mnuRedo, &QAction::triggered, this, [this] {
+        if (m_hooks.redo)
+            m_hooks.redo();
     });
     connect(mnuClose, &QAction::triggered, this, &QWidget::close);
     connect(mnuCopy, &QAction::triggered, this, [this] { copyCells(); });
@@ -312,7 +306,7 @@ bool frmSpeciesTable::selectEntry(int entry)
     return shown;
 }
 
-void frmSpeciesTable::report(const EditOutcome& outcome, const QString& what)
+void frmSpeciesTable::report(const EditOutcome& outcome)
 {
     if (outcome.refused()) {
         // Stays until the next message: the value was not taken.
@@ -320,8 +314,7 @@ void frmSpeciesTable::report(const EditOutcome& outcome, const QString& what)
                                  QString::fromStdString(outcome.refusal));
         return;
     }
-    if (!outcome.change.empty())
-        undoStack->push(new RecordsCommand(m_records, outcome.change, what));
+    showEditCommands();
     QStringList notes;
     for (const std::string& note : outcome.notes)
         notes << QString::fromStdString(note);
@@ -338,12 +331,9 @@ void frmSpeciesTable::setCompared(const std::optional<std::vector<RecordBytes>>&
     machinesModel->setCompared(records, name);
 }
 
-bool frmSpeciesTable::event(QEvent* event)
+void frmSpeciesTable::showEditCommands()
 {
-    // Undo and redo act on the window the user works in.
-    if (event->type() == QEvent::WindowActivate)
-        m_undoGroup->setActiveStack(undoStack);
-    return QMainWindow::event(event);
+    showHistoryActions(m_historyActions, m_records.history());
 }
 
 bool frmSpeciesTable::eventFilter(QObject* watched, QEvent* event)

@@ -1,8 +1,9 @@
 // The species table: every entry of the open file in one resizable window, a tab of values and
-// a tab of the TM/HM grid, over the pending records it shares with the main window. Its edits
-// go on its own undo stack, which the shared undo group makes active with the window.
+// a tab of the TM/HM grid, over the document it shares with the main window. Its edits are
+// steps of the document's one history, which Undo and Redo of either window step through.
 #pragma once
 
+#include "HistoryActions.h"
 #include "editor/PendingRecords.h"
 
 #include <QMainWindow>
@@ -13,8 +14,6 @@
 class QLabel;
 class QLineEdit;
 class QTabWidget;
-class QUndoGroup;
-class QUndoStack;
 
 namespace morvane {
 
@@ -31,12 +30,14 @@ public:
     {
         std::function<void(int entry)> showSpecies; // a row was chosen
         std::function<void()> saveAll;              // File → Save All
+        std::function<void()> undo;                 // Edit → Undo and Redo
+        std::function<void()> redo;
     };
 
     // `copiedSpecies` is the species clipboard Copy Species and Paste Species share with the
     // main window.
-    frmSpeciesTable(PendingRecords& records, QUndoGroup* undoGroup,
-                    std::optional<RecordBytes>& copiedSpecies, Hooks hooks, QWidget* parent);
+    frmSpeciesTable(PendingRecords& records, std::optional<RecordBytes>& copiedSpecies, Hooks hooks,
+                    QWidget* parent);
     ~frmSpeciesTable() override;
 
     QLineEdit* txtFilter;
@@ -47,7 +48,6 @@ public:
     SpeciesTableModel* machinesModel;
     SpeciesTableProxy* statsProxy;
     SpeciesTableProxy* machinesProxy;
-    QUndoStack* undoStack;
     QLabel* lblRows; // "92 of 505": the rows the filter shows
 
     QAction* mnuSaveAll;
@@ -62,6 +62,8 @@ public:
     // After the records took another file: the title names it, and the rows (another game's
     // entries, after a file of another game) stay in the order chosen.
     void showSource();
+    // Undo and Redo name the steps of the history they would take back or make again.
+    void showEditCommands();
 
     // Sizes the window to what it asks for (1000 x 600), or to the free area of the screen when
     // that is smaller (a scale factor of 2 on a small screen), and places it there, centred.
@@ -85,13 +87,12 @@ public:
     void pasteSpecies();
 
     // Shown in the status bar: a refusal, the values that became something else, or nothing.
-    void report(const EditOutcome& outcome, const QString& what);
+    void report(const EditOutcome& outcome);
 
     // Marks the cells that differ from another file's records in both tabs (nothing: none).
     void setCompared(const std::optional<std::vector<RecordBytes>>& records, const QString& name);
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -102,7 +103,7 @@ private:
     bool clickSelectedCheck(QMouseEvent* event);
 
     PendingRecords& m_records;
-    QUndoGroup* m_undoGroup;
+    HistoryActions m_historyActions{};
     std::optional<RecordBytes>& m_copiedSpecies;
     Hooks m_hooks;
     void showRowCount();

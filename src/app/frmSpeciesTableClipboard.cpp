@@ -115,8 +115,9 @@ void frmSpeciesTable::pasteSpecies()
     const std::vector<int> entries = selectedEntries();
     if (!m_copiedSpecies || entries.empty())
         return;
-    report(copyRecordOnto(m_records, *m_copiedSpecies, entries),
-           QStringLiteral("Paste Species onto %1 species").arg(entries.size()));
+    report(copyRecordOnto(
+        m_records, *m_copiedSpecies, entries,
+        QStringLiteral("Paste Species onto %1 species").arg(entries.size()).toStdString()));
 }
 
 } // namespace morvane

@@ -1,15 +1,14 @@
 #include "BulkEdit.h"
 
-#include "AsciiCase.h"
 #include "Backup.h"
 #include "CliErrors.h"
 #include "FieldChanges.h"
 #include "HexFunctions.h"
 #include "RecordCodec.h"
+#include "RecordEntry.h"
 #include "RecordFile.h"
 #include "RecordReader.h"
 #include "RecordSaveError.h"
-#include "SpeciesEditor.h"
 #include "SpeciesSelection.h"
 
 #include <filesystem>
@@ -19,52 +18,35 @@
 namespace morvane::cli {
 namespace {
 
-struct GenderChange
+// Enters the edit's values into the record, each through its field's entry function. A
+// refused value is added to `refused` (nothing of it is entered) and the others are still
+// entered; so is a species given a gender without its ratio, and both abilities "None" once
+// an ability was entered (the window's warning).
+std::vector<EntryNote> enterEdit(SpeciesRecord& record, const SpeciesEdit& edit, const Game& game,
+                                 bool skipShown, std::vector<RefusedValue>& refused)
 {
-    bool genderless;
-    int value; // the slider position a species with a gender gets
-};
-
-// Loads the species from its bytes and enters its values. A gender the editor cannot give or
-// take away (the slider of a species without gender is disabled) is collected in `gender` and
-// written through the record codec instead. A refused value is added to `refused` (nothing of
-// it is entered) and the others are still entered.
-std::vector<EntryNote> enterEdit(SpeciesEditor& editor, const SpeciesEdit& edit,
-                                 const RecordBytes& bytes, bool skipShown,
-                                 std::optional<GenderChange>& gender,
-                                 std::vector<RefusedValue>& refused)
-{
-    editor.showRecord(edit.position, bytes);
     std::vector<EntryNote> notes;
     bool abilityEntered = false;
-    const bool genderless = !editor.state().hsGenRat.Enabled;
+    // A species given a gender needs its ratio; one whose gender is taken away has none.
     bool ratioNeeded = false;
-    if (edit.genderless && *edit.genderless != genderless) {
-        gender = GenderChange{true, 0};
-        ratioNeeded = genderless; // a species given a gender needs its ratio
+    if (edit.genderless && *edit.genderless != record.genderless) {
+        ratioNeeded = record.genderless;
+        record.genderless = *edit.genderless;
     }
     for (const Assignment& given : edit.assignments) {
         try {
-            const Assignment a = resolvedEntry(editor, given);
-            if (isGenderField(a) && (equalIgnoringAsciiCase(a.value, "genderless") || genderless ||
-                                     gender.has_value())) {
-                std::optional<EntryNote> note;
-                gender = equalIgnoringAsciiCase(a.value, "genderless")
-                             ? GenderChange{true, 0}
-                             : GenderChange{false, genderSliderPosition(a.value, note)};
-                if (note) {
-                    notes.push_back(std::move(*note));
-                }
+            const Assignment a = resolvedEntry(record, given, game);
+            const FieldSpec& field = fieldOf(a);
+            if (field.kind == FieldKind::Gender) {
                 ratioNeeded = false;
+            }
+            if (skipShown && showsAlready(record, a, game)) {
                 continue;
             }
-            if (skipShown && showsAlready(editor, a)) {
-                continue;
-            }
-            if (auto note = enterValue(editor, a)) {
+            if (auto note = enterValue(record, a, game)) {
                 notes.push_back(std::move(*note));
             }
-            abilityEntered = abilityEntered || isAbilityField(a);
+            abilityEntered = abilityEntered || field.list == ValueList::Abilities;
         } catch (const Refusal& refusal) {
             refused.push_back({exportColumnOf(given.field), refusal.what()});
         }
@@ -74,9 +56,8 @@ std::vector<EntryNote> enterEdit(SpeciesEditor& editor, const SpeciesEdit& edit,
             {"gender.genderless",
              "gender.genderless=false: give the ratio it gets in gender.value (0-254)."});
     }
-    // Entering an ability leaves its list; both at "None" is the window's warning.
-    if (abilityEntered && editor.cboAB_LostFocus(0)) {
-        refused.push_back({"abilities", std::string(SpeciesEditor::kAbilityWarningText)});
+    if (abilityEntered && !abilityProblem(record).empty()) {
+        refused.push_back({"abilities", abilityProblem(record)});
     }
     return notes;
 }
@@ -104,19 +85,6 @@ std::string refusalLine(const std::string& name, const SpeciesEdit& edit, const 
         text += "\n  " + line;
     }
     throw Refusal(text);
-}
-
-RecordBytes composed(const SpeciesEditor& editor, const RecordBytes& before,
-                     const std::optional<GenderChange>& gender)
-{
-    const RecordBytes shown = editor.composeRecord(before);
-    if (!gender) {
-        return shown;
-    }
-    SpeciesRecord record = decode(shown, editor.game());
-    record.genderless = gender->genderless;
-    record[FieldId::gender] = gender->value;
-    return encode(record, shown, editor.game());
 }
 
 std::string joinedNames(const std::vector<std::string>& names)
@@ -161,16 +129,15 @@ ListRecords readListRecordsOf(const SpeciesSource& source, bool forced)
 std::vector<PlannedRecord> planEdits(const ListRecords& read, const std::vector<SpeciesEdit>& edits,
                                      bool skipShown, const std::vector<std::string>* everyRefusal)
 {
-    SpeciesEditor editor;
-    editor.setSource(read.source);
+    const Game& game = read.game();
     std::vector<PlannedRecord> plan;
     std::vector<std::string> refusals =
         everyRefusal != nullptr ? *everyRefusal : std::vector<std::string>{};
     for (const SpeciesEdit& edit : edits) {
         const RecordBytes& before = read.records.at(static_cast<std::size_t>(edit.position));
-        std::optional<GenderChange> gender;
         std::vector<RefusedValue> refused = edit.refused;
-        auto notes = enterEdit(editor, edit, before, skipShown, gender, refused);
+        SpeciesRecord record = decode(before, game);
+        auto notes = enterEdit(record, edit, game, skipShown, refused);
         if (!refused.empty()) {
             const std::string name = nameOf(edit.position, read.game());
             for (const RefusedValue& value : refused) {
@@ -181,7 +148,7 @@ std::vector<PlannedRecord> planEdits(const ListRecords& read, const std::vector<
             }
             continue;
         }
-        const RecordBytes after = composed(editor, before, gender);
+        const RecordBytes after = encode(record, before, game);
         if (after != before) {
             plan.push_back({edit.position, before, after, std::move(notes)});
         } else if (!notes.empty()) {

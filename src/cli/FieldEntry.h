@@ -1,16 +1,13 @@
-// Entering FIELD=VALUE into the editor as a user would: a text field is typed key by key
-// (filter, character limit, clamp, then leaving the box), a list entry is picked, a check box
-// set, the gender slider moved.
+// FIELD=VALUE as the command line gives it: the field named, and the value entered into a
+// species record through the field's one entry function (the main window's input rules).
 #pragma once
 
 #include "FieldTable.h"
-#include "SpeciesEditor.h"
+#include "RecordCodec.h"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace morvane::cli {
 
@@ -29,7 +26,10 @@ Assignment parseAssignment(std::string_view text);
 // "tm01" … "tm92" for flags 0-91, "hm01" … "hm08" for flags 92-99.
 std::string machineFieldName(int flag);
 
-// A value the editor took, but not as given (the clamp or the hatch rounding changed it).
+// The field an assignment names; throws UsageError for an unknown one.
+const FieldSpec& fieldOf(const Assignment& assignment);
+
+// A value the record took, but not as given (the clamp or the hatch rounding changed it).
 struct EntryNote
 {
     std::string field;
@@ -37,31 +37,24 @@ struct EntryNote
     std::string became;
 };
 
-// Enters the value. Throws Refusal for a value the field does not accept: a character the key
-// filter would discard, a list entry that does not exist, a flag other than 0 or 1, a gender
-// ratio for a species without gender. Nothing has been entered when it throws.
-std::optional<EntryNote> enterValue(SpeciesEditor& editor, const Assignment& assignment);
+// Enters the value with enterField. Throws Refusal ("hp=12a: the field takes digits only")
+// for a value the field does not take; the record is unchanged then.
+std::optional<EntryNote> enterValue(SpeciesRecord& record, const Assignment& assignment,
+                                    const Game& game);
 
-// An assignment whose index and text name different entries, resolved against what the
-// editor shows: the one that differs from it is the edit (a script changed the index, or a
-// spreadsheet the text). Throws Refusal when both differ. Any other assignment comes back as
-// it is.
-Assignment resolvedEntry(const SpeciesEditor& editor, const Assignment& assignment);
+// An assignment whose index and text name different entries, resolved against the record:
+// the one that differs from it is the edit (a script changed the index, or a spreadsheet the
+// text). Throws Refusal when both differ, or either names no entry. Any other assignment
+// comes back as it is.
+Assignment resolvedEntry(const SpeciesRecord& record, const Assignment& assignment,
+                         const Game& game);
 
-// Whether the editor already shows what entering the value would show.
-bool showsAlready(const SpeciesEditor& editor, const Assignment& assignment);
+// Whether the record already holds what the value says, as it would show it.
+bool showsAlready(const SpeciesRecord& record, const Assignment& assignment, const Game& game);
 
-bool isAbilityField(const Assignment& assignment);
-bool isGenderField(const Assignment& assignment);
-
-// The slider position a gender value asks for, as the slider would take it (above 254 it
-// stops at 254, and `note` says so), for a species that is to get a gender. Throws Refusal for
-// a value that is not digits.
-int genderSliderPosition(std::string_view value, std::optional<EntryNote>& note);
-
-// The list index of a list value in the game's list: an entry's text (without regard to case,
-// ' matching ’) or its index. Throws Refusal when there is no such entry (an item another game
-// has, say).
-int listEntryFor(ListKind kind, std::string_view value, std::string_view field, const Game& game);
+// The list index of a list value in the game's list (listEntryOf). Throws Refusal naming
+// `field` when there is no such entry (an item another game has, say).
+int listEntryFor(const FieldSpec& list, std::string_view value, std::string_view field,
+                 const Game& game);
 
 } // namespace morvane::cli

@@ -235,7 +235,7 @@ WhereFilter whereFilter(const std::string& text, const Game& game)
     }
     const FieldSpec& field = fieldSpec(found->fields.front());
     const std::string value = text.substr(equals + 1);
-    return {found->fields, listEntryFor(listKindOf(field.list), value, "--where " + key, game)};
+    return {found->fields, listEntryFor(field, value, "--where " + key, game)};
 }
 
 bool passes(const SpeciesRecord& record, const std::vector<WhereFilter>& filters)

@@ -1,5 +1,6 @@
 #include "FieldTable.h"
 
+#include "AsciiCase.h"
 #include "Games.h"
 #include "RecordLayout.h"
 #include "ValueLists.h"
@@ -11,17 +12,6 @@ namespace morvane {
 namespace {
 
 namespace L = RecordLayout;
-
-std::string lowerAscii(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
 
 // The field table's own `largest` of a list: its last index in Diamond and Pearl, the games
 // the table's limits have always described.

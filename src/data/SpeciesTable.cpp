@@ -2,6 +2,7 @@
 // position (see recordNumberForPosition), so the names are the only data kept here.
 #include "SpeciesTable.h"
 
+#include "AsciiCase.h"
 #include "RecordLayout.h"
 
 #include <algorithm>
@@ -115,18 +116,6 @@ constexpr auto kTable = buildTable();
 static_assert(kTable[0].recordOffset == 4104);    // Bulbasaur
 static_assert(kTable[386].recordOffset == 25884); // Deoxys (Attack)
 static_assert(kTable[497].recordOffset == 25752); // Arceus
-
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerAscii(x) == lowerAscii(y);
-           });
-}
 
 } // namespace
 

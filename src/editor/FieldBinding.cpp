@@ -1,8 +1,10 @@
 #include "FieldBinding.h"
 
-#include "BoxNumbers.h"
+#include "RecordEntry.h"
 #include "SpeciesEditor.h"
 
+#include <array>
+#include <charconv>
 #include <stdexcept>
 #include <utility>
 
@@ -105,22 +107,47 @@ FieldControl controlOf(const FieldSpec& field)
 SpeciesRecord shownRecord(const SpeciesEditor& editor)
 {
     SpeciesRecord record;
-    record.genderless = !editor.state().hsGenRat.Enabled;
+    // The slider of a species without gender is hidden; a disabled window still has one.
+    const bool genderless = !editor.state().hsGenRat.Visible;
+    // A number's digits, without allocating: this runs whenever the window shows its state.
+    std::array<char, 12> buffer{};
+    const auto digits = [&buffer](int value) {
+        const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+        return std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    };
+    const auto enter = [&](const FieldSpec& field, std::string_view text) {
+        // Every control holds a value its field takes: the window's own rules keep it so.
+        if (!enterField(record, field.id, text, editor.game()).accepted) {
+            throw std::logic_error(field.cliName + ": the control holds \"" + std::string(text) +
+                                   "\", which the field does not take");
+        }
+    };
     for (const FieldSpec& field : fieldTable()) {
         const FieldControl control = controlOf(field);
-        int& value = record[field.id];
         if (const auto* box = std::get_if<TextBoxId>(&control)) {
-            value = boxValue(editor.textBox(*box));
+            enter(field, editor.textBox(*box).Text);
         } else if (const auto* list = std::get_if<ListBoxId>(&control)) {
-            value = editor.comboBox(*list).ListIndex;
+            const int index = editor.comboBox(*list).ListIndex;
+            if (index < 0) {
+                record[field.id] = -1; // the stored value has no entry: it stays as it is
+            } else {
+                enter(field, digits(index));
+            }
         } else if (std::holds_alternative<GenderSlider>(control)) {
-            value = record.genderless ? 0 : editor.state().hsGenRat.Value;
+            enter(field, genderless ? kGenderlessText : digits(editor.state().hsGenRat.Value));
         } else {
             const auto& where = std::get<MachineBox>(control);
-            value = editor.checkArray(where.array)[static_cast<std::size_t>(where.index)].Value;
+            const int value =
+                editor.checkArray(where.array)[static_cast<std::size_t>(where.index)].Value;
+            enter(field, value == 1 ? "1" : "0");
         }
     }
     return record;
+}
+
+RecordBytes encodeShown(const SpeciesEditor& editor, const RecordBytes& before)
+{
+    return encode(shownRecord(editor), before, editor.game());
 }
 
 } // namespace morvane

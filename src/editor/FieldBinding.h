@@ -1,5 +1,6 @@
 // Which control of the editor shows each field of the record, derived from the field table,
-// and the editor's shown values read back as a record through it.
+// and the editor's shown values read back as a record through it: each control's value goes
+// through the field's entry function, and the record codec writes the result.
 #pragma once
 
 #include "EditorState.h"
@@ -23,9 +24,14 @@ FieldControl controlOf(const FieldSpec& field);
 ListKind listKindOf(ValueList list);
 ValueList valueListOf(ListKind kind);
 
-// What the editor's controls show, as a record: the number a box holds (an empty box counts
-// as 0), a list's index, the slider's position (0 while the species has no gender), a check
-// box's state.
+// What the editor's controls show, as a record: each box's text, list's index, the slider's
+// position (a species without gender: "genderless") and each check box's state entered into
+// its field by enterField (an empty box counts as 0, hatch steps round to whole units).
 SpeciesRecord shownRecord(const SpeciesEditor& editor);
+
+// The record as the controls describe it, written by the codec over `before`: the bytes no
+// control owns, and a list value the list cannot show while its list still shows it, keep
+// their values from `before`. Changes nothing.
+RecordBytes encodeShown(const SpeciesEditor& editor, const RecordBytes& before);
 
 } // namespace morvane

@@ -32,6 +32,7 @@ void PendingRecords::setSource(SpeciesSource source)
     m_game = lists;
     m_lastFile.reset();
     m_entries.assign(lists->species.size(), Entry());
+    m_history.clear();
     std::vector<int> all(m_entries.size());
     std::iota(all.begin(), all.end(), 0);
     notify(all);
@@ -111,6 +112,9 @@ void PendingRecords::setReference(int entry, const RecordSnapshot& snapshot)
     if (e.pending) {
         return;
     }
+    if (e.reference && e.reference->bytes != snapshot.bytes) {
+        m_history.forget({entry});
+    }
     e.reference = snapshot;
     e.saved = decode(snapshot.bytes, *m_game);
     e.current = e.saved;
@@ -126,6 +130,7 @@ void PendingRecords::recordSaved(int entry, const RecordSnapshot& snapshot)
     e.saved = decode(snapshot.bytes, *m_game);
     m_lastFile = snapshot.file;
     store(entry, now);
+    m_history.closeMerge();
     notify({entry});
 }
 
@@ -194,33 +199,114 @@ void PendingRecords::store(int entry, const RecordBytes& bytes)
     }
 }
 
-void PendingRecords::setBytes(int entry, const RecordBytes& bytes)
+std::optional<FieldId> changedField(const RecordBytes& before, const RecordBytes& after,
+                                    const Game& game)
 {
-    store(entry, bytes);
-    notify({entry});
+    const SpeciesRecord was = decode(before, game);
+    const SpeciesRecord now = decode(after, game);
+    std::optional<FieldId> changed;
+    for (const FieldSpec& field : fieldTable()) {
+        const bool differs = was[field.id] != now[field.id] ||
+                             (field.kind == FieldKind::Gender && was.genderless != now.genderless);
+        if (differs) {
+            if (changed) {
+                return std::nullopt;
+            }
+            changed = field.id;
+        }
+    }
+    return changed;
 }
 
-void PendingRecords::setRecord(int entry, const SpeciesRecord& record)
+namespace {
+
+// The one field an edit of one record changed, when it changed one; its next edit merges.
+std::optional<std::pair<int, FieldId>> onlyField(const RecordsChange& change, const Game& game)
 {
-    setBytes(entry, encodeRecord(record, bytes(entry), *m_game));
+    if (change.entries.size() != 1) {
+        return std::nullopt;
+    }
+    const auto field = changedField(change.before.front(), change.after.front(), game);
+    if (!field) {
+        return std::nullopt;
+    }
+    return std::pair{change.entries.front(), *field};
 }
 
-void PendingRecords::apply(const RecordsChange& change, bool redo)
+} // namespace
+
+void PendingRecords::put(const RecordsChange& change, bool after)
 {
-    const auto& bytes = redo ? change.after : change.before;
+    const auto& bytes = after ? change.after : change.before;
     for (std::size_t i = 0; i < change.entries.size(); ++i) {
         store(change.entries[i], bytes[i]);
     }
     notify(change.entries);
 }
 
+std::uint64_t PendingRecords::edit(const RecordsChange& change, std::string text)
+{
+    RecordsChange made;
+    for (std::size_t i = 0; i < change.entries.size(); ++i) {
+        if (change.after[i] != bytes(change.entries[i])) {
+            made.entries.push_back(change.entries[i]);
+            made.before.push_back(bytes(change.entries[i]));
+            made.after.push_back(change.after[i]);
+        }
+    }
+    if (made.empty()) {
+        return 0;
+    }
+    const auto field = onlyField(made, *m_game);
+    const std::uint64_t id = m_history.push(made, std::move(text), field);
+    put(made, true);
+    return id;
+}
+
+std::uint64_t PendingRecords::setBytes(int entry, const RecordBytes& bytes, std::string text)
+{
+    return edit({{entry}, {}, {bytes}}, std::move(text));
+}
+
+std::uint64_t PendingRecords::setRecord(int entry, const SpeciesRecord& record, std::string text)
+{
+    return setBytes(entry, encodeRecord(record, bytes(entry), *m_game), std::move(text));
+}
+
+const HistoryStep* PendingRecords::undo()
+{
+    const HistoryStep* step = m_history.undo();
+    if (step != nullptr) {
+        put(step->change, false);
+    }
+    return step;
+}
+
+const HistoryStep* PendingRecords::redo()
+{
+    const HistoryStep* step = m_history.redo();
+    if (step != nullptr) {
+        put(step->change, true);
+    }
+    return step;
+}
+
+void PendingRecords::discard(const std::vector<int>& entries)
+{
+    std::vector<int> discarded;
+    for (const int e : entries) {
+        if (at(e).pending) {
+            store(e, reference(e).bytes);
+            discarded.push_back(e);
+        }
+    }
+    m_history.forget(discarded);
+    notify(discarded);
+}
+
 void PendingRecords::discardAll()
 {
-    const std::vector<int> entries = pendingEntries();
-    for (const int e : entries) {
-        store(e, reference(e).bytes);
-    }
-    notify(entries);
+    discard(pendingEntries());
 }
 
 SaveAllResult PendingRecords::saveAll()
@@ -326,6 +412,9 @@ SaveAllResult PendingRecords::save(const std::vector<int>& entries)
     }
     // In list order, as the entries came.
     std::sort(result.saved.begin(), result.saved.end());
+    if (!result.saved.empty()) {
+        m_history.closeMerge();
+    }
     notify(result.saved);
     return result;
 }

@@ -1,10 +1,13 @@
-// The records of the open file's species list and the edits not saved yet, shared by every
-// window that edits them. A record read from the file is the reference its save compares the
-// file with; an edit keeps the record's new bytes pending until Save All writes them.
+// The document of the open file: its source and game, the records of its species list, the
+// edits not saved yet and the one undo history of them, shared by every window and command
+// that edits them. A record read from the file is the reference its save compares the file
+// with; an edit keeps the record's new bytes pending until a save writes them. A record is
+// modified exactly while its bytes differ from its reference.
 #pragma once
 
 #include "RecordCodec.h"
 #include "RecordFile.h"
+#include "RecordsHistory.h"
 #include "SpeciesSource.h"
 
 #include <functional>
@@ -15,16 +18,6 @@
 #include <vector>
 
 namespace morvane {
-
-// The bytes of some records before and after one edit: what undo puts back and redo again.
-struct RecordsChange
-{
-    std::vector<int> entries;
-    std::vector<RecordBytes> before;
-    std::vector<RecordBytes> after;
-
-    bool empty() const { return entries.empty(); }
-};
 
 struct SaveAllResult
 {
@@ -41,7 +34,8 @@ public:
     PendingRecords();
 
     // The file's source and its game, whose species list gives the entries. Forgets every
-    // record and pending edit; nothing is read yet. The source must name its lists' game
+    // record, pending edit and step of the history (another file is a new document); nothing
+    // is read yet. The source must name its lists' game
     // (source.listsGame()) and its records lie within the first 2 GB of the file, else
     // std::invalid_argument and nothing changes.
     void setSource(SpeciesSource source);
@@ -65,7 +59,8 @@ public:
     bool allKnown() const;
     bool isKnown(int entry) const;
     // A fresh read of one record (the main window's load); an entry with pending edits keeps
-    // the reference its edits were made against.
+    // the reference its edits were made against. A record another program changed since it
+    // was read has its steps taken out of the history: their bytes are stale.
     void setReference(int entry, const RecordSnapshot& snapshot);
     const RecordSnapshot& reference(int entry) const;
     // Another save (the main window's) wrote the record: the snapshot is its reference now,
@@ -82,17 +77,31 @@ public:
     bool isEdited(int entry, FieldId field) const;
     std::vector<int> pendingEntries() const;
 
-    // The record's new bytes; equal to the reference they are no longer pending.
-    void setBytes(int entry, const RecordBytes& bytes);
-    // The record written over its present bytes (keeping every bit no field owns); a species
-    // made genderless stores 255.
-    void setRecord(int entry, const SpeciesRecord& record);
-    // Puts bytes back (undo, redo).
-    void apply(const RecordsChange& change, bool redo);
+    // An edit: the records take the change's new bytes (equal to the reference they are no
+    // longer pending) and the history a step named `text`. An edit of one field of one entry
+    // merges into the step before it when that changed the same field. Returns the id of the
+    // step that holds it; 0 when nothing changed.
+    std::uint64_t edit(const RecordsChange& change, std::string text);
+    // One record's new bytes as such an edit.
+    std::uint64_t setBytes(int entry, const RecordBytes& bytes, std::string text = {});
+    // The record written over its present bytes (keeping every bit no field owns), as an edit.
+    std::uint64_t setRecord(int entry, const SpeciesRecord& record, std::string text = {});
+
+    // The one history. Undo and redo put a step's bytes back or make them again and return the
+    // step (its entries show what changed); nothing when there is nothing to undo or redo.
+    const RecordsHistory& history() const { return m_history; }
+    const HistoryStep* undo();
+    const HistoryStep* redo();
+
+    // The records go back to their references, and the steps that touched only them leave
+    // the history (the others forget them).
+    void discard(const std::vector<int>& entries);
     void discardAll();
 
     // Writes every pending record with saveRecord, each compared with its reference first, and
-    // syncs the file once at the end. A record that cannot be saved stays pending.
+    // syncs the file once at the end. A record that cannot be saved stays pending. The saved
+    // bytes become the references; the history stays, and undoing past the save makes the
+    // record modified again.
     SaveAllResult saveAll();
     SaveAllResult save(const std::vector<int>& entries);
 
@@ -115,6 +124,7 @@ private:
     const Entry& at(int entry) const;
     void notify(const std::vector<int>& entries) const;
     void store(int entry, const RecordBytes& bytes);
+    void put(const RecordsChange& change, bool after);
     void markSaved(int entry, const RecordSnapshot& snapshot, SaveAllResult& result);
     // Saves the pending records in one go (saveRecords), telling `result`; returns those to
     // save one by one (one record was refused before anything was written).
@@ -125,7 +135,13 @@ private:
     std::optional<FileIdentity> m_lastFile;
     std::vector<Entry> m_entries;
     std::vector<std::pair<int, Listener>> m_listeners;
+    RecordsHistory m_history;
 };
+
+// The one field whose value differs between two records' bytes; nothing when none or several
+// differ (bits no field owns do not count).
+std::optional<FieldId> changedField(const RecordBytes& before, const RecordBytes& after,
+                                    const Game& game);
 
 // The bytes of a record whose values are `record` in the game, written over `before`.
 RecordBytes encodeRecord(const SpeciesRecord& record, const RecordBytes& before, const Game& game);

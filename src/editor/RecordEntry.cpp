@@ -1,10 +1,14 @@
 #include "RecordEntry.h"
 
 #include "BoxNumbers.h"
+#include "NameFold.h"
 #include "SpeciesEditor.h"
+#include "ValueLists.h"
 #include "common/Rounding.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -29,20 +33,49 @@ std::optional<int> digitsValue(std::string_view text)
     if (digits.size() > kLongestNumber) {
         return 1'000'000;
     }
-    return digits.empty() ? 0 : std::stoi(std::string(digits));
+    int value = 0;
+    for (const char c : digits) {
+        value = 10 * value + (c - '0');
+    }
+    return value;
 }
 
-int listEntryOf(const FieldSpec& spec, std::string_view text, const Game& game)
+// The growth rates' other texts: their names ("Medium Slow") and their numbers without the
+// thousands separators ("1059860"), as a spreadsheet turns "1,059,860" into a number.
+void addGrowthRateTexts(std::map<std::string, int>& map)
 {
-    const auto texts = valueListTexts(spec.list, game);
-    if (const auto index = digitsValue(text); index && text.size() <= 4) {
-        return *index < static_cast<int>(texts.size()) ? *index : -1;
+    const auto texts = ValueLists::growthRates();
+    const auto names = ValueLists::growthRateNames();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::string digits(texts[i]);
+        std::erase(digits, ',');
+        map.emplace(digits, static_cast<int>(i));
+        map.emplace(foldedText(names[i]), static_cast<int>(i));
     }
-    const std::string wanted = foldedText(text);
-    const auto found = std::find_if(texts.begin(), texts.end(), [&](std::string_view entry) {
-        return foldedText(entry) == wanted;
-    });
-    return found == texts.end() ? -1 : static_cast<int>(found - texts.begin());
+}
+
+// The entries of every list in every game by their folded text, the first of equal texts
+// winning ("???"): built once, as a bulk edit looks up the same lists many times.
+const std::map<std::string, int>& entriesByText(ValueList list, const Game& game)
+{
+    constexpr std::size_t kLists = static_cast<std::size_t>(ValueList::Colors) + 1;
+    static const std::vector<std::map<std::string, int>> maps = [] {
+        std::vector<std::map<std::string, int>> all(allGames().size() * kLists);
+        for (const Game& g : allGames()) {
+            for (std::size_t k = 1; k < kLists; ++k) {
+                const auto texts = valueListTexts(static_cast<ValueList>(k), g);
+                auto& map = all[static_cast<std::size_t>(g.id) * kLists + k];
+                for (std::size_t i = 0; i < texts.size(); ++i) {
+                    map.emplace(foldedText(texts[i]), static_cast<int>(i));
+                }
+                if (static_cast<ValueList>(k) == ValueList::GrowthRates) {
+                    addGrowthRateTexts(map);
+                }
+            }
+        }
+        return all;
+    }();
+    return maps.at(static_cast<std::size_t>(game.id) * kLists + static_cast<std::size_t>(list));
 }
 
 EntryResult enterNumber(SpeciesRecord& record, const FieldSpec& spec, std::string_view text)
@@ -70,7 +103,9 @@ EntryResult enterGender(SpeciesRecord& record, std::string_view text)
     }
     const std::optional<int> given = digitsValue(text);
     if (!given) {
-        return refused("give the slider position, 0 to 254, or \"genderless\"");
+        return refused(text.empty() ? "give the slider position, 0 to 254, or \"genderless\""
+                                    : "the field takes digits only: the slider position, 0 to "
+                                      "254, or \"genderless\"");
     }
     const int largest = fieldSpec(FieldId::gender).largest;
     record.genderless = false;
@@ -82,18 +117,38 @@ EntryResult enterGender(SpeciesRecord& record, std::string_view text)
 
 std::string foldedText(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 3, "\xE2\x80\x99") == 0) {
-            out += '\'';
-            i += 2;
-        } else {
-            const char c = text[i];
-            out += c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    return foldName(text);
+}
+
+int listEntryOf(const FieldSpec& field, std::string_view text, const Game& game)
+{
+    const auto size = static_cast<int>(valueListTexts(field.list, game).size());
+    // No entry's text is digits alone, so digits are always an index.
+    if (const auto index = digitsValue(text); index && text.size() <= 4) {
+        return *index < size ? *index : -1;
+    }
+    const std::string wanted = foldedText(text);
+    // The image's own names first, then the built-in ones: an export of either imports.
+    const auto texts = valueListTexts(field.list, game);
+    if (texts.data() != valueListTexts(field.list, morvane::game(game.id)).data()) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (foldedText(texts[i]) == wanted) {
+                return static_cast<int>(i);
+            }
         }
     }
-    return out;
+    const auto& byText = entriesByText(field.list, game);
+    const auto found = byText.find(wanted);
+    return found == byText.end() ? -1 : found->second;
+}
+
+std::string noListEntryReason(const FieldSpec& field, const Game& game)
+{
+    // The held items are the game's own: which game's list it is says why one is missing.
+    const std::string where =
+        field.list == ValueList::Items ? " in " + std::string(game.name) : std::string();
+    return "the list has no such entry" + where + " (give its text or an index from 0 to " +
+           std::to_string(lastListIndex(field, game)) + ")";
 }
 
 EntryResult enterField(SpeciesRecord& record, FieldId field, std::string_view text,
@@ -118,9 +173,7 @@ EntryResult enterField(SpeciesRecord& record, FieldId field, std::string_view te
     }
     const int entry = listEntryOf(spec, text, game);
     if (entry < 0) {
-        return refused("the list has no such entry in " + std::string(game.name) +
-                       " (give its text or an index from 0 to " +
-                       std::to_string(lastListIndex(spec, game)) + ")");
+        return refused(noListEntryReason(spec, game));
     }
     record[field] = entry;
     return {true, {}, {}};

@@ -25,26 +25,6 @@ template <typename T, std::size_t N> T& element(std::array<T, N>& controls, int 
     return controls[static_cast<std::size_t>(index)];
 }
 
-// Position of a list in the table of stored values.
-std::size_t storedSlot(ListBoxId list)
-{
-    switch (list.kind) {
-    case ListKind::cboTYPE:
-        return 0 + static_cast<std::size_t>(list.index);
-    case ListKind::cboExpMax:
-        return 2;
-    case ListKind::cboITEM:
-        return 3 + static_cast<std::size_t>(list.index);
-    case ListKind::cboEGG:
-        return 5 + static_cast<std::size_t>(list.index);
-    case ListKind::cboAB:
-        return 7 + static_cast<std::size_t>(list.index);
-    case ListKind::cboColor:
-        return 9;
-    }
-    throw std::out_of_range("unknown list");
-}
-
 } // namespace
 
 SpeciesEditor::SpeciesEditor(std::string decimalSeparator)
@@ -295,17 +275,6 @@ void SpeciesEditor::cbo_Click(ListBoxId list, int listIndex)
 {
     requireIndex(listIndex, listTexts(list.kind).size(), "list entry");
     setListIndex(list, listIndex);
-}
-
-int& SpeciesEditor::stored(ListBoxId list)
-{
-    comboBoxRef(list); // validates the index
-    return m_stored[storedSlot(list)];
-}
-
-int SpeciesEditor::stored(ListBoxId list) const
-{
-    return const_cast<SpeciesEditor*>(this)->stored(list);
 }
 
 void SpeciesEditor::chk_Click(CheckArray array, int index, int value)

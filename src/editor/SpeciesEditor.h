@@ -60,18 +60,18 @@ public:
     // gender slider and labels, mnuSave) and records the flag for the window's own controls.
     void EnableAllControls(bool enabled);
 
-    // Loads entry `listIndex` of speciesList() from the source, field by field, and keeps the whole
-    // record as it was read (reference()), read before and after the fields so that both agree.
-    // A read error (FileAccessError) stops the load at that field and propagates; the fields
-    // before it keep their new values, and the save command is disabled so that a half-loaded
-    // species cannot be written.
+    // Loads entry `listIndex` of speciesList() from the source: the record read once, every
+    // field shown from those bytes, which are kept as the reference(). A read error
+    // (FileAccessError), or a file that is no longer the source's, propagates; the fields keep
+    // the previous species' values, and the save command is disabled so that they cannot be
+    // written into this record.
     // An index outside the list throws std::out_of_range before anything changes.
     void lstPKMN_Click(int listIndex);
     // Shows entry `listIndex` with these record bytes instead of reading a file, as a load
     // would show them; the save command stays disabled.
     void showRecord(int listIndex, const RecordBytes& bytes);
 
-    // Writes the loaded species back: composeRecord over the bytes the load saw, written by
+    // Writes the loaded species back: encodeShown over the bytes the load saw, written by
     // saveRecord in one piece, which then become the reference. A refusal or a failure throws
     // RecordSaveError (a FileAccessError) saying whether the record is unchanged; a record
     // another program changed is only overwritten with `overwriteChange`. Throws
@@ -87,11 +87,6 @@ public:
     // Whether every save asks the system to put it on the disk (fsync); a command that saves
     // several records turns it off and syncs once at its end.
     void setSyncEachSave(bool sync) { m_syncEachSave = sync; }
-
-    // The record as the controls describe it: a copy of `before` with every field the controls
-    // own replaced, field by field. Bytes no control owns, and the gender of a species without
-    // one, keep their values from `before`. Changes nothing.
-    RecordBytes composeRecord(const RecordBytes& before) const;
 
     // Key filter of every numeric box: returns the key code to use, 0 to discard the key.
     int KeyPress(TextBoxId box, int keyAscii) const;
@@ -150,10 +145,8 @@ private:
     std::span<CheckBox> checkArrayRef(CheckArray array);
     void setText(TextBoxId box, std::string text);
     void setListIndex(ListBoxId list, int listIndex);
-    // Reads a field (width 1 or 2 bytes, a word little-endian) at its offset in the record.
-    using FieldReader = std::function<int(int fieldOffset, int width)>;
     void selectSpecies(int listIndex);
-    void loadFields(const FieldReader& read);
+    void loadFields(const RecordBytes& bytes);
     // The loaded record's 0-based offset in the file, from the source: every position of the
     // load and the save is computed from it.
     std::int32_t recordOffset() const;
@@ -162,18 +155,10 @@ private:
     std::int32_t fieldPosition(int fieldOffset);
     void showGender(int stored);
 
-    // What a list held when it was loaded, written back unchanged while the list still shows
-    // what the load put there: it keeps values the list cannot show and the colour's separate
-    // bit 7.
-    int& stored(ListBoxId list);
-    int stored(ListBoxId list) const;
-    int valueToSave(ListBoxId list) const;
-
     EditorState m_state;
     SpeciesSource m_source;
     const Game* m_game;
     std::string m_decimalSeparator;
-    std::array<int, 10> m_stored{};
     RecordSnapshot m_reference;
     bool m_readOnly = false;
     bool m_syncEachSave = true;

@@ -1,5 +1,6 @@
-// Loading a species: every field read from the file in the record's fixed order, one access
-// per field, each value put into its control through the same change rules a user's edit runs.
+// Loading a species: the record's 44 bytes read once, then every field taken from them in the
+// record's fixed order, each value put into its control through the same change rules a user's
+// edit runs.
 #include "HexFunctions.h"
 #include "ListValues.h"
 #include "RecordFile.h"
@@ -40,10 +41,7 @@ void SpeciesEditor::selectSpecies(int listIndex)
 void SpeciesEditor::showRecord(int listIndex, const RecordBytes& bytes)
 {
     selectSpecies(listIndex);
-    loadFields([&](int fieldOffset, int width) {
-        const auto at = static_cast<std::size_t>(fieldOffset);
-        return width == 2 ? bytes[at] + 256 * bytes[at + 1] : bytes[at];
-    });
+    loadFields(bytes);
     m_reference = RecordSnapshot{bytes, false, {}};
     m_state.mnuSave.Enabled = false; // these bytes came from no file
 }
@@ -51,45 +49,31 @@ void SpeciesEditor::showRecord(int listIndex, const RecordBytes& bytes)
 void SpeciesEditor::lstPKMN_Click(int listIndex)
 {
     selectSpecies(listIndex);
-    const auto readFromFile = [this](int fieldOffset, int width) {
-        const std::int32_t position = fieldPosition(fieldOffset);
-        return width == 2 ? HexFunctions::ReadWord(m_state.NarcPath, position)
-                          : HexFunctions::ReadByte(m_state.NarcPath, position);
-    };
     try {
-        // The reference is read before and after the fields: a file another program changed
-        // in between is read again, so that what is shown and the reference agree.
-        const std::string& path = m_state.NarcPath;
-        bool agreed = false;
-        for (int attempt = 0; attempt < 3 && !agreed; ++attempt) {
-            const RecordSnapshot before = readRecord(path, recordOffset());
-            m_source.confirmFile(before.file);
-            loadFields(readFromFile);
-            m_reference = readRecord(path, recordOffset());
-            agreed = m_reference == before;
-        }
-        if (!agreed) {
-            throw FileAccessError(path, RecordLayout::filePosition(recordOffset(), 0),
-                                  "cannot load the species",
-                                  "the record kept changing while it was read");
-        }
+        // One read gives the shown fields and the reference alike, so they always agree.
+        RecordSnapshot read = readRecord(m_state.NarcPath, recordOffset());
+        m_source.confirmFile(read.file);
+        loadFields(read.bytes);
+        fieldPosition(L::kTmHmFlags + L::kTmHmBytes - 1); // the last field shown
+        m_reference = std::move(read);
     } catch (...) {
-        // The fields after the failed one still show the previous species; saving now would
-        // write those into this record.
+        // The fields still show the previous species; saving now would write those into this
+        // record.
         m_state.mnuSave.Enabled = false;
         throw;
     }
 }
 
-void SpeciesEditor::loadFields(const FieldReader& read)
+void SpeciesEditor::loadFields(const RecordBytes& bytes)
 {
-    const auto readByte = [&](int fieldOffset) { return read(fieldOffset, 1); };
-    const auto readWord = [&](int fieldOffset) { return read(fieldOffset, 2); };
+    const auto readByte = [&](int fieldOffset) { return int{bytes[std::size_t(fieldOffset)]}; };
+    const auto readWord = [&](int fieldOffset) {
+        return readByte(fieldOffset) + 256 * readByte(fieldOffset + 1);
+    };
     const auto showNumber = [this](TextBoxId box, int value) {
         setText(box, std::to_string(value));
     };
     const auto showList = [this](ListBoxId list, int value) {
-        stored(list) = value;
         setListIndex(list, listIndexForStored(list.kind, value, *m_game));
     };
 
@@ -128,8 +112,6 @@ void SpeciesEditor::loadFields(const FieldReader& read)
     showList({ListKind::cboColor}, readByte(L::kColor));
 
     // One byte per check box array; byte 39 carries TM89-TM92 and HM01-HM04, byte 40 HM05-HM08.
-    // Each byte is read once: its padding and its digits taken from two reads could mix two
-    // states of a file that another program changes in between.
     int flag = 0;
     for (int b = 0; b < L::kTmHmBytes; ++b) {
         const std::string bits = paddedBits(readByte(L::kTmHmFlags + b), 8);

@@ -13,7 +13,8 @@ bool isAbility(FieldId field)
 
 // The records' new bytes, in entry order, leaving out those that stay as they are.
 template <typename NewBytes>
-EditOutcome changeTo(PendingRecords& records, const std::vector<int>& entries, NewBytes newBytes)
+EditOutcome changeTo(PendingRecords& records, const std::vector<int>& entries, std::string text,
+                     NewBytes newBytes)
 {
     EditOutcome outcome;
     for (const int entry : entries) {
@@ -26,14 +27,15 @@ EditOutcome changeTo(PendingRecords& records, const std::vector<int>& entries, N
         }
     }
     if (!outcome.change.empty()) {
-        records.apply(outcome.change, true);
+        records.edit(outcome.change, std::move(text));
     }
     return outcome;
 }
 
 } // namespace
 
-EditOutcome applyCells(PendingRecords& records, const std::vector<CellEdit>& cells)
+EditOutcome applyCells(PendingRecords& records, const std::vector<CellEdit>& cells,
+                       std::string text)
 {
     std::map<int, SpeciesRecord> edited;
     std::map<int, bool> abilityEntered;
@@ -64,9 +66,10 @@ EditOutcome applyCells(PendingRecords& records, const std::vector<CellEdit>& cel
     for (const auto& item : edited) {
         entries.push_back(item.first);
     }
-    EditOutcome outcome = changeTo(records, entries, [&](int entry, const RecordBytes& before) {
-        return encodeRecord(edited.at(entry), before, records.game());
-    });
+    EditOutcome outcome =
+        changeTo(records, entries, std::move(text), [&](int entry, const RecordBytes& before) {
+            return encodeRecord(edited.at(entry), before, records.game());
+        });
     outcome.notes = std::move(notes);
     return outcome;
 }
@@ -135,12 +138,12 @@ RecordBytes withFieldsOf(const RecordBytes& source, const RecordBytes& target, c
 }
 
 EditOutcome copyRecordOnto(PendingRecords& records, const RecordBytes& source,
-                           const std::vector<int>& targets)
+                           const std::vector<int>& targets, std::string text)
 {
     std::vector<int> entries = targets;
     std::sort(entries.begin(), entries.end());
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-    return changeTo(records, entries, [&](int, const RecordBytes& before) {
+    return changeTo(records, entries, std::move(text), [&](int, const RecordBytes& before) {
         return withFieldsOf(source, before, records.game());
     });
 }

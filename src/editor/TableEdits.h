@@ -32,9 +32,10 @@ struct EditOutcome
 };
 
 // Enters every cell (several cells of one record are entered in order), then puts the new
-// records into `records` — or, when any value is refused or would leave a species with both
-// abilities "None", changes nothing.
-EditOutcome applyCells(PendingRecords& records, const std::vector<CellEdit>& cells);
+// records into `records` as one step of its history named `text` — or, when any value is
+// refused or would leave a species with both abilities "None", changes nothing.
+EditOutcome applyCells(PendingRecords& records, const std::vector<CellEdit>& cells,
+                       std::string text = {});
 
 // Rows of tab-separated cells, as a spreadsheet copies them; one line ending at the end does
 // not make an empty row. "\r\n" and "\r" end lines too.
@@ -52,8 +53,8 @@ std::vector<CellEdit> pasteCells(const std::vector<int>& rows,
 // stored.
 RecordBytes withFieldsOf(const RecordBytes& source, const RecordBytes& target, const Game& game);
 
-// Every field of the `source` record's bytes onto each target.
+// Every field of the `source` record's bytes onto each target, as one step named `text`.
 EditOutcome copyRecordOnto(PendingRecords& records, const RecordBytes& source,
-                           const std::vector<int>& targets);
+                           const std::vector<int>& targets, std::string text = {});
 
 } // namespace morvane

@@ -92,6 +92,36 @@ TEST_F(EditKeysTest, UndoAndRedoStepThroughEveryKindOfCommittedChange)
     EXPECT_EQ(shownTitle(*window), QStringLiteral("Morvane - Bulbasaur*"));
 }
 
+TEST_F(EditKeysTest, TheHistoryOutlivesASaveAndAnotherSpeciesButNotADiscard)
+{
+    const QString loaded = m().txtBASE[0]->text();
+    clearByKeyboard(m().txtBASE[0]);
+    QTest::keyClicks(m().txtBASE[0], QStringLiteral("99"));
+    QTest::keyClick(m().txtBASE[0], Qt::Key_Tab);
+    window->mnuSave->trigger();
+    ASSERT_EQ(readRecord(file("personal.narc"), 1)[0], 99);
+    EXPECT_FALSE(window->hasUnsavedEdits());
+
+    clickSpecies(1);
+    EXPECT_EQ(messages.saveQuestions, 0) << "nothing unsaved";
+    ASSERT_TRUE(window->mnuUndo->isEnabled());
+    // Undoing past the save shows Bulbasaur again, unsaved now.
+    press(Qt::Key_Z);
+    EXPECT_EQ(window->editor().CurrentIndex(), 0);
+    EXPECT_EQ(m().txtBASE[0]->text(), loaded);
+    EXPECT_TRUE(window->hasUnsavedEdits());
+    EXPECT_EQ(shownTitle(*window), QStringLiteral("Morvane - Bulbasaur*"));
+    EXPECT_TRUE(window->mnuRedo->isEnabled());
+
+    // Discarding that takes Bulbasaur's steps out of the history; the file keeps the save.
+    messages.saveAnswer = Messenger::SaveAnswer::Discard;
+    clickSpecies(1);
+    EXPECT_EQ(messages.saveQuestions, 1);
+    EXPECT_FALSE(window->mnuUndo->isEnabled());
+    EXPECT_FALSE(window->mnuRedo->isEnabled());
+    EXPECT_EQ(readRecord(file("personal.narc"), 1)[0], 99);
+}
+
 TEST_F(EditKeysTest, CtrlZInABoxUndoesTheTypingNotYetCommitted)
 {
     QLineEdit* box = m().txtCR;

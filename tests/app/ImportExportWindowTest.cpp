@@ -55,7 +55,7 @@ TEST_F(ImportExportWindowTest, ImportShowsTheChangesFirstAndEntersThemAsOneUndoS
     EXPECT_TRUE(pending.pendingEntries().empty());
     frmSpeciesTable* table = window->speciesTableWindow();
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->undoStack->count(), 0);
+    EXPECT_EQ(window->pendingRecords().history().size(), 0);
 
     // OK: pending in the table, one step, shown in both windows, the file as it was until
     // Save All.
@@ -67,17 +67,17 @@ TEST_F(ImportExportWindowTest, ImportShowsTheChangesFirstAndEntersThemAsOneUndoS
     EXPECT_EQ(pending.pendingEntries(), (std::vector<int>{0, 1}));
     EXPECT_EQ(pending.record(0)[FieldId::hp], 99);
     EXPECT_EQ(pending.record(1)[FieldId::speed], 7);
-    EXPECT_EQ(table->undoStack->count(), 1);
+    EXPECT_EQ(window->pendingRecords().history().size(), 1);
     SpeciesTableModel* model = table->statsModel;
     EXPECT_EQ(model->index(model->rowOf(1), 2).data().toString(), QStringLiteral("88"));
     EXPECT_EQ(window->editor().state().txtBASE[0].Text, "99");
     EXPECT_EQ(readAll(file("personal.narc")), original);
 
-    table->undoStack->undo();
+    table->mnuUndo->trigger();
     EXPECT_TRUE(pending.pendingEntries().empty());
     EXPECT_EQ(pending.record(0)[FieldId::hp], 45);
     EXPECT_EQ(window->editor().state().txtBASE[0].Text, "45");
-    table->undoStack->redo();
+    table->mnuRedo->trigger();
     EXPECT_EQ(pending.record(1)[FieldId::hp], 88);
 
     ASSERT_TRUE(window->saveAll());
@@ -108,7 +108,7 @@ TEST_F(ImportExportWindowTest, ARefusedImportSaysWhyAndEntersNothing)
             << messages.entries.back().text.toStdString();
         EXPECT_TRUE(previews.empty());
         EXPECT_TRUE(window->pendingRecords().pendingEntries().empty());
-        EXPECT_EQ(window->speciesTableWindow()->undoStack->count(), 0);
+        EXPECT_EQ(window->pendingRecords().history().size(), 0);
     }
     EXPECT_EQ(readAll(file("personal.narc")), original);
 }
@@ -178,10 +178,10 @@ TEST_F(ImportExportWindowTest, CompareMarksTheCellsThatDifferAndRevertEntersTheO
     PendingRecords& pending = window->pendingRecords();
     EXPECT_EQ(pending.pendingEntries(), (std::vector<int>{1}));
     EXPECT_EQ(pending.record(1)[FieldId::hp], 77);
-    EXPECT_EQ(table->undoStack->count(), 1);
+    EXPECT_EQ(window->pendingRecords().history().size(), 1);
     EXPECT_FALSE(model->differsFromCompared(model->rowOf(1), kHp));
     EXPECT_EQ(readAll(file("personal.narc")), original);
-    table->undoStack->undo();
+    table->mnuUndo->trigger();
     EXPECT_EQ(pending.record(1)[FieldId::hp], 45);
     EXPECT_TRUE(model->differsFromCompared(model->rowOf(1), kHp));
 

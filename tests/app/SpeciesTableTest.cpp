@@ -23,8 +23,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QUndoGroup>
-#include <QUndoStack>
 
 namespace morvane::test {
 namespace {
@@ -157,10 +155,11 @@ TEST_F(SpeciesTableTest, ATypedValueGoesIntoEverySelectedRow)
     EXPECT_EQ(text(3, kHp), QStringLiteral("0")); // Charmander, not selected
 
     // One undo step puts all three back.
-    table->undoStack->undo();
+    EXPECT_EQ(table->mnuUndo->text(), QStringLiteral("&Undo HP of 3 species"));
+    table->mnuUndo->trigger();
     EXPECT_EQ(text(kBulbasaur, kHp), QStringLiteral("41"));
     EXPECT_EQ(text(kVenusaur, kHp), QStringLiteral("43"));
-    table->undoStack->redo();
+    table->mnuRedo->trigger();
     EXPECT_EQ(text(kVenusaur, kHp), QStringLiteral("77"));
 }
 
@@ -437,21 +436,52 @@ TEST_F(SpeciesTableTest, ThePendingSpeciesShowTheirEditsWhenChosenInTheMainWindo
     EXPECT_TRUE(window->hasUnsavedEdits());
 }
 
-TEST_F(SpeciesTableTest, UndoActsOnTheActiveWindow)
+TEST_F(SpeciesTableTest, BothWindowsUndoTheOneHistoryInTheOrderTheEditsWereMade)
 {
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(table, &activate);
-    EXPECT_EQ(window->undoGroup()->activeStack(), table->undoStack);
-    select(table->statsView, {kIvysaur}, kHp);
+    clickSpecies(kBulbasaur);
+    // A table edit of the shown species, then a main-window edit of it.
+    select(table->statsView, {kBulbasaur}, kHp);
     type(table->statsView, QStringLiteral("99"));
-    EXPECT_TRUE(table->mnuUndo->isEnabled());
-    table->mnuUndo->trigger();
-    EXPECT_EQ(text(kIvysaur, kHp), QStringLiteral("42"));
-    table->mnuRedo->trigger();
-    EXPECT_EQ(text(kIvysaur, kHp), QStringLiteral("99"));
+    window->showPage(2);
+    QCheckBox* tm26 = window->picTMHM->machines[25];
+    QTest::mouseClick(tm26, Qt::LeftButton);
+    ASSERT_TRUE(tm26->isChecked());
+    const QModelIndex tm = cell(table->machinesView, kBulbasaur, kTm26);
+    ASSERT_EQ(tm.data(Qt::CheckStateRole).toInt(), Qt::Checked);
 
-    QApplication::sendEvent(window.get(), &activate);
-    EXPECT_EQ(window->undoGroup()->activeStack(), nullptr);
+    // The table's Undo takes back the later edit, made in the main window, and keeps its own.
+    ASSERT_TRUE(table->mnuUndo->isEnabled());
+    EXPECT_EQ(table->mnuUndo->text(), QStringLiteral("&Undo TM26 of Bulbasaur"));
+    EXPECT_EQ(window->mnuUndo->text(), table->mnuUndo->text());
+    table->mnuUndo->trigger();
+    EXPECT_FALSE(tm26->isChecked());
+    EXPECT_EQ(tm.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(window->picMain->txtBASE[0]->text(), QStringLiteral("99"));
+    EXPECT_EQ(text(kBulbasaur, kHp), QStringLiteral("99"));
+    // The main window's Undo takes back the table's edit.
+    window->mnuUndo->trigger();
+    EXPECT_EQ(window->picMain->txtBASE[0]->text(), QStringLiteral("41"));
+    EXPECT_EQ(text(kBulbasaur, kHp), QStringLiteral("41"));
+    EXPECT_FALSE(window->hasUnsavedEdits());
+    EXPECT_FALSE(table->mnuUndo->isEnabled());
+    EXPECT_FALSE(window->mnuUndo->isEnabled());
+    // Redo in either window makes them again, in order.
+    table->mnuRedo->trigger();
+    EXPECT_EQ(window->picMain->txtBASE[0]->text(), QStringLiteral("99"));
+    window->mnuRedo->trigger();
+    EXPECT_TRUE(tm26->isChecked());
+    EXPECT_TRUE(window->hasUnsavedEdits());
+
+    // A step of another species shows that species in both windows.
+    select(table->statsView, {kVenusaur}, kHp);
+    type(table->statsView, QStringLiteral("7"));
+    table->statsView->setCurrentIndex(cell(table->statsView, kIvysaur, kHp));
+    ASSERT_EQ(window->editor().CurrentIndex(), kIvysaur);
+    window->mnuUndo->trigger();
+    EXPECT_EQ(window->editor().CurrentIndex(), kVenusaur);
+    EXPECT_EQ(window->picMain->txtBASE[0]->text(), QStringLiteral("43"));
+    EXPECT_EQ(table->statsProxy->entryAt(table->statsView->currentIndex().row()), kVenusaur);
+    EXPECT_EQ(readAll(file("personal.narc")), original) << "nothing written";
 }
 
 TEST_F(SpeciesTableTest, LeavingTheFileAsksAboutEveryPendingRecord)
@@ -487,7 +517,8 @@ TEST_F(SpeciesTableTest, DiscardingOnOpeningAnotherFileForgetsThePendingRecords)
     EXPECT_EQ(readAll(file("personal.narc")), original);
     EXPECT_EQ(text(kIvysaur, kHp), QStringLiteral("7")) << "the table shows the new file";
     EXPECT_TRUE(window->pendingRecords().pendingEntries().empty());
-    EXPECT_EQ(table->undoStack->count(), 0);
+    EXPECT_FALSE(window->pendingRecords().history().canUndo()) << "a new document";
+    EXPECT_FALSE(table->mnuUndo->isEnabled());
 }
 
 } // namespace

@@ -51,7 +51,7 @@ TEST_F(TableEditsTest, OneValueIntoManyRecords)
     }
 
     // Undo puts every record back.
-    pending.apply(outcome.change, false);
+    pending.undo();
     EXPECT_TRUE(pending.pendingEntries().empty());
 }
 
