@@ -1,0 +1,292 @@
+#include "EvolutionText.h"
+
+#include "AsciiCase.h"
+#include "EvolutionMethods.h"
+
+#include <charconv>
+#include <utility>
+
+namespace morvane {
+namespace {
+
+constexpr std::string_view kArrow = "\u2192";
+constexpr std::string_view kAsciiArrow = "->";
+constexpr std::string_view kPlaceholder = "{}";
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() &&
+           equalIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool endsWith(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() &&
+           equalIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+// A stored word written as a decimal number, nothing else.
+std::optional<std::uint16_t> number(std::string_view text)
+{
+    unsigned value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || stop != end || value > 0xFFFF) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(value);
+}
+
+// The three kinds of number an entry names by a name of the game's.
+enum class Named
+{
+    Item,
+    Move,
+    Species
+};
+
+std::string_view word(Named kind)
+{
+    switch (kind) {
+    case Named::Item:
+        return "item";
+    case Named::Move:
+        return "move";
+    case Named::Species:
+        break;
+    }
+    return "species";
+}
+
+std::string_view nameOf(Named kind, int value, const EvolutionNames& names)
+{
+    switch (kind) {
+    case Named::Item:
+        return names.item(value);
+    case Named::Move:
+        return names.move(value);
+    case Named::Species:
+        break;
+    }
+    return names.species(value);
+}
+
+std::optional<int> valueOf(Named kind, std::string_view name, const EvolutionNames& names)
+{
+    switch (kind) {
+    case Named::Item:
+        return names.findItem(name);
+    case Named::Move:
+        return names.findMove(name);
+    case Named::Species:
+        break;
+    }
+    return names.findSpecies(name);
+}
+
+std::optional<Named> namedKind(EvolutionParameter parameter)
+{
+    switch (parameter) {
+    case EvolutionParameter::Item:
+        return Named::Item;
+    case EvolutionParameter::Move:
+        return Named::Move;
+    case EvolutionParameter::Species:
+        return Named::Species;
+    case EvolutionParameter::None:
+    case EvolutionParameter::Level:
+    case EvolutionParameter::Beauty:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::string formatNamed(Named kind, int value, const EvolutionNames& names)
+{
+    const std::string_view name = nameOf(kind, value, names);
+    return name.empty() ? std::string(word(kind)) + " " + std::to_string(value) : std::string(name);
+}
+
+Checked<std::uint16_t> parseNamed(Named kind, std::string_view text, const EvolutionNames& names)
+{
+    text = trimmed(text);
+    if (const auto found = valueOf(kind, text, names)) {
+        return static_cast<std::uint16_t>(*found);
+    }
+    if (const auto bare = number(text)) {
+        return *bare;
+    }
+    const std::string prefix = std::string(word(kind)) + " ";
+    if (startsWith(text, prefix)) {
+        if (const auto numbered = number(trimmed(text.substr(prefix.size())))) {
+            return *numbered;
+        }
+    }
+    return Checked<std::uint16_t>::refused(std::string(names.game().name) + " has no " +
+                                           std::string(word(kind)) + " named \"" +
+                                           std::string(text) + "\".");
+}
+
+// A method without a parameter shows a stored parameter other than 0 as " (parameter 5)".
+constexpr std::string_view kHiddenOpen = " (parameter ";
+
+struct MethodPart
+{
+    std::uint16_t method;
+    std::uint16_t parameter;
+};
+
+// "Level 16", "Trade", "Use Water Stone", "method 31 (parameter 5)".
+Checked<MethodPart> parseMethodPart(std::string_view text, const EvolutionNames& names)
+{
+    std::string_view base = text;
+    std::uint16_t hidden = 0;
+    if (const auto open = text.rfind(kHiddenOpen);
+        open != std::string_view::npos && text.ends_with(')')) {
+        const auto inside = text.substr(open + kHiddenOpen.size());
+        if (const auto value = number(trimmed(inside.substr(0, inside.size() - 1)))) {
+            base = trimmed(text.substr(0, open));
+            hidden = *value;
+        }
+    }
+    constexpr std::string_view kMethodWord = "method ";
+    if (startsWith(base, kMethodWord)) {
+        if (const auto method = number(trimmed(base.substr(kMethodWord.size())))) {
+            return MethodPart{*method, hidden};
+        }
+    }
+    std::string firstReason;
+    for (const EvolutionMethod& method : evolutionMethods()) {
+        const auto slot = method.phrase.find(kPlaceholder);
+        const auto m = static_cast<std::uint16_t>(method.number);
+        if (slot == std::string_view::npos) {
+            if (equalIgnoringAsciiCase(base, method.phrase)) {
+                return MethodPart{m, hidden};
+            }
+            continue;
+        }
+        const std::string_view prefix = method.phrase.substr(0, slot);
+        const std::string_view suffix = method.phrase.substr(slot + kPlaceholder.size());
+        if (text.size() <= prefix.size() + suffix.size() || !startsWith(text, prefix) ||
+            !endsWith(text, suffix)) {
+            continue;
+        }
+        const auto middle = text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
+        const auto parameter = parseEvolutionParameter(method.number, middle, names);
+        if (parameter) {
+            return MethodPart{m, *parameter};
+        }
+        if (firstReason.empty()) {
+            firstReason = parameter.reason();
+        }
+    }
+    if (firstReason.empty()) {
+        firstReason = "\"" + std::string(text) +
+                      "\" is not a way to evolve (such as \"Level 16\", \"Use Water Stone\", "
+                      "\"Trade\", \"method 31\").";
+    }
+    return Checked<MethodPart>::refused(std::move(firstReason));
+}
+
+} // namespace
+
+std::string formatEvolutionParameter(int method, int parameter, const EvolutionNames& names)
+{
+    if (const auto kind = namedKind(evolutionParameter(method))) {
+        return formatNamed(*kind, parameter, names);
+    }
+    return std::to_string(parameter);
+}
+
+Checked<std::uint16_t> parseEvolutionParameter(int method, std::string_view text,
+                                               const EvolutionNames& names)
+{
+    const EvolutionParameter kind = evolutionParameter(method);
+    if (const auto named = namedKind(kind)) {
+        return parseNamed(*named, text, names);
+    }
+    text = trimmed(text);
+    if (const auto value = number(text)) {
+        return *value;
+    }
+    const std::string_view what = kind == EvolutionParameter::Level    ? "a level"
+                                  : kind == EvolutionParameter::Beauty ? "a beauty value"
+                                                                       : "a number";
+    return Checked<std::uint16_t>::refused("\"" + std::string(text) + "\" is not " +
+                                           std::string(what) + ".");
+}
+
+std::string formatEvolutionTarget(int target, const EvolutionNames& names)
+{
+    return formatNamed(Named::Species, target, names);
+}
+
+Checked<std::uint16_t> parseEvolutionTarget(std::string_view text, const EvolutionNames& names)
+{
+    return parseNamed(Named::Species, text, names);
+}
+
+std::string formatEvolution(const EvolutionEntry& entry, const EvolutionNames& names)
+{
+    if (entry.empty()) {
+        return {};
+    }
+    const EvolutionMethod* method = findEvolutionMethod(entry.method);
+    std::string text;
+    if (method && method->parameter != EvolutionParameter::None) {
+        const auto slot = method->phrase.find(kPlaceholder);
+        text = std::string(method->phrase.substr(0, slot)) +
+               formatEvolutionParameter(entry.method, entry.parameter, names) +
+               std::string(method->phrase.substr(slot + kPlaceholder.size()));
+    } else {
+        text = method ? std::string(method->phrase) : evolutionMethodName(entry.method);
+        if (entry.parameter != 0) {
+            text += std::string(kHiddenOpen) + std::to_string(entry.parameter) + ")";
+        }
+    }
+    return text + " " + std::string(kArrow) + " " + formatEvolutionTarget(entry.target, names);
+}
+
+Checked<EvolutionEntry> parseEvolution(std::string_view text, const EvolutionNames& names)
+{
+    text = trimmed(text);
+    if (text.empty() || equalIgnoringAsciiCase(text, "none")) {
+        return EvolutionEntry{};
+    }
+    auto arrow = text.find(kArrow);
+    std::size_t arrowSize = kArrow.size();
+    if (arrow == std::string_view::npos) {
+        arrow = text.find(kAsciiArrow);
+        arrowSize = kAsciiArrow.size();
+    }
+    if (arrow == std::string_view::npos) {
+        return Checked<EvolutionEntry>::refused(
+            "\"" + std::string(text) +
+            "\" names no species to evolve into: write it as \"Level 16 \u2192 Ivysaur\".");
+    }
+    const std::string_view targetText = trimmed(text.substr(arrow + arrowSize));
+    if (targetText.empty()) {
+        return Checked<EvolutionEntry>::refused("\"" + std::string(text) +
+                                                "\" names no species after the arrow.");
+    }
+    const auto target = parseEvolutionTarget(targetText, names);
+    if (!target) {
+        return Checked<EvolutionEntry>::refused(target.reason());
+    }
+    const auto method = parseMethodPart(trimmed(text.substr(0, arrow)), names);
+    if (!method) {
+        return Checked<EvolutionEntry>::refused(method.reason());
+    }
+    return EvolutionEntry{method->method, method->parameter, *target};
+}
+
+} // namespace morvane
