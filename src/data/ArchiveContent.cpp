@@ -6,6 +6,7 @@
 #include "RecordCodec.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace morvane {
 namespace {
@@ -24,6 +25,17 @@ constexpr FieldId kListedFields[] = {FieldId::type1,     FieldId::type2,     Fie
 // Byte 40 holds flags 96-99 in its low bits; its high bits are no machine's.
 constexpr int kLastMachineByte = RecordLayout::kTmHmFlags + RecordLayout::kTmHmBytes - 1;
 
+// The member as a record, when it has a record's size.
+std::optional<RecordBytes> asRecord(std::span<const std::uint8_t> member)
+{
+    if (member.size() != RecordLayout::kRecordSize) {
+        return std::nullopt;
+    }
+    RecordBytes bytes{};
+    std::copy(member.begin(), member.end(), bytes.begin());
+    return bytes;
+}
+
 } // namespace
 
 std::string_view archiveKindName(ArchiveKind kind)
@@ -41,12 +53,11 @@ std::string_view archiveKindName(ArchiveKind kind)
 
 bool looksLikeEvolutionMember(std::span<const std::uint8_t> member)
 {
-    if (member.size() != RecordLayout::kRecordSize) {
+    const auto bytes = asRecord(member);
+    if (!bytes) {
         return false;
     }
-    RecordBytes bytes{};
-    std::copy(member.begin(), member.end(), bytes.begin());
-    const EvolutionRecord record = decodeEvolutions(bytes);
+    const EvolutionRecord record = decodeEvolutions(*bytes);
     if (record.trailer != 0) {
         return false;
     }
@@ -58,15 +69,12 @@ bool looksLikeEvolutionMember(std::span<const std::uint8_t> member)
 
 bool looksLikeSpeciesMember(std::span<const std::uint8_t> member, const Game& game)
 {
-    if (member.size() != RecordLayout::kRecordSize) {
+    const auto bytes = asRecord(member);
+    if (!bytes || (*bytes)[RecordLayout::kBaseStats] == 0 ||
+        ((*bytes)[kLastMachineByte] & 0xF0) != 0) {
         return false;
     }
-    RecordBytes bytes{};
-    std::copy(member.begin(), member.end(), bytes.begin());
-    if (bytes[RecordLayout::kBaseStats] == 0 || (bytes[kLastMachineByte] & 0xF0) != 0) {
-        return false;
-    }
-    const SpeciesRecord record = decode(bytes, game);
+    const SpeciesRecord record = decode(*bytes, game);
     return std::all_of(std::begin(kListedFields), std::end(kListedFields),
                        [&](FieldId id) { return record[id] >= 0; });
 }

@@ -47,92 +47,57 @@ std::optional<std::uint16_t> number(std::string_view text)
 }
 
 // The three kinds of number an entry names by a name of the game's.
-enum class Named
+struct Named
 {
-    Item,
-    Move,
-    Species
+    std::string_view word;
+    std::string_view (EvolutionNames::*name)(int) const;
+    std::optional<int> (EvolutionNames::*find)(std::string_view) const;
 };
+constexpr Named kItem{"item", &EvolutionNames::item, &EvolutionNames::findItem};
+constexpr Named kMove{"move", &EvolutionNames::move, &EvolutionNames::findMove};
+constexpr Named kSpecies{"species", &EvolutionNames::species, &EvolutionNames::findSpecies};
 
-std::string_view word(Named kind)
-{
-    switch (kind) {
-    case Named::Item:
-        return "item";
-    case Named::Move:
-        return "move";
-    case Named::Species:
-        break;
-    }
-    return "species";
-}
-
-std::string_view nameOf(Named kind, int value, const EvolutionNames& names)
-{
-    switch (kind) {
-    case Named::Item:
-        return names.item(value);
-    case Named::Move:
-        return names.move(value);
-    case Named::Species:
-        break;
-    }
-    return names.species(value);
-}
-
-std::optional<int> valueOf(Named kind, std::string_view name, const EvolutionNames& names)
-{
-    switch (kind) {
-    case Named::Item:
-        return names.findItem(name);
-    case Named::Move:
-        return names.findMove(name);
-    case Named::Species:
-        break;
-    }
-    return names.findSpecies(name);
-}
-
-std::optional<Named> namedKind(EvolutionParameter parameter)
+const Named* namedKind(EvolutionParameter parameter)
 {
     switch (parameter) {
     case EvolutionParameter::Item:
-        return Named::Item;
+        return &kItem;
     case EvolutionParameter::Move:
-        return Named::Move;
+        return &kMove;
     case EvolutionParameter::Species:
-        return Named::Species;
+        return &kSpecies;
     case EvolutionParameter::None:
     case EvolutionParameter::Level:
     case EvolutionParameter::Beauty:
         break;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
-std::string formatNamed(Named kind, int value, const EvolutionNames& names)
+std::string formatNamed(const Named& kind, int value, const EvolutionNames& names)
 {
-    const std::string_view name = nameOf(kind, value, names);
-    return name.empty() ? std::string(word(kind)) + " " + std::to_string(value) : std::string(name);
+    const std::string_view name = (names.*kind.name)(value);
+    return name.empty() ? std::string(kind.word) + " " + std::to_string(value) : std::string(name);
 }
 
-Checked<std::uint16_t> parseNamed(Named kind, std::string_view text, const EvolutionNames& names)
+Checked<std::uint16_t> parseNamed(const Named& kind, std::string_view text,
+                                  const EvolutionNames& names)
 {
     text = trimmed(text);
-    if (const auto found = valueOf(kind, text, names)) {
+    if (const auto found = (names.*kind.find)(text)) {
         return static_cast<std::uint16_t>(*found);
     }
     if (const auto bare = number(text)) {
         return *bare;
     }
-    const std::string prefix = std::string(word(kind)) + " ";
+    const std::string prefix = std::string(kind.word) + " ";
     if (startsWith(text, prefix)) {
         if (const auto numbered = number(trimmed(text.substr(prefix.size())))) {
             return *numbered;
         }
     }
     return Checked<std::uint16_t>::refused(std::string(names.game().name) + " has no " +
-                                           std::string(word(kind)) + " named \"" +
+                                           std::string(kind.word) + " named \"" +
                                            std::string(text) + "\".");
 }
 
@@ -227,12 +192,12 @@ Checked<std::uint16_t> parseEvolutionParameter(int method, std::string_view text
 
 std::string formatEvolutionTarget(int target, const EvolutionNames& names)
 {
-    return formatNamed(Named::Species, target, names);
+    return formatNamed(kSpecies, target, names);
 }
 
 Checked<std::uint16_t> parseEvolutionTarget(std::string_view text, const EvolutionNames& names)
 {
-    return parseNamed(Named::Species, text, names);
+    return parseNamed(kSpecies, text, names);
 }
 
 std::string formatEvolution(const EvolutionEntry& entry, const EvolutionNames& names)
