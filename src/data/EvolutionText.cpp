@@ -76,8 +76,13 @@ const Named* namedKind(EvolutionParameter parameter)
 
 std::string formatNamed(const Named& kind, int value, const EvolutionNames& names)
 {
+    // A name that reads back as another number (two entries of the game's text with one name)
+    // is not used: the number is.
     const std::string_view name = (names.*kind.name)(value);
-    return name.empty() ? std::string(kind.word) + " " + std::to_string(value) : std::string(name);
+    if (name.empty() || (names.*kind.find)(name) != value) {
+        return std::string(kind.word) + " " + std::to_string(value);
+    }
+    return std::string(name);
 }
 
 Checked<std::uint16_t> parseNamed(const Named& kind, std::string_view text,

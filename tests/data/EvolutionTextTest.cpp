@@ -203,6 +203,19 @@ TEST_F(EvolutionText, ParameterAndTargetAloneAsTheCommandLineTakesThem)
     EXPECT_EQ(formatEvolutionTarget(499, names), "species 499"); // a form record is no target
 }
 
+TEST(EvolutionTextOfTheGamesNames, ANameTwoEntriesShareGoesByNumber)
+{
+    // The game's own text of a hack may give two moves one name; each still reads back as
+    // itself.
+    std::vector<std::string_view> moves(kLastMove + 1);
+    moves[57] = "Surf";
+    moves[246] = "Surf";
+    const EvolutionNames names(test::dp(), moves);
+    EXPECT_EQ(formatEvolution({20, 57, 473}, names), "Knows Surf → Mamoswine");
+    EXPECT_EQ(formatEvolution({20, 246, 473}, names), "Knows move 246 → Mamoswine");
+    EXPECT_EQ(parseEvolution("Knows Surf → Mamoswine", names).value().parameter, 57);
+}
+
 TEST(EvolutionTextWithoutMoveNames, MovesGoByNumber)
 {
     const EvolutionNames names(test::dp());
