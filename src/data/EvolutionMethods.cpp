@@ -79,6 +79,12 @@ std::optional<int> parseEvolutionMethod(std::string_view text)
             return method.number;
         }
     }
+    // "method 31", as evolutionMethodName writes a number without a method.
+    constexpr std::string_view kMethodWord = "method ";
+    if (text.size() > kMethodWord.size() &&
+        equalIgnoringAsciiCase(text.substr(0, kMethodWord.size()), kMethodWord)) {
+        text.remove_prefix(kMethodWord.size());
+    }
     int number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size() || number < 0 ||

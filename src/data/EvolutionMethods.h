@@ -39,9 +39,9 @@ std::span<const EvolutionMethod> evolutionMethods();
 // kept as it is read.
 const EvolutionMethod* findEvolutionMethod(int number);
 
-// The method number a command-line or CSV value names: a method's name (ASCII case ignored) or
-// its number, 0-65535 (numbers without a method are taken as they are). Nothing for any
-// other text.
+// The method number a command-line or CSV value names: a method's name (ASCII case ignored),
+// its number 0-65535 or "method 31" (numbers without a method are taken as they are). Nothing
+// for any other text.
 std::optional<int> parseEvolutionMethod(std::string_view text);
 
 // The name of a method number for the command line and the exports: "level"; "method 31" for

@@ -34,6 +34,15 @@ bool endsWith(std::string_view text, std::string_view suffix)
            equalIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
+// The text in double quotes, for a refusal.
+std::string quoted(std::string_view text)
+{
+    std::string result(1, '"');
+    result += text;
+    result += '"';
+    return result;
+}
+
 // A stored word written as a decimal number, nothing else.
 std::optional<std::uint16_t> number(std::string_view text)
 {
@@ -102,8 +111,7 @@ Checked<std::uint16_t> parseNamed(const Named& kind, std::string_view text,
         }
     }
     return Checked<std::uint16_t>::refused(std::string(names.game().name) + " has no " +
-                                           std::string(kind.word) + " named \"" +
-                                           std::string(text) + "\".");
+                                           std::string(kind.word) + " named " + quoted(text) + ".");
 }
 
 // A method without a parameter shows a stored parameter other than 0 as " (parameter 5)".
@@ -128,10 +136,9 @@ Checked<MethodPart> parseMethodPart(std::string_view text, const EvolutionNames&
             hidden = *value;
         }
     }
-    constexpr std::string_view kMethodWord = "method ";
-    if (startsWith(base, kMethodWord)) {
-        if (const auto method = number(trimmed(base.substr(kMethodWord.size())))) {
-            return MethodPart{*method, hidden};
+    if (startsWith(base, "method ")) {
+        if (const auto method = parseEvolutionMethod(base)) {
+            return MethodPart{static_cast<std::uint16_t>(*method), hidden};
         }
     }
     std::string firstReason;
@@ -160,8 +167,8 @@ Checked<MethodPart> parseMethodPart(std::string_view text, const EvolutionNames&
         }
     }
     if (firstReason.empty()) {
-        firstReason = "\"" + std::string(text) +
-                      "\" is not a way to evolve (such as \"Level 16\", \"Use Water Stone\", "
+        firstReason = quoted(text) +
+                      " is not a way to evolve (such as \"Level 16\", \"Use Water Stone\", "
                       "\"Trade\", \"method 31\").";
     }
     return Checked<MethodPart>::refused(std::move(firstReason));
@@ -191,8 +198,7 @@ Checked<std::uint16_t> parseEvolutionParameter(int method, std::string_view text
     const std::string_view what = kind == EvolutionParameter::Level    ? "a level"
                                   : kind == EvolutionParameter::Beauty ? "a beauty value"
                                                                        : "a number";
-    return Checked<std::uint16_t>::refused("\"" + std::string(text) + "\" is not " +
-                                           std::string(what) + ".");
+    return Checked<std::uint16_t>::refused(quoted(text) + " is not " + std::string(what) + ".");
 }
 
 std::string formatEvolutionTarget(int target, const EvolutionNames& names)
@@ -240,13 +246,13 @@ Checked<EvolutionEntry> parseEvolution(std::string_view text, const EvolutionNam
     }
     if (arrow == std::string_view::npos) {
         return Checked<EvolutionEntry>::refused(
-            "\"" + std::string(text) +
-            "\" names no species to evolve into: write it as \"Level 16 \u2192 Ivysaur\".");
+            quoted(text) +
+            " names no species to evolve into: write it as \"Level 16 \u2192 Ivysaur\".");
     }
     const std::string_view targetText = trimmed(text.substr(arrow + arrowSize));
     if (targetText.empty()) {
-        return Checked<EvolutionEntry>::refused("\"" + std::string(text) +
-                                                "\" names no species after the arrow.");
+        return Checked<EvolutionEntry>::refused(quoted(text) +
+                                                " names no species after the arrow.");
     }
     const auto target = parseEvolutionTarget(targetText, names);
     if (!target) {

@@ -164,8 +164,11 @@ TEST(EvolutionMethods, NumbersWithoutAMethodAreKeptAndNamedByNumber)
     EXPECT_EQ(evolutionMethodLabel(31), "method 31");
     EXPECT_EQ(evolutionParameter(31), EvolutionParameter::None);
     EXPECT_EQ(parseEvolutionMethod("31"), 31);
+    EXPECT_EQ(parseEvolutionMethod(evolutionMethodName(31)), 31);
+    EXPECT_EQ(parseEvolutionMethod("Method 4"), 4);
     EXPECT_EQ(parseEvolutionMethod("65535"), 65535);
-    for (const char* bad : {"", "65536", "-1", "+4", " level", "lvl", "4x", "level-"}) {
+    for (const char* bad :
+         {"", "65536", "-1", "+4", " level", "lvl", "4x", "level-", "method ", "method x"}) {
         EXPECT_EQ(parseEvolutionMethod(bad), std::nullopt) << bad;
     }
 }
