@@ -9,6 +9,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libcli11-dev
     xvfb xauth fonts-dejavu-core
+    xdelta3
     dpkg-dev file lintian desktop-file-utils appstream librsvg2-bin groff-base
 )
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (build/fuzz), seeds them with a sample archive and its
-# JSON and CSV exports made by morvane-cli, and runs each for a while.
+# JSON and CSV exports made by morvane-cli (and the image target with each game's image and a
+# deeply nested JSON), and runs each for a while.
 #   tools/fuzz.sh [SECONDS_PER_TARGET]   (default 60)
 # Findings (crash-*, leak-*, timeout-*) are written to build/fuzz/findings/.
 set -euo pipefail
@@ -20,13 +21,13 @@ if ((${#need[@]})); then
 fi
 
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DMORVANE_FUZZ=ON -DMORVANE_BUILD_TESTS=OFF
-cmake --build "$BUILD" -j 6 --target fuzz_load fuzz_import morvane-cli
+    -DMORVANE_FUZZ=ON -DMORVANE_BUILD_TESTS=OFF -DMORVANE_WERROR=ON
+cmake --build "$BUILD" -j 6 --target fuzz_load fuzz_import fuzz_image morvane-cli
 
 # The seeds are made here, not kept in the repository.
 CORPUS="$BUILD/corpus"
 rm -rf "$CORPUS"
-mkdir -p "$CORPUS/load" "$CORPUS/import" "$BUILD/findings"
+mkdir -p "$CORPUS/load" "$CORPUS/import" "$CORPUS/image" "$BUILD/findings"
 CLI="$BUILD/src/cli/morvane-cli"
 "$CLI" make-sample "$CORPUS/load/sample.narc"
 head -c 4100 "$CORPUS/load/sample.narc" >"$CORPUS/load/header-only.narc"
@@ -34,9 +35,16 @@ head -c 4100 "$CORPUS/load/sample.narc" >"$CORPUS/load/header-only.narc"
 "$CLI" export "$CORPUS/load/sample.narc" --format csv -o "$CORPUS/import/all.csv"
 "$CLI" show "$CORPUS/load/sample.narc" 24 --json >"$CORPUS/import/one.json"
 head -n 3 "$CORPUS/import/all.csv" >"$CORPUS/import/two.csv"
+# Nesting far past the import's bound: refused while it is parsed.
+python3 -c "print('['*40000 + ']'*40000)" >"$CORPUS/import/deep.json"
+# The image target's first byte picks the game's image; the patches after it damage it.
+for game in 0 1 2 3 4; do
+    printf "\\x0$game" >"$CORPUS/image/game-$game"
+    printf "\\x0$game\\x4C\\x00\\x03\\x00\\x68\\x00\\x03\\x02" >"$CORPUS/image/fields-$game"
+done
 
 export ASAN_OPTIONS=detect_leaks=1
-for target in load import; do
+for target in load import image; do
     echo "== fuzz_$target for ${SECONDS_PER_TARGET}s"
     # A grown copy of the seeds, so that the seed folder stays as made.
     mkdir -p "$BUILD/grown/$target"

@@ -23,7 +23,7 @@ std::string cliPath()
     return other != nullptr && *other != '\0' ? other : MORVANE_CLI_PATH;
 }
 
-int run(const std::vector<std::string>& args, const std::string& output)
+int run(const std::vector<std::string>& args, const std::string& output, const std::string& errors)
 {
     std::vector<char*> argv;
     for (const std::string& a : args) {
@@ -34,6 +34,10 @@ int run(const std::vector<std::string>& args, const std::string& output)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
+    if (!errors.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+    }
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -10,8 +10,10 @@ namespace morvane::bench {
 // MORVANE_CLI, when set, names another build of the tool to measure (an older one, say).
 std::string cliPath();
 
-// Runs the program with its standard output in `output`; returns its exit status.
-int run(const std::vector<std::string>& args, const std::string& output);
+// Runs the program with its standard output in `output` (and its standard error in `errors`,
+// when given); returns its exit status.
+int run(const std::vector<std::string>& args, const std::string& output,
+        const std::string& errors = {});
 
 std::string contents(const std::string& file);
 

@@ -3,6 +3,9 @@
 // image adds nothing per record: its records' place is found once, when it is opened.
 // Target: image / lone file <= 1.1, for Diamond and for Platinum. The saves leave out the fsync,
 // whose cost is the disk's and the same for both.
+// Also the save's confirmation of the image under the lock (the game code, the species file's
+// allocation entry and archive header read and compared before the write and after it) against
+// the same load and save without it: target <= 1.1.
 #include "GameImages.h"
 #include "MedianReporter.h"
 #include "SampleArchive.h"
@@ -109,6 +112,41 @@ BENCHMARK(BM_LoadAndSaveImageOverLone)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
+void BM_LoadAndSaveConfirmedOverUnconfirmed(benchmark::State& state)
+{
+    const Game& g = game(static_cast<GameId>(state.range(0)));
+    const GameFiles files(g);
+    SpeciesSource unconfirmed = files.imageSource();
+    unconfirmed.confirmed = {};
+    SpeciesEditor without;
+    without.setSource(unconfirmed);
+    without.setSyncEachSave(false);
+    SpeciesEditor with;
+    with.setSource(files.imageSource());
+    with.setSyncEachSave(false);
+    const auto count = static_cast<int>(g.species.size());
+    double withoutSeconds = 0;
+    double withSeconds = 0;
+    int position = 0;
+    for (auto _ : state) {
+        withoutSeconds += loadAndSave(without, position);
+        withSeconds += loadAndSave(with, position);
+        position = (position + 1) % count;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["unconfirmed_us"] = withoutSeconds / iterations * 1e6;
+    state.counters["confirmed_us"] = withSeconds / iterations * 1e6;
+    state.counters["ratio"] = withSeconds / withoutSeconds;
+    state.SetLabel(std::string(g.name));
+}
+
+BENCHMARK(BM_LoadAndSaveConfirmedOverUnconfirmed)
+    ->Arg(static_cast<int>(GameId::Diamond))
+    ->Arg(static_cast<int>(GameId::Platinum))
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
 // The console report, then each game's median ratio against its target.
 class RatioReporter : public bench::MedianReporter
 {
@@ -116,6 +154,15 @@ class RatioReporter : public bench::MedianReporter
     {
         for (const auto& [name, m] : medians) {
             const double ratio = m.counters.at("ratio");
+            if (m.counters.count("confirmed_us") != 0) {
+                std::printf("\nload and save one species into an image (median), %s: without "
+                            "the confirmation %.1f us, with it %.1f us, ratio %.2f (target 1.1)  "
+                            "%s",
+                            name.substr(name.find('/') + 1).c_str(),
+                            m.counters.at("unconfirmed_us"), m.counters.at("confirmed_us"), ratio,
+                            ratio <= 1.1 ? "within" : "OVER");
+                continue;
+            }
             std::printf("\nload and save one species (median), %s: lone file %.1f us, image "
                         "%.1f us, ratio %.2f (target 1.1)  %s",
                         name.substr(name.find('/') + 1).c_str(), m.counters.at("lone_us"),

@@ -210,6 +210,11 @@ private:
     // Before a write into a cartridge image: the copy beside it, asked about once per image.
     // False, with `failure` said, when the save must not write.
     bool keepImageCopy(QString& failure);
+    // Before a save after another program changed the file: it is resolved again, and must
+    // still be the source that was opened. False, with `failure` said, when it is not.
+    bool confirmSourceBeforeSave(QString& failure);
+    // A save that wrote nothing needs no copy: the one it made is removed.
+    void dropCopyOfRefusedSave(QString& failure);
     void setUpFileEntries();
     bool openChosenPath(const QString& path); // an absolute path; false when it was refused
     bool isStillOpenFile() const; // the open path still holds the file it was opened from
@@ -239,6 +244,9 @@ private:
     RecentFiles m_recent;
     FileMemory m_memory;
     bool m_openedAnyway = false;       // the open file was taken with "Open it anyway?"
+    bool m_sourceDoubtful = false;     // another program changed the file: resolve it again
+    QString m_copyMadeForSave;         // the image's copy the current save made, if any
+    bool m_saveWroteAny = false;       // the last save of the shown species may have written
     const Game* m_listsGame = nullptr; // whose lists the widgets show
     EditHistory m_history;
     // Every control with an enabled state, in the window's control order; a page is switched

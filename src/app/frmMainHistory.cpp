@@ -126,9 +126,14 @@ bool frmMain::saveShown()
 {
     const QString name = speciesName(m_editor, m_editor.CurrentIndex());
     QString failure;
-    // The copy of a cartridge image comes before anything is written into it.
-    if (keepImageCopy(failure))
+    m_copyMadeForSave.clear();
+    m_saveWroteAny = false;
+    // The file checks, then the copy of a cartridge image, then the save, which confirms the
+    // source under the lock before it writes.
+    if (confirmSourceBeforeSave(failure) && keepImageCopy(failure))
         failure = writeShown();
+    if (!failure.isEmpty() && !m_saveWroteAny)
+        dropCopyOfRefusedSave(failure);
     if (failure.isEmpty()) {
         m_history.markSaved(m_editor);
         if (m_shownShared) {
@@ -165,7 +170,9 @@ QString frmMain::writeShown()
                 throw;
             m_editor.mnuSave_Click(true);
         }
+        m_saveWroteAny = true;
     } catch (const RecordSaveError& error) {
+        m_saveWroteAny = !error.recordUnchanged();
         failure = fromUtf8(error.reason());
         // A refused overwrite was the user's answer; any other refusal is told.
         if (error.kind() != RecordSaveError::Kind::RecordChanged)

@@ -182,8 +182,10 @@ bool frmMain::saveAll()
         showState();
         return true;
     }
-    // The copy of a cartridge image comes before anything is written into it.
-    if (QString failure; !keepImageCopy(failure)) {
+    // The file checks, then the copy of a cartridge image, then the save, which confirms the
+    // source under the lock before it writes.
+    m_copyMadeForSave.clear();
+    if (QString failure; !confirmSourceBeforeSave(failure) || !keepImageCopy(failure)) {
         statusBar()->showMessage(QStringLiteral("Nothing was saved: %1").arg(failure));
         showState();
         return false;
@@ -193,6 +195,9 @@ bool frmMain::saveAll()
         const QScopedValueRollback sharing(m_sharing, true);
         result = m_pending.saveAll();
     }
+    QString copyNote;
+    if (!result.wroteAny)
+        dropCopyOfRefusedSave(copyNote);
     const int shown = m_editor.CurrentIndex();
     if (m_shownShared &&
         std::find(result.saved.begin(), result.saved.end(), shown) != result.saved.end()) {
@@ -229,7 +234,7 @@ bool frmMain::saveAll()
                                      .arg(file)
                                      .arg(result.failed.size()));
         showFileError(NarcPath(),
-                      QStringLiteral("Not saved:\n") + failures.join(QLatin1Char('\n')));
+                      QStringLiteral("Not saved:\n") + failures.join(QLatin1Char('\n')) + copyNote);
     }
     showState();
     return failures.isEmpty();

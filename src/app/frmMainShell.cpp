@@ -80,6 +80,7 @@ bool frmMain::useFile(const ChosenSource& chosen)
         return false;
     }
     m_openedAnyway = chosen.openedAnyway;
+    m_sourceDoubtful = false;
     showSource();
     if (!m_watcher) {
         m_watcher = new QFileSystemWatcher(this);
@@ -126,6 +127,8 @@ void frmMain::fileChangedOnDisk(const QString& path)
         return;
     if (now && m_pending.lastKnownFile() == *now) // Save All, or the table's read
         return;
+    // Another program wrote to it: the next save resolves it again before anything else.
+    m_sourceDoubtful = true;
     QString what = QStringLiteral("changed on disk");
     if (!now)
         what = QStringLiteral("is gone or cannot be read any more");

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -188,6 +189,7 @@ bool frmMain::keepImageCopy(QString& failure)
     if (m_memory.backupMade(image) && QFileInfo::exists(copy))
         return true;
     const BackupResult made = makeBackup(image);
+    m_copyMadeForSave = made.status == BackupResult::Status::Made ? copy : QString();
     switch (made.status) {
     case BackupResult::Status::Made:
     case BackupResult::Status::AlreadyThere:
@@ -206,6 +208,36 @@ bool frmMain::keepImageCopy(QString& failure)
     }
     showFileError(image, failure);
     return false;
+}
+
+bool frmMain::confirmSourceBeforeSave(QString& failure)
+{
+    if (!m_sourceDoubtful)
+        return true;
+    SpeciesSource again = m_editor.source();
+    try {
+        again.resolveAgain();
+        if (again.confirmed != m_editor.source().confirmed)
+            throw FileAccessError(again.path, 0, "cannot save",
+                                  "the file was rewritten since it was opened (its header or "
+                                  "species file changed); nothing was written, open it again");
+    } catch (const FileAccessError& error) {
+        failure = fromUtf8(error.reason());
+        showFileError(fromUtf8(again.path), failure);
+        return false;
+    }
+    m_sourceDoubtful = false;
+    return true;
+}
+
+void frmMain::dropCopyOfRefusedSave(QString& failure)
+{
+    if (m_copyMadeForSave.isEmpty())
+        return;
+    if (QFile::remove(m_copyMadeForSave))
+        failure += QStringLiteral(" The copy %1 made for this save was removed.")
+                       .arg(QFileInfo(m_copyMadeForSave).fileName());
+    m_copyMadeForSave.clear();
 }
 
 } // namespace morvane

@@ -86,14 +86,14 @@ void copyInto(DataFile& from, DataFile& to)
 
 } // namespace
 
-void backUp(const std::string& file)
+std::optional<std::string> backUp(const std::string& file)
 {
     const std::string backup = file + ".bak";
     DataFile source(file, DataFile::Mode::Read, 0);
     std::error_code ignored;
     if (std::filesystem::exists(std::filesystem::symlink_status(backup, ignored))) {
         requireSameBackup(source, backup);
-        return;
+        return std::nullopt;
     }
     const std::string failed = "cannot make the backup " + backup + ": ";
     std::string pattern = backup + ".XXXXXX";
@@ -123,7 +123,7 @@ void backUp(const std::string& file)
             if (error == EEXIST) {
                 ::unlink(temporary.c_str());
                 requireSameBackup(source, backup);
-                return;
+                return std::nullopt;
             }
             throw FileAccessError(backup, 0, "cannot create the file", systemText(error));
         }
@@ -132,6 +132,7 @@ void backUp(const std::string& file)
         throw Refusal(failed + error.reason() + "; nothing was written");
     }
     ::unlink(temporary.c_str());
+    return backup;
 }
 
 } // namespace morvane::cli

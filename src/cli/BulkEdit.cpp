@@ -1,15 +1,19 @@
 #include "BulkEdit.h"
 
 #include "AsciiCase.h"
+#include "Backup.h"
 #include "CliErrors.h"
 #include "HexFunctions.h"
 #include "RecordCodec.h"
 #include "RecordFile.h"
 #include "RecordReader.h"
+#include "RecordSaveError.h"
 #include "SpeciesEditor.h"
 #include "SpeciesSelection.h"
 
+#include <filesystem>
 #include <ostream>
+#include <stdexcept>
 
 namespace morvane::cli {
 namespace {
@@ -160,7 +164,8 @@ std::vector<PlannedRecord> planEdits(const ListRecords& read, const std::vector<
     return plan;
 }
 
-void savePlanned(const ListRecords& read, const std::vector<PlannedRecord>& plan)
+std::optional<std::string> savePlanned(const ListRecords& read,
+                                       const std::vector<PlannedRecord>& plan, bool backup)
 {
     std::vector<RecordWrite> writes;
     std::vector<int> positions;
@@ -175,28 +180,56 @@ void savePlanned(const ListRecords& read, const std::vector<PlannedRecord>& plan
         writes.push_back({offset, {record.before, whole, read.identity}, record.after});
         positions.push_back(record.position);
     }
+    const auto names = [&](std::size_t from, std::size_t to) {
+        std::vector<std::string> list;
+        for (std::size_t i = from; i < to; ++i) {
+            list.push_back(nameOf(positions[i], read.game()));
+        }
+        return joinedNames(list);
+    };
+    // The file was checked as read; the copy comes next, and the save confirms the source
+    // under the lock after it (another program may write in the time the copy takes).
+    const std::optional<std::string> copy = backup ? backUp(read.file()) : std::nullopt;
     SaveProgress progress;
     try {
-        saveRecords(read.file(), writes, {false, false}, progress);
+        saveRecords(read.file(), writes, {false, false}, progress, read.source.confirmed);
     } catch (const FileAccessError& failure) {
-        std::vector<std::string> savedNames, notSaved;
-        for (std::size_t i = 0; i < positions.size(); ++i) {
-            (i < progress.saved ? savedNames : notSaved)
-                .push_back(nameOf(positions[i], read.game()));
-        }
+        const auto* refused = dynamic_cast<const RecordSaveError*>(&failure);
+        const bool nothingWritten =
+            progress.saved == 0 && refused != nullptr && refused->recordUnchanged();
         std::string message =
             nameOf(positions[progress.failing], read.game()) + ": " + failure.reason();
-        try {
-            syncFile(read.file()); // what was saved stays saved
-        } catch (const FileAccessError& notFlushed) {
-            message += "; then " + notFlushed.reason();
+        if (nothingWritten && copy) {
+            std::error_code ignored;
+            std::filesystem::remove(*copy, ignored);
+            message += "; the backup " + *copy + " made for this save was removed";
+        } else {
+            try {
+                syncFile(read.file()); // what was saved stays saved
+            } catch (const FileAccessError& notFlushed) {
+                message += "; then " + notFlushed.reason();
+            }
         }
-        throw Refusal(message + ". Saved: " + joinedNames(savedNames) +
-                      ". Not saved: " + joinedNames(notSaved) + ".");
+        throw SaveRefusal(message + ". Saved: " + names(0, progress.saved) +
+                              ". Not saved: " + names(progress.saved, positions.size()) + ".",
+                          nothingWritten);
+    } catch (const std::invalid_argument& overlap) {
+        if (copy) {
+            std::error_code ignored;
+            std::filesystem::remove(*copy, ignored);
+        }
+        throw SaveRefusal(overlap.what(), true);
     }
-    if (!writes.empty()) {
+    if (writes.empty()) {
+        return std::nullopt;
+    }
+    try {
         syncFile(read.file());
+    } catch (const FileAccessError& notFlushed) {
+        return names(0, positions.size()) + ": written, but they may not be on the disk (" +
+               notFlushed.reason() + ")";
     }
+    return std::nullopt;
 }
 
 void listChanges(std::ostream& out, const Game& game, const std::vector<PlannedRecord>& plan)

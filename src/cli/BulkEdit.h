@@ -3,11 +3,13 @@
 // written, then each changed record saved with the safety of a save, one fsync at the end.
 #pragma once
 
+#include "CliErrors.h"
 #include "FileIdentity.h"
 #include "ImportInput.h"
 #include "SpeciesSource.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,9 +45,27 @@ struct PlannedRecord
 std::vector<PlannedRecord> planEdits(const ListRecords& read, const std::vector<SpeciesEdit>& edits,
                                      bool skipShown);
 
-// Saves each planned record against the bytes it was planned from, then syncs the file once.
-// A failure throws Refusal naming the species saved and those not saved.
-void savePlanned(const ListRecords& read, const std::vector<PlannedRecord>& plan);
+// A save that wrote nothing: a backup copy it made is no use and is removed again.
+class SaveRefusal : public Refusal
+{
+public:
+    SaveRefusal(const std::string& message, bool nothingWritten)
+        : Refusal(message), m_nothingWritten(nothingWritten)
+    {}
+    bool nothingWritten() const noexcept { return m_nothingWritten; }
+
+private:
+    bool m_nothingWritten;
+};
+
+// With `backup`, first keeps the copy of the file (--backup); then saves each planned record
+// against the bytes it was planned from, each save confirming under the lock that the file is
+// still the source it was resolved as, then syncs the file once. A failure throws SaveRefusal
+// naming the species saved and those not saved; a copy made for a save that then wrote
+// nothing is removed. A failed final sync does not throw: the species written are all saved
+// as far as the file goes, and the returned message says they may not be on the disk.
+std::optional<std::string> savePlanned(const ListRecords& read,
+                                       const std::vector<PlannedRecord>& plan, bool backup);
 
 // "Pikachu: hm05: 0 → 1", one line for each field a planned record changes.
 void listChanges(std::ostream& out, const Game& game, const std::vector<PlannedRecord>& plan);

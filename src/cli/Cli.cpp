@@ -1,6 +1,5 @@
 #include "Cli.h"
 
-#include "Backup.h"
 #include "BoxNumbers.h"
 #include "BulkEdit.h"
 #include "CliErrors.h"
@@ -12,6 +11,7 @@
 #include "HexFunctions.h"
 #include "ImportInput.h"
 #include "OutputFile.h"
+#include "PatchCommands.h"
 #include "RecordFile.h"
 #include "RecordJson.h"
 #include "RecordReader.h"
@@ -167,12 +167,13 @@ int setCommand(const CommandLine& line, CliStreams& io)
                       "\" passes --where. Nothing was written.");
     }
     const std::vector<PlannedRecord> plan = planEdits(read, edits, false);
-    if (line.backup) { // only once the edit is known to be taken
-        backUp(file);
-    }
-    savePlanned(read, plan);
+    // The copy only once the edit is known to be taken.
+    const std::optional<std::string> notFlushed = savePlanned(read, plan, line.backup);
     listChanges(io.out, game, plan);
     reportNotes(io.err, file, game, plan);
+    if (notFlushed) {
+        throw Refusal(*notFlushed);
+    }
     return 0;
 }
 
@@ -189,11 +190,11 @@ int importCommand(const CommandLine& line, CliStreams& io)
     // the input stops the import with nothing written.
     const ListRecords read = readListRecordsOf(source, line.force);
     const std::vector<PlannedRecord> plan = planEdits(read, edits, true);
-    if (line.backup) {
-        backUp(file);
-    }
-    savePlanned(read, plan);
+    const std::optional<std::string> notFlushed = savePlanned(read, plan, line.backup);
     reportNotes(io.err, file, game, plan);
+    if (notFlushed) {
+        throw Refusal(*notFlushed);
+    }
     return 0;
 }
 
@@ -285,6 +286,16 @@ const std::vector<Command>& commands()
          "write a sample species file of --game (Diamond by default)",
          {O::Game},
          [](const CommandLine& l, CliStreams&) { return makeSampleCommand(l); }},
+        {"patch",
+         "ORIGINAL MODIFIED",
+         "write a patch (BPS by default) that turns ORIGINAL into MODIFIED",
+         {O::OutputNeeded, O::PatchFormat},
+         patchCommand},
+        {"apply-patch",
+         "IMAGE PATCH",
+         "write IMAGE patched (OUT may be IMAGE), once the result is checked",
+         {O::OutputNeeded, O::PatchFormat},
+         applyPatchCommand},
         {"help", "[COMMAND]", "this text, or the options of COMMAND", {}, helpCommand},
     };
     return table;

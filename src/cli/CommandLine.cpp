@@ -26,6 +26,8 @@ constexpr OptionName kOptionNames[] = {
     {Option::Where, "--where", "--where", "[--where KEY=VALUE]"},
     {Option::Game, "--game", "--game", "[--game GAME]"},
     {Option::Backup, "--backup", "--backup", "[--backup]"},
+    {Option::PatchFormat, "--format", "--format", "[--format bps|xdelta]"},
+    {Option::OutputNeeded, "-o,--output", "--output", "-o OUT"},
 };
 
 // "diamond|pearl|platinum|heartgold|soulsilver"
@@ -52,6 +54,12 @@ void addOption(CLI::App& app, Option option, CommandLine& line)
             "--format", [&line](const std::string& v) { line.format = v; },
             "json (the default) or csv")
             ->type_name("json|csv");
+        return;
+    case Option::OutputNeeded:
+        value(
+            "-o,--output", [&line](const std::string& v) { line.output = v; },
+            "the file to write (replaced whole, never half-written)")
+            ->type_name("OUT");
         return;
     case Option::Output:
         value(
@@ -89,6 +97,13 @@ void addOption(CLI::App& app, Option option, CommandLine& line)
                      "copy FILE to FILE.bak before the first write (refused when a different "
                      "FILE.bak exists)")
             ->disable_flag_override();
+        return;
+    case Option::PatchFormat:
+        value(
+            "--format", [&line](const std::string& v) { line.patchFormat = v; },
+            "bps (the default) or xdelta (made and applied by xdelta3, Debian's package "
+            "xdelta3)")
+            ->type_name("bps|xdelta");
         return;
     }
 }
@@ -149,6 +164,9 @@ std::string usageMessage(const CLI::ParseError& error)
         // A flag is named without its dashes.
         const OptionName* known = knownOption(subject);
         known = known != nullptr ? known : knownOption("--" + subject);
+        if (known != nullptr && what.find(": At Most ") != std::string::npos) {
+            return std::string(known->shown) + " was given more than once; give it once";
+        }
         if (known != nullptr) {
             return std::string(known->shown) + (what.find("flag override") != std::string::npos
                                                     ? " takes no value"
@@ -259,6 +277,9 @@ ParsedLine parseCommandLine(const std::vector<std::string>& args,
     }
     if (line.format && *line.format != "json" && *line.format != "csv") {
         throw UsageError("--format takes json or csv, not \"" + *line.format + "\"");
+    }
+    if (line.patchFormat && *line.patchFormat != "bps" && *line.patchFormat != "xdelta") {
+        throw UsageError("--format takes bps or xdelta, not \"" + *line.patchFormat + "\"");
     }
     if (line.game && gameForOption(*line.game) == nullptr) {
         throw UsageError("--game takes " + gameOptions(", ") + ", not \"" + *line.game + "\"");

@@ -22,6 +22,10 @@ enum class Option
     Where,     // --where KEY=VALUE
     Game,      // --game diamond|pearl|platinum|heartgold|soulsilver
     Backup,    // --backup
+    // --format bps|xdelta
+    PatchFormat,
+    // -o OUT, --output OUT, which the command cannot do without
+    OutputNeeded,
 };
 
 struct CommandLine
@@ -36,6 +40,8 @@ struct CommandLine
     std::vector<std::string> where;    // --where KEY=VALUE, each given
     std::optional<std::string> game;   // --game NAME, as given (checked when parsed)
     bool backup = false;               // --backup
+    // --format bps|xdelta (patch, apply-patch)
+    std::optional<std::string> patchFormat;
 };
 
 struct CliStreams

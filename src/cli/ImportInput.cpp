@@ -110,7 +110,18 @@ std::vector<SpeciesEdit> editsFrom(const std::string& path, const std::string& t
                                     (text[start] == '[' || text[start] == '{'));
     std::vector<Json> species;
     if (json) {
-        Json parsed = Json::parse(text, nullptr, false);
+        // The nesting is bounded while parsing, before anything walks the values: each level
+        // costs a frame of the walks that follow, and a file of brackets alone would exhaust
+        // the stack. The export is three levels deep; the bound leaves room for more.
+        const auto bounded = [&path](int depth, Json::parse_event_t, Json&) {
+            if (depth > kMaxJsonDepth) {
+                throw Refusal(path + " nests its values more than " +
+                              std::to_string(kMaxJsonDepth) +
+                              " levels deep; an export's entries are 3 levels deep");
+            }
+            return true;
+        };
+        Json parsed = Json::parse(text, bounded, false);
         if (parsed.is_discarded()) {
             throw Refusal(path + " is not valid JSON");
         }

@@ -24,6 +24,9 @@ struct SpeciesEdit
 
 // An input larger than this is refused before more of it is held in memory.
 inline constexpr std::size_t kMaxImportBytes = 16 * 1024 * 1024;
+// JSON nested deeper than this is refused while it is parsed (the export is 3 levels deep; the
+// room above it is for record kinds added later).
+inline constexpr int kMaxJsonDepth = 64;
 
 // The text of IN ("-": standard input). Throws Refusal when it cannot be read or is too large.
 std::string readImportText(const std::string& path, std::istream& in);

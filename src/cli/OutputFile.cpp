@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -48,26 +47,20 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
-void writeDirectly(const std::string& out, const std::string& text)
-{
-    std::ofstream target(out, std::ios::binary | std::ios::trunc);
-    target << text;
-    target.close();
-    if (!target) {
-        throw Refusal("cannot write " + out);
-    }
-}
-
 } // namespace
 
-void writeOutputFile(const std::string& out, const std::string& text)
+OutputFile::OutputFile(const std::string& out) : m_out(out)
 {
     const fs::path target = resolved(out);
+    m_target = target.string();
     struct stat info
     {};
     const bool exists = ::stat(target.c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode)) {
-        writeDirectly(out, text);
+        m_direct.open(out, std::ios::binary | std::ios::trunc);
+        if (!m_direct) {
+            throw Refusal("cannot write " + out);
+        }
         return;
     }
     const mode_t mode = exists ? (info.st_mode & 07777) : newFileMode();
@@ -82,26 +75,102 @@ void writeOutputFile(const std::string& out, const std::string& text)
         throw Refusal("cannot write " + out + ": cannot create a temporary file beside it: " +
                       systemText(errno) + "; " + out + " was left as it was");
     }
-    const std::string temporary(name.data());
+    m_temporary = name.data();
     const int modeSet = ::fchmod(fd, mode);
     const int modeError = errno;
     ::close(fd);
     try {
         if (modeSet != 0) {
-            throw FileAccessError(temporary, 0, "cannot set the mode", systemText(modeError));
+            throw FileAccessError(m_temporary, 0, "cannot set the mode", systemText(modeError));
         }
-        detail::DataFile file(temporary, detail::DataFile::Mode::Update, 0);
-        file.writeAt(0, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-        file.sync();
-        file.close();
-        if (::rename(temporary.c_str(), target.c_str()) != 0) {
-            throw FileAccessError(target.string(), 0, "cannot replace the file", systemText(errno));
+        m_file = std::make_unique<detail::DataFile>(m_temporary, detail::DataFile::Mode::Update, 0);
+    } catch (const FileAccessError& error) {
+        refuse(error.reason());
+    }
+}
+
+OutputFile::~OutputFile()
+{
+    if (!m_committed && !m_temporary.empty()) {
+        m_file.reset();
+        ::unlink(m_temporary.c_str());
+    }
+}
+
+void OutputFile::refuse(const std::string& reason)
+{
+    if (!m_temporary.empty()) {
+        m_file.reset();
+        ::unlink(m_temporary.c_str());
+        m_temporary.clear();
+    }
+    throw Refusal("cannot write " + m_out + ": " + reason + "; " + m_out + " was left as it was");
+}
+
+void OutputFile::write(std::span<const std::uint8_t> bytes)
+{
+    if (direct()) {
+        m_direct.write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()));
+        if (!m_direct) {
+            throw Refusal("cannot write " + m_out);
+        }
+        return;
+    }
+    if (!m_file) {
+        refuse("the output was already given up");
+    }
+    try {
+        m_file->writeAt(static_cast<std::int64_t>(m_size), bytes.data(), bytes.size());
+    } catch (const FileAccessError& error) {
+        refuse(error.reason());
+    }
+    m_size += bytes.size();
+}
+
+void OutputFile::readBack(std::uint64_t offset, std::span<std::uint8_t> bytes)
+{
+    try {
+        if (!m_file || m_file->readAt(static_cast<std::int64_t>(offset), bytes.data(),
+                                      bytes.size()) != bytes.size()) {
+            refuse("the temporary file did not hold what was written to it");
         }
     } catch (const FileAccessError& error) {
-        ::unlink(temporary.c_str());
-        throw Refusal("cannot write " + out + ": " + error.reason() + "; " + out +
-                      " was left as it was");
+        refuse(error.reason());
     }
+}
+
+void OutputFile::commit()
+{
+    if (direct()) {
+        m_direct.close();
+        if (!m_direct) {
+            throw Refusal("cannot write " + m_out);
+        }
+        m_committed = true;
+        return;
+    }
+    try {
+        // Opened again: another program may have written the temporary file by its name.
+        m_file.reset();
+        detail::DataFile file(m_temporary, detail::DataFile::Mode::Update, 0);
+        file.sync();
+        file.close();
+        if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+            throw FileAccessError(m_target, 0, "cannot replace the file", systemText(errno));
+        }
+    } catch (const FileAccessError& error) {
+        refuse(error.reason());
+    }
+    m_committed = true;
+}
+
+void writeOutputFile(const std::string& out, const std::string& text)
+{
+    OutputFile file(out);
+    file.write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                             text.size()));
+    file.commit();
 }
 
 } // namespace morvane::cli

@@ -148,11 +148,18 @@ private:
 // and a group of the wrong shape would be skipped: either way a quiet import would report
 // success for an edit that never happened. The export itself is the measure: `shape` is what
 // it writes at `path`.
-void requireExportShape(const Json& node, const Json& shape, const std::string& path)
+// A null is a value the export writes only where there is none (a genderless species' ratio, the
+// text of a list entry without one); anywhere else it would be skipped and the import report
+// success for a value it never wrote.
+void requireExportShape(const Json& node, const Json& shape, const std::string& path,
+                        bool inListEntry = false)
 {
     const auto refuse = [&](const std::string& why) { throw Refusal("\"" + path + "\" " + why); };
     if (node.is_null()) {
-        return;
+        if (inListEntry || path == "gender.value") {
+            return;
+        }
+        refuse("is null: give a value, or leave the key out to keep the species' own");
     }
     const bool listEntry = shape.is_object() && shape.contains("index") && shape.contains("text");
     if (shape.is_object()) {
@@ -167,7 +174,7 @@ void requireExportShape(const Json& node, const Json& shape, const std::string& 
                 throw Refusal("\"" + (path.empty() ? key : path + "." + key) +
                               "\" is not a key of the export");
             }
-            requireExportShape(value, shape[key], path.empty() ? key : path + "." + key);
+            requireExportShape(value, shape[key], path.empty() ? key : path + "." + key, listEntry);
         }
     } else if (shape.is_array() && !isMachineList(path)) {
         if (!node.is_array() || node.size() > shape.size()) {

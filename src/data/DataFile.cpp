@@ -3,11 +3,13 @@
 #include "HexFunctions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace morvane::detail {
 namespace {
@@ -40,7 +42,7 @@ const char* kindOf(mode_t mode)
 struct Seam
 {
     std::optional<FaultPlan> plan;
-    int seen = 0;
+    std::atomic<int> seen = 0; // counted from more than one thread (a patch's CRCs)
 };
 Seam& seam()
 {
@@ -72,7 +74,29 @@ const FaultPlan* plannedFault(FaultPlan::Access access)
 
 void setFaultPlan(std::optional<FaultPlan> plan)
 {
-    seam() = Seam{plan, 0};
+    Seam& s = seam();
+    s.plan = plan;
+    s.seen = 0;
+}
+
+namespace {
+std::function<void(SaveStage)>& saveHook()
+{
+    static std::function<void(SaveStage)> hook;
+    return hook;
+}
+} // namespace
+
+void setSaveHook(std::function<void(SaveStage)> hook)
+{
+    saveHook() = std::move(hook);
+}
+
+void runSaveHook(SaveStage stage)
+{
+    if (saveHook()) {
+        saveHook()(stage);
+    }
 }
 
 DataFile::DataFile(const std::string& path, Mode mode, std::int32_t position)

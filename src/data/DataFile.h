@@ -7,6 +7,7 @@
 #include "FileIdentity.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -81,5 +82,16 @@ struct FaultPlan
     int repeat = 1;       // how many accesses from the n-th on fail (the later ones outright)
 };
 void setFaultPlan(std::optional<FaultPlan> plan);
+
+// The test seam of another program writing at the worst moments: called by a record save with
+// the lock held, once before the first check (Locked) and once after the last write, before the
+// read-back (Written). Not for use outside tests.
+enum class SaveStage
+{
+    Locked,
+    Written
+};
+void setSaveHook(std::function<void(SaveStage)> hook);
+void runSaveHook(SaveStage stage);
 
 } // namespace morvane::detail

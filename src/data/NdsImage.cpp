@@ -160,15 +160,48 @@ std::optional<std::string> outside(std::string_view table, std::int64_t offset, 
 
 } // namespace
 
+std::uint16_t NdsImage::crc16(std::span<const std::uint8_t> bytes)
+{
+    std::uint32_t crc = 0xFFFF;
+    for (const std::uint8_t b : bytes) {
+        crc ^= b;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xA001 : crc >> 1;
+        }
+    }
+    return static_cast<std::uint16_t>(crc);
+}
+
+namespace {
+
+// The ARM9 binary and both tables where a built image has them: past the header, inside the
+// file, the tables of a sensible size.
+bool plausibleFields(std::span<const std::uint8_t> h, std::int64_t size)
+{
+    const auto inside = [&](std::size_t offsetField, std::size_t sizeField) {
+        const std::int64_t offset = u32(h, offsetField);
+        const std::int64_t length = u32(h, sizeField);
+        return offset >= NdsImage::kHeaderArea && length > 0 && offset + length <= size;
+    };
+    return inside(0x20, 0x2C) && inside(0x40, 0x44) && inside(0x48, 0x4C) && u32(h, 0x44) >= 8 &&
+           u32(h, 0x4C) % 8 == 0;
+}
+
+} // namespace
+
 bool NdsImage::looksLikeImage(ByteSource& source)
 {
-    std::array<std::uint8_t, 16> start{};
-    if (source.size() < kHeaderSize || source.readAt(0, start) != start.size()) {
+    std::array<std::uint8_t, kHeaderSize> header{};
+    const std::int64_t size = source.size();
+    if (size < kHeaderSize || source.readAt(0, header) != header.size() ||
+        LittleEndian::isMagic(header, 0, "NARC")) {
         return false;
     }
-    return !LittleEndian::isMagic(start, 0, "NARC") &&
-           std::all_of(start.begin(), start.begin() + 12, isTitleCharacter) &&
-           std::all_of(start.begin() + 12, start.end(), isCodeCharacter);
+    const std::span<const std::uint8_t> h(header);
+    return u16(h, 0x15C) == kLogoCrc || u16(h, 0x15E) == crc16(h.first(0x15E)) ||
+           plausibleFields(h, size) ||
+           (std::all_of(h.begin(), h.begin() + 12, isTitleCharacter) &&
+            std::all_of(h.begin() + 12, h.begin() + 16, isCodeCharacter));
 }
 
 Checked<NdsImage> NdsImage::open(ByteSource& source)
@@ -181,8 +214,11 @@ Checked<NdsImage> NdsImage::open(ByteSource& source)
                                           std::to_string(kHeaderSize) + "-byte header.");
     }
     const std::span<const std::uint8_t> view(bytes);
-    NdsHeader header{text(view.subspan(0, 12)), text(view.subspan(12, 4)), u32(view, 0x40),
-                     u32(view, 0x44),           u32(view, 0x48),           u32(view, 0x4C)};
+    NdsHeader header{
+        text(view.subspan(0, 12)), text(view.subspan(12, 4)), u32(view, 0x40), u32(view, 0x44),
+        u32(view, 0x48),           u32(view, 0x4C),           u32(view, 0x20), u32(view, 0x2C),
+        u32(view, 0x30),           u32(view, 0x3C),           u32(view, 0x50), u32(view, 0x54),
+        u32(view, 0x58),           u32(view, 0x5C),           u32(view, 0x68), u32(view, 0x80)};
 
     if (auto fault =
             outside("file name table", header.nameTableOffset, header.nameTableSize, size)) {
@@ -276,6 +312,78 @@ Checked<FileExtent> NdsImage::fileExtent(int fileId) const
                                             range(extent.start, extent.end, m_size) + ").");
     }
     return extent;
+}
+
+std::optional<std::string> NdsImage::whyNotWritable(int fileId) const
+{
+    const Checked<FileExtent> checked = fileExtent(fileId);
+    if (!checked) {
+        return checked.reason();
+    }
+    const FileExtent file = *checked;
+    if (m_header.usedSize > m_size) {
+        return "The cartridge image is cut short: it holds " + std::to_string(m_size) +
+               " bytes, but its header says its contents take " +
+               std::to_string(m_header.usedSize) + ". Nothing is written into a cut image.";
+    }
+    const auto overlaps = [&file](std::int64_t start, std::int64_t end) {
+        return start < end && file.start < file.end && start < file.end && file.start < end;
+    };
+    const std::string which = "File " + std::to_string(fileId) + " of the image (" +
+                              range(file.start, file.end, m_size) + ") lies over ";
+    const auto area = [](std::uint32_t offset, std::uint32_t length) {
+        return std::pair<std::int64_t, std::int64_t>{offset, std::int64_t{offset} + length};
+    };
+    std::uint32_t bannerSize = 0;
+    if (m_header.bannerOffset != 0) {
+        std::array<std::uint8_t, 2> version{};
+        const bool read = m_source->readAt(m_header.bannerOffset, version) == version.size();
+        const std::uint16_t v = read ? u16(version, 0) : 1;
+        bannerSize = v == 2 ? 0x940 : v == 3 ? 0xA40 : 0x840;
+    }
+    const std::pair<const char*, std::pair<std::int64_t, std::int64_t>> areas[] = {
+        {"the header", {0, kHeaderArea}},
+        {"the file name table", area(m_header.nameTableOffset, m_header.nameTableSize)},
+        {"the file allocation table", area(m_header.allocationOffset, m_header.allocationSize)},
+        {"the ARM9 binary", area(m_header.arm9Offset, m_header.arm9Size)},
+        {"the ARM7 binary", area(m_header.arm7Offset, m_header.arm7Size)},
+        {"the ARM9 overlay table", area(m_header.arm9OverlayOffset, m_header.arm9OverlaySize)},
+        {"the ARM7 overlay table", area(m_header.arm7OverlayOffset, m_header.arm7OverlaySize)},
+        {"the banner", area(m_header.bannerOffset, bannerSize)},
+    };
+    for (const auto& [name, extent] : areas) {
+        if (overlaps(extent.first, extent.second)) {
+            return which + name + "; nothing is written into it, since that would change " + name +
+                   " too.";
+        }
+    }
+    // Every other file, the allocation table read in pieces.
+    constexpr int kEntriesPerRead = 4096;
+    std::vector<std::uint8_t> entries;
+    for (int first = 0; first < fileCount(); first += kEntriesPerRead) {
+        const int count = std::min(kEntriesPerRead, fileCount() - first);
+        entries.resize(static_cast<std::size_t>(count) * 8);
+        if (m_source->readAt(m_header.allocationOffset + 8 * std::int64_t{first}, entries) !=
+            entries.size()) {
+            return std::string("The cartridge image is cut short: its file allocation table "
+                               "ends before the table does.");
+        }
+        for (int i = 0; i < count; ++i) {
+            const std::int64_t start = u32(entries, 8 * static_cast<std::size_t>(i));
+            const std::int64_t end = u32(entries, 8 * static_cast<std::size_t>(i) + 4);
+            const int id = first + i;
+            if (end > m_size && end > start) {
+                return "The cartridge image is cut short: file " + std::to_string(id) +
+                       " ends at byte " + std::to_string(end) + ", past the image's end (" +
+                       std::to_string(m_size) + " bytes). Nothing is written into a cut image.";
+            }
+            if (id != fileId && overlaps(start, end)) {
+                return which + "file " + std::to_string(id) + " (" + range(start, end, m_size) +
+                       "); nothing is written into it, since that would change both.";
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 Checked<FileExtent> NdsImage::findFile(std::string_view path) const

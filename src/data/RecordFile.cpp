@@ -13,6 +13,8 @@ namespace morvane {
 namespace {
 
 using detail::DataFile;
+using detail::runSaveHook;
+using detail::SaveStage;
 using detail::Transfer;
 using Kind = RecordSaveError::Kind;
 constexpr std::size_t kSize = RecordLayout::kRecordSize;
@@ -135,11 +137,61 @@ void syncWritten(DataFile& file, std::int32_t recordOffset)
     refuseSave(Kind::ReadBack, path, recordOffset, why);
 }
 
+// Whether the file holds the source's confirmed bytes, read through the open descriptor.
+bool holdsSource(DataFile& file, const SourceCheck& source)
+{
+    std::vector<std::uint8_t> now;
+    for (const ConfirmedBytes& region : source.regions) {
+        now.resize(region.bytes.size());
+        if (file.readAt(region.offset, now.data(), now.size()) != now.size() ||
+            now != region.bytes) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Before the first write, with the lock held: the file must still be the source it was resolved
+// as, not only hold the record's bytes (another game's image copied over it in place holds the
+// same bytes at the same place, in a copy that game never reads).
+void confirmSource(DataFile& file, std::int32_t recordOffset, const SourceCheck& source)
+{
+    bool holds = false;
+    try {
+        holds = holdsSource(file, source);
+    } catch (const FileAccessError& error) {
+        refuseSave(Kind::WriteFailed, file.path(), recordOffset,
+                   "before writing, " + error.reason() + "; " + kUnchanged);
+    }
+    if (!holds) {
+        refuseSave(Kind::Replaced, file.path(), recordOffset,
+                   source.changed + " (it was rewritten in place since it was opened); "
+                                    "nothing was written, open it again");
+    }
+}
+
+// After the writes: what was confirmed must read back unchanged.
+void confirmSourceAfter(DataFile& file, std::int32_t recordOffset, const SourceCheck& source,
+                        const std::string& written)
+{
+    std::string why;
+    try {
+        if (holdsSource(file, source)) {
+            return;
+        }
+        why = source.changed + " (another program rewrote it while it was written)";
+    } catch (const FileAccessError& error) {
+        why = "reading the file's header back failed: " + error.reason();
+    }
+    refuseReadBack(file.path(), recordOffset, written + ", but " + why);
+}
+
 // The save of one record through an open descriptor, with the file's lock held.
 RecordSnapshot saveThrough(DataFile& file, std::int32_t recordOffset,
                            const RecordSnapshot& reference, const RecordBytes& bytes,
-                           SaveOptions options)
+                           SaveOptions options, const SourceCheck& source)
 {
+    runSaveHook(SaveStage::Locked);
     RecordSnapshot now;
     try {
         now = snapshotOf(file, recordOffset);
@@ -148,10 +200,13 @@ RecordSnapshot saveThrough(DataFile& file, std::int32_t recordOffset,
                    "before writing, " + error.reason() + "; " + kUnchanged);
     }
     checkBeforeWrite(file.path(), recordOffset, now, reference, options.overwriteChange);
+    confirmSource(file, recordOffset, source);
     writeWhole(file, recordOffset, bytes, now.bytes);
     if (options.sync) {
         syncWritten(file, recordOffset);
     }
+    runSaveHook(SaveStage::Written);
+    confirmSourceAfter(file, recordOffset, source, "the record was written");
     RecordSnapshot after;
     try {
         after = snapshotOf(file, recordOffset);
@@ -214,17 +269,17 @@ void requireApart(std::span<const RecordWrite> writes)
 
 RecordSnapshot saveRecord(const std::string& path, std::int32_t recordOffset,
                           const RecordSnapshot& reference, const RecordBytes& bytes,
-                          SaveOptions options)
+                          SaveOptions options, const SourceCheck& source)
 {
     DataFile file = openForSave(path, recordOffset);
     const FileLock lock(path); // from here to the read-back no other save comes between
-    const RecordSnapshot after = saveThrough(file, recordOffset, reference, bytes, options);
+    const RecordSnapshot after = saveThrough(file, recordOffset, reference, bytes, options, source);
     file.close();
     return after;
 }
 
 void saveRecords(const std::string& path, std::span<const RecordWrite> writes, SaveOptions options,
-                 SaveProgress& progress)
+                 SaveProgress& progress, const SourceCheck& source)
 {
     progress = {};
     if (writes.empty()) {
@@ -233,6 +288,7 @@ void saveRecords(const std::string& path, std::span<const RecordWrite> writes, S
     requireApart(writes);
     DataFile file = openForSave(path, writes.front().recordOffset);
     const FileLock lock(path);
+    runSaveHook(SaveStage::Locked);
     // Every record is checked before the first is written, all in one read.
     RecordArea before;
     FileIdentity identity;
@@ -251,6 +307,7 @@ void saveRecords(const std::string& path, std::span<const RecordWrite> writes, S
         ++progress.failing;
     }
     progress.failing = 0;
+    confirmSource(file, writes.front().recordOffset, source);
     for (const RecordWrite& write : writes) {
         writeWhole(file, write.recordOffset, write.bytes, before.record(write.recordOffset));
         progress.failing = ++progress.saved;
@@ -258,6 +315,13 @@ void saveRecords(const std::string& path, std::span<const RecordWrite> writes, S
     progress.failing = writes.size() - 1; // a failed sync is about the last
     if (options.sync) {
         syncWritten(file, writes.back().recordOffset);
+    }
+    runSaveHook(SaveStage::Written);
+    try {
+        confirmSourceAfter(file, writes.front().recordOffset, source, "the records were written");
+    } catch (const RecordSaveError&) {
+        progress = {}; // written into a file that is no longer the source: none is told saved
+        throw;
     }
     // Read back in one read; `saved` ends before the first record that reads back wrong.
     RecordArea after;

@@ -5,6 +5,7 @@
 
 #include "ArchiveLayout.h"
 #include "FileIdentity.h"
+#include "SourceCheck.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,12 +35,14 @@ struct SaveOptions
 
 // Holds the file's lock (FileLock) and, before writing, compares the file with `reference`:
 // the same file (device and inode), the same length, the record wholly inside it, and the
-// record's bytes unchanged (unless options.overwriteChange). Then writes `bytes` in one
-// pwrite and reads them back. Throws RecordSaveError saying what happened; a write that fails
-// part-way puts the old bytes back. Returns the new reference.
+// record's bytes unchanged (unless options.overwriteChange), and the file still holding the
+// source's confirmed bytes (`source`: the game code, allocation entry and archive header it was
+// resolved with). Then writes `bytes` in one pwrite and reads them and the confirmed bytes back.
+// Throws RecordSaveError saying what happened; a write that fails part-way puts the old bytes
+// back. Returns the new reference.
 RecordSnapshot saveRecord(const std::string& path, std::int32_t recordOffset,
                           const RecordSnapshot& reference, const RecordBytes& bytes,
-                          SaveOptions options = {});
+                          SaveOptions options = {}, const SourceCheck& source = {});
 
 struct RecordWrite
 {
@@ -49,17 +52,17 @@ struct RecordWrite
 };
 
 // The save of several records through one descriptor and one hold of the lock: every record is
-// compared as saveRecord compares it before the first is written (a refusal writes nothing),
-// then each is written in one pwrite, then all are read back. Throws RecordSaveError at the
-// first failure, and `progress` says where it came. Writes whose records overlap (one record
-// twice) throw std::invalid_argument before the file is opened.
+// compared as saveRecord compares it, and the source's confirmed bytes too, before the first is
+// written (a refusal writes nothing), then each is written in one pwrite, then all are read back.
+// Throws RecordSaveError at the first failure, and `progress` says where it came. Writes whose
+// records overlap (one record twice) throw std::invalid_argument before the file is opened.
 struct SaveProgress
 {
     std::size_t saved = 0;   // the records written (for a failed read-back, checked) before it
     std::size_t failing = 0; // the record the failure is about
 };
 void saveRecords(const std::string& path, std::span<const RecordWrite> writes, SaveOptions options,
-                 SaveProgress& progress);
+                 SaveProgress& progress, const SourceCheck& source = {});
 
 // What the path names now (symlinks followed). Throws FileAccessError as every read does.
 FileIdentity fileIdentity(const std::string& path);

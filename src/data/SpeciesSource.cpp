@@ -57,6 +57,41 @@ std::vector<const Game*> allGamePointers()
     return games;
 }
 
+// The code as the header holds it, bytes outside printable ASCII as \xNN.
+std::string shownCode(ByteSource& bytes)
+{
+    std::array<std::uint8_t, 4> code{};
+    bytes.readAt(12, code);
+    std::string shown;
+    for (const std::uint8_t c : code) {
+        if (c >= 0x20 && c < 0x7F) {
+            shown += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            shown += escaped;
+        }
+    }
+    return shown;
+}
+
+// "1,477"
+std::string grouped(int value)
+{
+    std::string digits = std::to_string(value);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return digits;
+}
+
+ConfirmedBytes confirmedAt(ByteSource& bytes, std::int64_t offset, std::int64_t length)
+{
+    ConfirmedBytes region{offset, std::vector<std::uint8_t>(static_cast<std::size_t>(length))};
+    region.bytes.resize(bytes.readAt(offset, region.bytes));
+    return region;
+}
+
 SourceResolution resolveImage(ByteSource& bytes, const std::string& path,
                               std::optional<GameId> requested)
 {
@@ -67,15 +102,20 @@ SourceResolution resolveImage(ByteSource& bytes, const std::string& path,
     const std::string& code = image->header().gameCode;
     const Game* const g = gameForCode(code);
     if (g == nullptr) {
-        return refused("The cartridge image's game code " + code + " is not that of " +
-                       gameNames(allGamePointers()) + ".");
+        return refused("This is a cartridge image of another game, code " + shownCode(bytes) +
+                       ": Morvane edits the species of " + gameNames(allGamePointers()) +
+                       ". Nothing is read or written as species data.");
     }
     const std::string prefix = std::string(g->name) + " cartridge image (game code " + code + "): ";
     if (requested && *requested != g->id) {
         return refused(prefix + "it is not " + std::string(game(*requested).name) +
                        ", as was asked.");
     }
-    const Checked<FileExtent> file = image->findFile(g->speciesPath);
+    const Checked<int> id = image->findFileId(g->speciesPath);
+    if (!id) {
+        return refused(prefix + id.reason());
+    }
+    const Checked<FileExtent> file = image->fileExtent(*id);
     if (!file) {
         return refused(prefix + file.reason());
     }
@@ -84,21 +124,42 @@ SourceResolution resolveImage(ByteSource& bytes, const std::string& path,
     if (!archive) {
         return refused(prefix + speciesFile + " is damaged. " + archive.reason());
     }
-    if (archive->memberCount != g->memberCount) {
+    if (archive->memberCount < g->memberCount) {
         return refused(prefix + speciesFile + " holds " + std::to_string(archive->memberCount) +
                        " records, but " + std::string(g->name) + "'s holds " +
                        std::to_string(g->memberCount) + ".");
     }
-    SpeciesSource source{path,
-                         SourceKind::CartridgeImage,
-                         file->start,
-                         file->size(),
-                         file->start + archive->firstRecord,
-                         archive->memberCount,
-                         {g->id},
-                         code,
-                         std::string(g->speciesPath),
-                         std::nullopt};
+    if (archive->memberCount > g->memberCount) {
+        return refused(prefix + "this image's species data has " + grouped(archive->memberCount) +
+                       " records: an expanded game, whose records Morvane does not know (" +
+                       std::string(g->name) + "'s own has " + std::to_string(g->memberCount) +
+                       "). Nothing is read or written at the standard positions.");
+    }
+    if (const std::optional<std::string> why = image->whyNotWritable(*id)) {
+        return refused(prefix + *why);
+    }
+    // Every command and the window take the same answer here, rather than some reading what
+    // the record routines (positions in 32 bits) cannot reach.
+    if (file->start + archive->recordsEnd() > std::numeric_limits<std::int32_t>::max()) {
+        return refused(prefix + "its species records lie at " + hex(file->start) +
+                       ", beyond the first 2 GB of the file, where Morvane cannot read or write "
+                       "records.");
+    }
+    SpeciesSource source{
+        path,
+        SourceKind::CartridgeImage,
+        file->start,
+        file->size(),
+        file->start + archive->firstRecord,
+        archive->memberCount,
+        {g->id},
+        code,
+        std::string(g->speciesPath),
+        std::nullopt,
+        {{confirmedAt(bytes, 0x0C, 4),
+          confirmedAt(bytes, image->header().allocationOffset + 8 * std::int64_t{*id}, 8),
+          confirmedAt(bytes, file->start, archive->firstRecord)},
+         "the file now holds another game's image"}};
     return {Status::Opened, std::move(source), {}};
 }
 
@@ -148,8 +209,18 @@ SourceResolution resolveLone(ByteSource& bytes, const std::string& path,
         }
         candidates = {*requested};
     }
-    SpeciesSource source{path,  SourceKind::LoneArchive, 0,  length, archive->firstRecord,
-                         count, std::move(candidates),   {}, {},     std::nullopt};
+    SpeciesSource source{path,
+                         SourceKind::LoneArchive,
+                         0,
+                         length,
+                         archive->firstRecord,
+                         count,
+                         std::move(candidates),
+                         {},
+                         {},
+                         std::nullopt,
+                         {{confirmedAt(bytes, 0, archive->firstRecord)},
+                          "the file now holds another species archive"}};
     return {Status::Opened, std::move(source), {}};
 }
 
@@ -202,12 +273,11 @@ const Game& SpeciesSource::editedGame() const
 {
     const Game* const lists = listsGame();
     if (lists == nullptr) {
-        throw std::invalid_argument(path + ": the game of the file must be chosen first");
+        throw std::invalid_argument("the game of the file must be chosen first");
     }
     const std::int64_t end = firstRecord + std::int64_t{RecordLayout::kRecordSize} * memberCount;
     if (firstRecord < 0 || end >= std::numeric_limits<std::int32_t>::max()) {
-        throw std::invalid_argument(path +
-                                    ": the species records lie beyond the first 2 GB of the file");
+        throw std::invalid_argument("the species records lie beyond the first 2 GB of the file");
     }
     return *lists;
 }
@@ -252,8 +322,17 @@ SpeciesSource standardArchiveSource(std::string path, std::vector<GameId> candid
         throw std::invalid_argument("a species source needs a game");
     }
     const int count = morvane::game(candidates.front()).memberCount;
-    return {std::move(path), SourceKind::LoneArchive, 0,  length, standardFirstRecord(count),
-            count,           std::move(candidates),   {}, {},     std::nullopt};
+    return {std::move(path),
+            SourceKind::LoneArchive,
+            0,
+            length,
+            standardFirstRecord(count),
+            count,
+            std::move(candidates),
+            {},
+            {},
+            std::nullopt,
+            {}};
 }
 
 SourceResolution resolveSource(ByteSource& bytes, const std::string& path,
@@ -287,16 +366,30 @@ void SpeciesSource::confirmFile(const FileIdentity& now)
     if (!file || file->sameFileAndSize(now)) {
         return;
     }
+    resolveAgain();
+}
+
+void SpeciesSource::resolveAgain()
+{
     const Game* const one = game();
     const SourceResolution again =
         resolveSource(path, one != nullptr ? std::optional(one->id) : std::nullopt);
-    if (again.status == SourceResolution::Status::Opened && samePlaces(*again.source)) {
+    if (again.status == SourceResolution::Status::Opened && samePlaces(*again.source) &&
+        again.source->gameCode == gameCode) {
         file = again.source->file;
+        confirmed = again.source->confirmed;
         return;
     }
+    // An image of another game at the same path says so.
+    const bool otherImage =
+        kind == SourceKind::CartridgeImage && again.source && again.source->gameCode != gameCode;
+    const std::string now =
+        again.status == SourceResolution::Status::Opened
+            ? (otherImage ? "it now holds another game's image" : "its records lie elsewhere now")
+            : again.reason;
     throw FileAccessError(path, 0, "the file is no longer the one that was opened",
-                          "another file was put in its place or its length changed; open it "
-                          "again");
+                          "another file was put in its place, or it was rewritten or cut (" + now +
+                              "); open it again");
 }
 
 } // namespace morvane

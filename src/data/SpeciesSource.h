@@ -6,6 +6,7 @@
 #include "ByteSource.h"
 #include "FileIdentity.h"
 #include "Games.h"
+#include "SourceCheck.h"
 
 #include <cstdint>
 #include <optional>
@@ -35,6 +36,9 @@ struct SpeciesSource
     std::string speciesPath; // images: the species file inside the image; else empty
     // The file the source was resolved from; none for a source made without reading one.
     std::optional<FileIdentity> file;
+    // What a save confirms under the lock before writing: the bytes that say what the file is,
+    // as they were read when it was resolved. Empty for a source made without reading a file.
+    SourceCheck confirmed;
 
     // Whether the two put the species records at the same places of their files.
     bool samePlaces(const SpeciesSource& other) const;
@@ -44,6 +48,10 @@ struct SpeciesSource
     // back, say); otherwise throws FileAccessError, since these positions may mean other bytes
     // there and nothing may be read as species data or written at them.
     void confirmFile(const FileIdentity& now);
+    // Resolves the file again (after a notice that another program changed it) and takes it
+    // as confirmFile does; throws FileAccessError when it is no longer this game's species
+    // data at these places.
+    void resolveAgain();
 
     // The absolute byte of the record's first byte; a record outside 0 to memberCount - 1
     // throws std::out_of_range.

@@ -237,6 +237,7 @@ void PendingRecords::markSaved(int entry, const RecordSnapshot& snapshot, SaveAl
     e.saved = decode(snapshot.bytes, *m_game);
     e.current = e.saved;
     result.saved.push_back(entry);
+    result.wroteAny = true;
 }
 
 std::vector<int> PendingRecords::saveTogether(const std::vector<int>& entries,
@@ -250,7 +251,7 @@ std::vector<int> PendingRecords::saveTogether(const std::vector<int>& entries,
     std::size_t written = writes.size();
     std::vector<int> oneByOne;
     try {
-        saveRecords(m_source.path, writes, {false, false}, progress);
+        saveRecords(m_source.path, writes, {false, false}, progress, m_source.confirmed);
     } catch (const FileAccessError& failure) {
         // A record refused before the first write (another program changed it): the records
         // are saved one by one, each saying why it cannot be. A failure of the file (not
@@ -260,6 +261,7 @@ std::vector<int> PendingRecords::saveTogether(const std::vector<int>& entries,
         const bool oneRecord = refusal != nullptr && (refusal->kind() == Kind::RecordChanged ||
                                                       refusal->kind() == Kind::NotWhole);
         written = oneRecord ? 0 : progress.saved;
+        result.wroteAny = result.wroteAny || refusal == nullptr || !refusal->recordUnchanged();
         for (std::size_t i = written; i < entries.size(); ++i) {
             if (oneRecord) {
                 oneByOne.push_back(entries[i]);
@@ -307,9 +309,11 @@ SaveAllResult PendingRecords::save(const std::vector<int>& entries)
         try {
             markSaved(e,
                       saveRecord(m_source.path, recordOffset(e), *entry.reference, *entry.pending,
-                                 {false, false}),
+                                 {false, false}, m_source.confirmed),
                       result);
         } catch (const FileAccessError& failure) {
+            const auto* refusal = dynamic_cast<const RecordSaveError*>(&failure);
+            result.wroteAny = result.wroteAny || refusal == nullptr || !refusal->recordUnchanged();
             result.failed.emplace_back(e, failure.reason());
         }
     }

@@ -31,6 +31,7 @@ struct SaveAllResult
     std::vector<int> saved;                          // list entries, in list order
     std::vector<std::pair<int, std::string>> failed; // entry and why it was not saved
     std::string syncFailure; // written, but the system could not put them on the disk
+    bool wroteAny = false;   // some record's bytes in the file may have changed
 };
 
 class PendingRecords

@@ -112,8 +112,8 @@ void SpeciesEditor::mnuSave_Click(bool overwriteChange)
         base.bytes = readRecord(s.NarcPath, recordOffset()).bytes;
     }
     const RecordBytes record = composeRecord(base.bytes);
-    m_reference =
-        saveRecord(s.NarcPath, recordOffset(), base, record, {overwriteChange, m_syncEachSave});
+    m_reference = saveRecord(s.NarcPath, recordOffset(), base, record,
+                             {overwriteChange, m_syncEachSave}, m_source.confirmed);
     for (std::size_t st = 0; st < 6; ++st) {
         const int yield = boxValue(s.txtEVs[st]);
         m_state.EVBits[2 * st] = yield & 1;

@@ -112,7 +112,8 @@ TEST_F(OpenFilesTest, OpenRecentKeepsTheLastEightNewestFirstAcrossRuns)
 {
     QStringList opened;
     for (int i = 0; i < 10; ++i) {
-        const std::string name = "f" + std::to_string(i) + "/personal.narc";
+        const std::string name =
+            std::string("f").append(std::to_string(i)).append("/personal.narc");
         opened.push_back(writeArchive({}, name.c_str()));
         // Both ways in count.
         if (i % 2)

@@ -40,6 +40,10 @@ TEST_F(CliCommandLine, UsageErrorsExitTwoWithOneLineAndDoNothing)
         {{"set", "personal.narc", "0", "hp=1", "-x"}, "unknown option \"-x\""},
         {{"import", "personal.narc"}, "\"import\" takes FILE IN"},
         {{"export", "personal.narc", "--output"}, "--output needs a value"},
+        {{"set", "--game", "diamond", "--game", "pearl", "personal.narc", "0", "hp=1"},
+         "--game was given more than once; give it once"},
+        {{"export", "personal.narc", "-o", "a.json", "--output", "b.json"},
+         "--output was given more than once"},
         {{"export", "personal.narc", "--format=yaml"}, "json or csv, not \"yaml\""},
         {{"show", "personal.narc", "0", "--tm-columns"}, "takes no option --tm-columns"},
         {{"make-sample"}, "\"make-sample\" takes FILE"},
@@ -86,8 +90,9 @@ TEST_F(CliCommandLine, EveryCommandOfTheUsageHasItsOwnHelp)
             commands.push_back(line.substr(2, line.find(' ', 2) - 2));
         }
     }
-    EXPECT_EQ(commands, (std::vector<std::string>{"list", "show", "export", "set", "import",
-                                                  "check", "make-sample", "help"}));
+    EXPECT_EQ(commands,
+              (std::vector<std::string>{"list", "show", "export", "set", "import", "check",
+                                        "make-sample", "patch", "apply-patch", "help"}));
     for (const std::string& command : commands) {
         const auto help = runCli({command, "--help"}, dir.path());
         EXPECT_EQ(help.status, 0) << command;

@@ -104,7 +104,8 @@ TEST_F(CliCsvShapes, TmColumnsReplaceTheTwoCellsOfNumbers)
             ASSERT_TRUE(cell == "0" || cell == "1") << cell;
             std::string& list = m < 92 ? tms : hms;
             if (cell == "1") {
-                list += (list.empty() ? "" : " ") + std::to_string(m < 92 ? m + 1 : m - 91);
+                list += list.empty() ? "" : " ";
+                list += std::to_string(m < 92 ? m + 1 : m - 91);
             }
         }
         EXPECT_EQ(tms, listRow[before]) << r;

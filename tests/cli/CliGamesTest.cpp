@@ -1,6 +1,7 @@
 // morvane-cli on the five games: cartridge images and lone species files, --game, the lists
 // of each game, an import across games, --backup.
 #include "GameImages.h"
+#include "LittleEndian.h"
 #include "NarcArchive.h"
 #include "NarcFixture.h"
 #include "RunCli.h"
@@ -105,8 +106,15 @@ TEST_F(CliGames, GameCodeMemberCountAndGameOption)
          1,
          "holds 501 records, but SoulSilver's holds 508"},
         {"Platinum image of 501 records", "CPUE", 501, {}, 1, "but Platinum's holds 508"},
-        {"unknown game code", "BPRE", 501, {}, 1, "game code BPRE is not that of"},
-        {"unknown game code, --force", "BPRE", 501, {"--force"}, 1, "game code BPRE"},
+        {"unknown game code", "BPRE", 501, {}, 1, "a cartridge image of another game, code BPRE"},
+        {"unknown game code, --force", "BPRE", 501, {"--force"}, 1, "another game, code BPRE"},
+        {"homebrew code, --force", "####", 501, {"--force"}, 1, "another game, code ####"},
+        {"Diamond image of 1477 records",
+         "ADAE",
+         1477,
+         {},
+         1,
+         "this image's species data has 1,477 records: an expanded game"},
         {"lone 501", nullptr, 501, {}, 0, "Diamond/Pearl species archive, 501 records"},
         {"lone 501, --game diamond",
          nullptr,
@@ -189,6 +197,100 @@ TEST_F(CliGames, GameCodeMemberCountAndGameOption)
     EXPECT_TRUE(contains(unknown.err, "--game takes diamond, pearl, platinum, heartgold, "
                                       "soulsilver, not \"ruby\""))
         << unknown.err;
+}
+
+// Crafted images that used to be taken (and written into): each is refused by check and by
+// set --force with the reason, and keeps every byte.
+TEST_F(CliGames, CraftedImagesAreRefusedAndKeepEveryByte)
+{
+    using LittleEndian::put32;
+    using LittleEndian::u32;
+    const Game& diamond = game(GameId::Diamond);
+    const test::NdsImageBuilder builder = test::gameImage(diamond, cli::sampleArchive(diamond));
+    const test::NdsImageBuilder::Layout l = builder.layout();
+    const Bytes whole = builder.bytes();
+    const auto entryOf = [&](const std::string& path) {
+        return static_cast<std::size_t>(l.allocationOffset + 8 * l.fileIds.at(path));
+    };
+    const std::size_t species = entryOf(std::string(diamond.speciesPath));
+    const std::uint32_t speciesStart = u32(whole, species);
+    struct Case
+    {
+        const char* what;
+        Bytes bytes;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"the tables moved into the species records",
+         [&] {
+             // The name and allocation tables copied over records far into the file, and the
+             // header pointing there: a save of those records would write into the tables.
+             Bytes b = whole;
+             const std::size_t to = speciesStart + 0x1000;
+             const auto tables = static_cast<std::size_t>(l.allocationOffset + l.allocationSize -
+                                                          l.nameTableOffset);
+             std::copy_n(whole.begin() + l.nameTableOffset, tables, b.begin() + to);
+             put32(b, 0x40, static_cast<std::uint32_t>(to));
+             put32(b, 0x48,
+                   static_cast<std::uint32_t>(to + l.allocationOffset - l.nameTableOffset));
+             return b;
+         }(),
+         "lies over the file name table"},
+        {"another file with the species file's extent",
+         [&] {
+             Bytes b = whole;
+             const std::size_t other = entryOf("poketool/personal_pearl/personal.narc");
+             put32(b, other, u32(whole, species));
+             put32(b, other + 4, u32(whole, species + 4));
+             return b;
+         }(),
+         "lies over file"},
+        {"cut after the species file",
+         [&] {
+             test::NdsImageBuilder longer = test::gameImage(diamond, cli::sampleArchive(diamond));
+             Bytes b = longer.file("zz/after.bin", Bytes(4000, 7)).bytes();
+             b.resize(b.size() - 4000);
+             return b;
+         }(),
+         "cut short"},
+        {"homebrew, a title not ASCII",
+         test::NdsImageBuilder("####", "\xE9TRANGE")
+             .file(std::string(diamond.speciesPath), cli::sampleArchive(diamond))
+             .bytes(),
+         "a cartridge image of another game, code ####"},
+    };
+    const fs::path path = dir.path() / "crafted.nds";
+    for (const Case& c : cases) {
+        test::writeBytes(path, c.bytes);
+        const auto check = runCli({"check", path.string()}, dir.path());
+        EXPECT_EQ(check.status, 1) << c.what << ": " << check.out;
+        EXPECT_NE(check.err.find(c.said), std::string::npos) << c.what << ": " << check.err;
+        const auto set =
+            runCli({"set", "--force", path.string(), "vulpix", "catchRate=1"}, dir.path());
+        EXPECT_EQ(set.status, 1) << c.what;
+        EXPECT_NE(set.err.find(c.said), std::string::npos) << c.what << ": " << set.err;
+        EXPECT_EQ(test::readAll(path), c.bytes) << c.what;
+    }
+}
+
+// The records routines count positions in 32 bits: an image whose species records lie past
+// 2 GB is refused by every command alike, the file named once.
+TEST_F(CliGames, RecordsBeyondTwoGigabytesAreRefusedByEveryCommandAlike)
+{
+    const fs::path path = dir.path() / "far.nds";
+    test::gameImage(game(GameId::Diamond)).dataAt(std::int64_t{1} << 31).write(path);
+    const std::string file = path.string();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"check", file},
+                                                 {"export", file},
+                                                 {"show", file, "0"},
+                                                 {"set", file, "0", "hp=9"}}) {
+        const auto run = runCli(args, dir.path());
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_NE(run.err.find("beyond the first 2 GB of the file"), std::string::npos)
+            << args[0] << ": " << run.err;
+        EXPECT_EQ(run.err.find(file), run.err.rfind(file)) << args[0] << ": " << run.err;
+        EXPECT_EQ(run.out, "") << args[0];
+    }
 }
 
 TEST_F(CliGames, ShowSetExportAndImportOnTheImageOfEachGame)

@@ -129,6 +129,21 @@ TEST_F(CliSafety, HostileImportsEndQuicklyAndWriteNothing)
         {"more entries than species", many, "holds 499 entries, more than the 498", "edit.json"},
         {"a row of a million cells", "position\n" + std::string(1'000'000, ','),
          "more than an export has columns"},
+        {"arrays nested 200,000 deep", std::string(200'000, '[') + std::string(200'000, ']'),
+         "edit.json nests its values more than 64 levels deep", "edit.json"},
+        {"objects nested 65 deep",
+         [] {
+             std::string deep = R"({"position":0,"baseStats":)";
+             for (int i = 0; i < 64; ++i) {
+                 deep += R"({"hp":)";
+             }
+             return deep + "1" + std::string(66, '}');
+         }(),
+         "nests its values more than 64 levels deep", "edit.json"},
+        {"a null value", R"({"position":0,"baseStats":{"hp":null}})",
+         "\"baseStats.hp\" is null: give a value, or leave the key out", "edit.json"},
+        {"a null type", R"({"position":0,"types":[null,"Fire"]})", "\"types.0\" is null",
+         "edit.json"},
     };
     for (const Case& c : cases) {
         writeText(c.file, c.text);

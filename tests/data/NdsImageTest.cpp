@@ -223,6 +223,93 @@ INSTANTIATE_TEST_SUITE_P(
         return test::caseName(info.param.what);
     });
 
+// The regions a file of the image must not lie over, each moved over the wanted file or the
+// file's entry moved over it: a save into that file would change the region too.
+TEST(NdsImage, RefusesWritesIntoAFileThatLiesOverAnotherRegion)
+{
+    const NdsImageBuilder builder = sampleImage();
+    const Layout l = builder.layout();
+    const Bytes whole = builder.bytes();
+    const auto entry = static_cast<std::size_t>(l.allocationOffset + 8 * l.fileIds.at(kWanted));
+    const std::uint32_t start = LittleEndian::u32(whole, entry);
+    const std::uint32_t end = LittleEndian::u32(whole, entry + 4);
+    // The header field of a region's offset, and of its size.
+    const auto area = [](std::size_t offsetField, std::size_t sizeField, std::uint32_t offset,
+                         std::uint32_t size) {
+        return [=](Bytes& b) {
+            put32(b, offsetField, offset);
+            put32(b, sizeField, size);
+        };
+    };
+    const auto startAt = [&](std::uint32_t at) { return [=](Bytes& b) { put32(b, entry, at); }; };
+    const auto entryOf = [&](const char* path) {
+        return static_cast<std::size_t>(l.allocationOffset + 8 * l.fileIds.at(path));
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(Bytes&)> apply;
+        const char* reasonPart; // nullptr: writable
+    } cases[] = {
+        {"as built (trimmed at the used size)", [](Bytes&) {}, nullptr},
+        {"the ARM9 binary over it", area(0x20, 0x2C, start + 4, 16), "lies over the ARM9 binary"},
+        {"the ARM7 binary over it", area(0x30, 0x3C, start, end - start),
+         "lies over the ARM7 binary"},
+        {"the ARM9 overlay table over it", area(0x50, 0x54, end - 1, 32),
+         "lies over the ARM9 overlay table"},
+        {"the ARM7 overlay table over it", area(0x58, 0x5C, start - 8, 9),
+         "lies over the ARM7 overlay table"},
+        {"the banner over it", [&](Bytes& b) { put32(b, 0x68, start + 8); },
+         "lies over the banner"},
+        {"its start in the header", startAt(0x100), "lies over the header"},
+        {"its start before the name table", startAt(static_cast<std::uint32_t>(l.nameTableOffset)),
+         "lies over the file name table"},
+        {"its start in the allocation table",
+         startAt(static_cast<std::uint32_t>(l.allocationOffset)),
+         "lies over the file allocation table"},
+        {"another file's extent",
+         [&](Bytes& b) {
+             const std::size_t other = entryOf("poketool/personal/first.bin");
+             put32(b, entry, LittleEndian::u32(b, other));
+             put32(b, entry + 4, LittleEndian::u32(b, other + 4));
+         },
+         "lies over file"},
+        {"another file reaching into it",
+         [&](Bytes& b) { put32(b, entryOf("poketool/personal/first.bin") + 4, start + 1); },
+         "lies over file"},
+        {"zero-length extents inside it",
+         [&](Bytes& b) {
+             area(0x30, 0x3C, start + 4, 0)(b);
+             put32(b, entryOf("poketool/personal/last.bin"), start + 4);
+             put32(b, entryOf("poketool/personal/last.bin") + 4, start + 4);
+         },
+         nullptr},
+        {"a used size past the end",
+         [](Bytes& b) { put32(b, 0x80, static_cast<std::uint32_t>(b.size() + 1)); }, "cut short"},
+        {"cut after the file", [&](Bytes& b) { b.resize(end); }, "cut short: it holds"},
+        {"cut after the file, no used size",
+         [&](Bytes& b) {
+             put32(b, 0x80, 0);
+             b.resize(end);
+         },
+         "cut short: file"},
+    };
+    for (const auto& c : cases) {
+        Bytes bytes = whole;
+        c.apply(bytes);
+        MemoryByteSource source(bytes);
+        const Checked<NdsImage> image = NdsImage::open(source);
+        ASSERT_TRUE(image) << c.what << ": " << image.reason();
+        const std::optional<std::string> why = image->whyNotWritable(l.fileIds.at(kWanted));
+        if (c.reasonPart == nullptr) {
+            EXPECT_FALSE(why) << c.what << ": " << *why;
+        } else {
+            ASSERT_TRUE(why) << c.what;
+            EXPECT_NE(why->find(c.reasonPart), std::string::npos) << c.what << ": " << *why;
+        }
+    }
+}
+
 // Whatever the bytes, a look-up ends in a result: every cut of the image's front, and
 // random damage to its tables.
 TEST(NdsImage, AnyDamageToTheTablesEndsInAResult)
@@ -280,6 +367,16 @@ TEST(NdsImage, TellsACartridgeHeaderFromOtherFiles)
     Bytes controlInTitle = image;
     controlInTitle[3] = '\n';
     const Bytes shortImage(image.begin(), image.begin() + 0x15F);
+    // What homebrew and hacks carry: the usual "####" code, a title of other bytes. The
+    // header's own CRC, the logo's CRC or plausible fields say it is an image all the same.
+    const Bytes homebrew = NdsImageBuilder("####").file("a.bin", content(8, 1)).bytes();
+    const Bytes accentedTitle =
+        NdsImageBuilder("####", "POK\xC9MON").file("a.bin", content(8, 1)).bytes();
+    Bytes logoOnly = lowerCode; // the header CRC no longer matches
+    put16(logoOnly, 0x15C, NdsImage::kLogoCrc);
+    Bytes plausible = lowerCode;
+    put32(plausible, 0x20, 0x200);
+    put32(plausible, 0x2C, 0x20);
     const struct
     {
         const char* what;
@@ -289,7 +386,11 @@ TEST(NdsImage, TellsACartridgeHeaderFromOtherFiles)
                  {"NARC", archive, false},
                  {"lower-case code", lowerCode, false},
                  {"control in title", controlInTitle, false},
-                 {"shorter than a header", shortImage, false}};
+                 {"shorter than a header", shortImage, false},
+                 {"homebrew code", homebrew, true},
+                 {"title not ASCII", accentedTitle, true},
+                 {"logo CRC, damaged header CRC", logoOnly, true},
+                 {"plausible ARM9 and tables, damaged header CRC", plausible, true}};
     for (const auto& c : cases) {
         MemoryByteSource source(c.bytes);
         EXPECT_EQ(NdsImage::looksLikeImage(source), c.image) << c.what;

@@ -93,11 +93,14 @@ TEST_P(EachGameImage, RefusesASpeciesFileOfAnotherMemberCount)
     const int other = g.memberCount == 501 ? 508 : 501;
     const SourceResolution resolved = resolveBytes(gameImage(g, other).bytes());
     EXPECT_EQ(resolved.status, Status::Refused);
-    EXPECT_NE(resolved.reason.find("holds " + std::to_string(other) + " records, but " +
-                                   std::string(g.name) + "'s holds " +
-                                   std::to_string(g.memberCount) + "."),
-              std::string::npos)
-        << resolved.reason;
+    // More records than the game's own: an expanded game, not a damaged file.
+    const std::string said =
+        other > g.memberCount
+            ? "this image's species data has " + std::to_string(other) +
+                  " records: an expanded game, whose records Morvane does not know"
+            : "holds " + std::to_string(other) + " records, but " + std::string(g.name) +
+                  "'s holds " + std::to_string(g.memberCount) + ".";
+    EXPECT_NE(resolved.reason.find(said), std::string::npos) << resolved.reason;
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, EachGameImage,
@@ -138,7 +141,8 @@ TEST(ResolveImage, RefusesWhatIsNotAGamesImage)
         const char* reasonPart;
     } cases[] = {
         {"another game's code", image("AMCE").bytes(),
-         "game code AMCE is not that of Diamond, Pearl, Platinum, HeartGold or SoulSilver."},
+         "a cartridge image of another game, code AMCE: Morvane edits the species of Diamond, "
+         "Pearl, Platinum, HeartGold or SoulSilver."},
         {"species file missing", image("CPUE").bytes(),
          "Platinum cartridge image (game code CPUE): The image has no file "
          "poketool/personal/pl_personal.narc."},
@@ -164,6 +168,22 @@ TEST(ResolveImage, RefusesWhatIsNotAGamesImage)
              return b;
          }(),
          "lies outside the image"},
+        {"homebrew code", image("####").bytes(), "a cartridge image of another game, code ####"},
+        {"homebrew code, title not ASCII",
+         test::NdsImageBuilder("####", "\xFFHOMEBREW")
+             .file("poketool/personal/personal.narc", stampedArchive(501, 1))
+             .bytes(),
+         "a cartridge image of another game, code ####"},
+        {"expanded species data", gameImage(game(GameId::Diamond), 1477).bytes(),
+         "this image's species data has 1,477 records: an expanded game, whose records Morvane "
+         "does not know"},
+        {"cut after the species file",
+         [] {
+             Bytes b = gameImage(game(GameId::Diamond)).file("zz/after.bin", Bytes(600, 7)).bytes();
+             b.resize(b.size() - 600);
+             return b;
+         }(),
+         "The cartridge image is cut short: it holds"},
     };
     for (const auto& c : cases) {
         const SourceResolution resolved = resolveBytes(c.bytes);

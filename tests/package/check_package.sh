@@ -13,7 +13,7 @@ quiet() { "$@" >>"$LOG" 2>&1 || { tail -n 40 "$LOG"; echo "FAILED: $*" >&2; exit
 : >"$LOG"
 step "Release build in $BUILD"
 quiet cmake -S "$SOURCE" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_TESTS=OFF \
-    -DMORVANE_SANITIZE=OFF -DMORVANE_BUILD_BENCHMARKS=OFF
+    -DMORVANE_SANITIZE=OFF -DMORVANE_BUILD_BENCHMARKS=OFF -DMORVANE_WERROR=ON
 quiet cmake --build "$BUILD" -j 6
 rm -f "$BUILD"/morvane_*.deb
 step "cpack -G DEB"

@@ -1,7 +1,10 @@
 #include "GameImages.h"
 
+#include "LittleEndian.h"
 #include "NarcArchive.h"
+#include "NdsImageBuilder.h"
 
+#include <algorithm>
 #include <string>
 
 namespace morvane::test {
@@ -54,6 +57,37 @@ NdsImageBuilder gameImage(const Game& game, std::vector<std::uint8_t> speciesArc
     if (game.id == GameId::HeartGold || game.id == GameId::SoulSilver) {
         image.file("a/0/0/3", std::vector<std::uint8_t>(8, 0x55));
     }
+    return image;
+}
+
+std::vector<std::uint8_t> withGameCode(std::vector<std::uint8_t> image, const char* code)
+{
+    std::copy_n(code, 4, image.begin() + 12);
+    const std::uint16_t crc = headerCrc(image, 0x15E);
+    image[0x15E] = static_cast<std::uint8_t>(crc & 0xFF);
+    image[0x15F] = static_cast<std::uint8_t>(crc >> 8);
+    return image;
+}
+
+std::vector<std::uint8_t> withFileMoved(std::vector<std::uint8_t> image, int fileId,
+                                        const std::vector<std::uint8_t>& grown)
+{
+    using LittleEndian::put32;
+    using LittleEndian::u32;
+    const std::uint32_t table = u32(image, 0x48);
+    const std::uint32_t files = u32(image, 0x4C) / 8;
+    std::uint32_t end = 0;
+    for (std::uint32_t id = 0; id < files; ++id) {
+        end = std::max(end, u32(image, table + 8 * id + 4));
+    }
+    const std::uint32_t at = (end + 0x1FF) & ~0x1FFU;
+    const auto newEnd = static_cast<std::uint32_t>(at + grown.size());
+    image.resize(std::max<std::size_t>(image.size(), newEnd), 0xFF);
+    std::copy(grown.begin(), grown.end(), image.begin() + at);
+    put32(image, table + 8 * static_cast<std::uint32_t>(fileId), at);
+    put32(image, table + 8 * static_cast<std::uint32_t>(fileId) + 4, newEnd);
+    put32(image, 0x80, newEnd);
+    LittleEndian::put16(image, 0x15E, headerCrc(image, 0x15E));
     return image;
 }
 

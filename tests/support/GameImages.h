@@ -30,4 +30,16 @@ NdsImageBuilder gameImage(const Game& game, int members = 0);
 // The same image around this species archive.
 NdsImageBuilder gameImage(const Game& game, std::vector<std::uint8_t> speciesArchive);
 
+// The same image under another game code (the header's CRC made to match): Diamond's image
+// as Pearl's, say, whose unused copy of Diamond's species file then lies where Diamond's own
+// did, with the same bytes, as on the real cartridges.
+std::vector<std::uint8_t> withGameCode(std::vector<std::uint8_t> image, const char* code);
+
+// `image` after a file of it grew the way the editor grows one: its new bytes written at the
+// first 0x200 boundary past the end of every file (the image grows when there is no room), its
+// allocation entry pointing there, and the header's used size (0x80) and CRC updated. The old
+// bytes stay where they were.
+std::vector<std::uint8_t> withFileMoved(std::vector<std::uint8_t> image, int fileId,
+                                        const std::vector<std::uint8_t>& grown);
+
 } // namespace morvane::test

@@ -55,6 +55,17 @@ void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_
     }
 }
 
+void rewriteInPlace(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes)
+{
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        throw std::runtime_error("cannot write " + file.string());
+    }
+}
+
 void writeNarc(const std::filesystem::path& file, const std::map<int, RecordBytes>& records)
 {
     std::array<RecordBytes, RecordLayout::kRecordCount> all{};

@@ -31,6 +31,9 @@ RecordBytes zeroRecord();
 
 // Writes these bytes as the whole file. Throws std::runtime_error when it cannot be written.
 void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
+// Writes over the file's bytes without truncating or replacing it (the same inode), as
+// `cp other file` does when the two have one length.
+void rewriteInPlace(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 
 // Writes a personal.narc with the real header layout; records not given are zeros.
 // Throws std::runtime_error when the file cannot be written.

@@ -152,10 +152,10 @@ NdsImageBuilder::Built NdsImageBuilder::build() const
     put32(front, 0x44, static_cast<std::uint32_t>(layout.nameTableSize));
     put32(front, 0x48, static_cast<std::uint32_t>(layout.allocationOffset));
     put32(front, 0x4C, static_cast<std::uint32_t>(layout.allocationSize));
-    put16(front, 0x15E, headerCrc(front, 0x15E));
     std::copy(names.begin(), names.end(), front.begin() + layout.nameTableOffset);
 
     std::int64_t at = std::max(alignUp(static_cast<std::int64_t>(front.size()), 0x200), m_dataAt);
+    std::int64_t usedSize = at;
     for (std::size_t id = 0; id < fileCount; ++id) {
         const std::vector<std::uint8_t>& bytes =
             id < static_cast<std::size_t>(m_overlays)
@@ -166,8 +166,12 @@ NdsImageBuilder::Built NdsImageBuilder::build() const
         put32(front, entry + 4,
               static_cast<std::uint32_t>(at + static_cast<std::int64_t>(bytes.size())));
         built.files.emplace_back(at, &bytes);
-        at = alignUp(at + static_cast<std::int64_t>(bytes.size()), 4);
+        usedSize = at + static_cast<std::int64_t>(bytes.size());
+        at = alignUp(usedSize, 4);
     }
+    // A trimmed image: the header's used size is where the last file ends.
+    put32(front, 0x80, static_cast<std::uint32_t>(usedSize));
+    put16(front, 0x15E, headerCrc(front, 0x15E));
     layout.size = std::max(at, m_imageSize);
     return built;
 }

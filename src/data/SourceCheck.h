@@ -1,0 +1,33 @@
+// The bytes that say what a data file is, as they were when its species source was resolved: an
+// image's game code, the allocation entry of every file a save writes into, and that file's
+// archive header. Another program may rewrite the file in place (same inode, same length) with
+// another game's image whose species file lies at the same place; the record's own bytes then
+// pass every check. A save compares these under the lock before its first write and reads them
+// back after its last, so that such a file is refused instead of written at the old places.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+struct ConfirmedBytes
+{
+    std::int64_t offset = 0;
+    std::vector<std::uint8_t> bytes;
+
+    bool operator==(const ConfirmedBytes&) const = default;
+};
+
+struct SourceCheck
+{
+    std::vector<ConfirmedBytes> regions;
+    // What a mismatch means, for the message: "the file now holds another game's image".
+    std::string changed;
+
+    bool empty() const { return regions.empty(); }
+    bool operator==(const SourceCheck&) const = default;
+};
+
+} // namespace morvane
