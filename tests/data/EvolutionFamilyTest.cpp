@@ -23,18 +23,21 @@ std::string shape(const FamilyNode& node)
 {
     std::string text = std::to_string(node.record);
     for (std::size_t i = 0; i < node.entries.size(); ++i) {
-        text += (i == 0 ? "[" : ",") + std::to_string(node.entries[i]);
-        text += i + 1 == node.entries.size() ? "]" : "";
+        text += i == 0 ? '[' : ',';
+        text += std::to_string(node.entries[i]);
+    }
+    if (!node.entries.empty()) {
+        text += ']';
     }
     if (node.repeated) {
-        text += "*";
+        text += '*';
+    }
+    for (std::size_t i = 0; i < node.children.size(); ++i) {
+        text += i == 0 ? '(' : ' ';
+        text += shape(node.children[i]);
     }
     if (!node.children.empty()) {
-        text += "(";
-        for (std::size_t i = 0; i < node.children.size(); ++i) {
-            text += (i == 0 ? "" : " ") + shape(node.children[i]);
-        }
-        text += ")";
+        text += ')';
     }
     return text;
 }
