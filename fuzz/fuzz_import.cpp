@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SpeciesEditor editor; // Diamond's lists
     std::vector<cli::SpeciesEdit> edits;
     try {
-        edits = cli::editsFrom("input", text, editor.game());
+        edits = cli::editsFrom("input", text, editor.game()).edits;
     } catch (const cli::Refusal&) {
         return 0;
     }

@@ -3,6 +3,7 @@
 // reads them in one read, and writes each entry with printf-style formatting straight from the
 // bytes, with none of the tool's other layers.
 // Usage: export_floor FILE [GAME] (GAME as --game takes it; the JSON goes to standard output).
+#include "Games.h"
 #include "RecordLayout.h"
 #include "SpeciesSource.h"
 #include "ValueLists.h"
@@ -74,6 +75,8 @@ void putSpecies(std::string& out, const SpeciesSource& source, std::string_view 
     const SpeciesListEntry& e = game.species[static_cast<std::size_t>(position)];
     out += "{\"position\":";
     putNumber(out, position);
+    out += ",\"dex\":";
+    putNumber(out, nationalDex(game, position));
     out += ",\"name\":";
     putText(out, e.name);
     out += ",\"record\":";

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QStringList>
 #include <algorithm>
 #include <numeric>
 
@@ -170,6 +171,28 @@ QString SpeciesTableModel::cellText(int row, int c) const
     return fromUtf8(fieldText(m_records.record(entry), col.field, m_records.game()));
 }
 
+void SpeciesTableModel::setCompared(std::optional<std::vector<RecordBytes>> records,
+                                    const QString& name)
+{
+    m_compared = std::move(records);
+    m_comparedName = name;
+    if (rowCount() > 0 && columnCount() > 0) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
+}
+
+bool SpeciesTableModel::differsFromCompared(int row, int column) const
+{
+    const Column& col = this->column(column);
+    const int entry = entryAt(row);
+    if (!m_compared || col.kind != Kind::Field || std::size_t(entry) >= m_compared->size()) {
+        return false;
+    }
+    const FieldSpec& spec = fieldSpec(col.field);
+    return storedBits(m_compared->at(std::size_t(entry)), spec) !=
+           storedBits(m_records.bytes(entry), spec);
+}
+
 QVariant SpeciesTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid()) {
@@ -180,6 +203,7 @@ QVariant SpeciesTableModel::data(const QModelIndex& index, int role) const
     const bool machine =
         col.kind == Kind::Field && fieldSpec(col.field).kind == FieldKind::MachineFlag;
     const bool edited = col.kind == Kind::Field && m_records.isEdited(entry, col.field);
+    const bool differs = differsFromCompared(index.row(), index.column());
     switch (role) {
     case Qt::DisplayRole:
         return machine ? QVariant() : QVariant(cellText(index.row(), index.column()));
@@ -198,14 +222,25 @@ QVariant SpeciesTableModel::data(const QModelIndex& index, int role) const
         }
         return {};
     case Qt::BackgroundRole:
-        return edited ? QVariant(QColor(255, 236, 179)) : QVariant();
-    case Qt::ToolTipRole:
+        return edited    ? QVariant(QColor(255, 236, 179))
+               : differs ? QVariant(QColor(200, 225, 255))
+                         : QVariant();
+    case Qt::ToolTipRole: {
+        QStringList tips;
         if (edited) {
-            return QStringLiteral("Edited, not saved yet (was %1)")
-                .arg(
-                    fromUtf8(fieldText(m_records.savedRecord(entry), col.field, m_records.game())));
+            tips << QStringLiteral("Edited, not saved yet (was %1)")
+                        .arg(fromUtf8(
+                            fieldText(m_records.savedRecord(entry), col.field, m_records.game())));
         }
-        return {};
+        if (differs) {
+            const SpeciesRecord other =
+                decode(m_compared->at(std::size_t(entry)), m_records.game());
+            tips << QStringLiteral("%1 holds %2")
+                        .arg(m_comparedName,
+                             fromUtf8(fieldText(other, col.field, m_records.game())));
+        }
+        return tips.isEmpty() ? QVariant() : QVariant(tips.join(QLatin1Char('\n')));
+    }
     case Qt::TextAlignmentRole:
         if (col.kind != Kind::Name &&
             (col.kind != Kind::Field || fieldSpec(col.field).kind != FieldKind::List)) {

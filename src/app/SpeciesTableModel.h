@@ -75,6 +75,12 @@ public:
     // The text a cell shows, as copy puts it on the clipboard (a TM/HM as 1 or 0).
     QString cellText(int row, int column) const;
 
+    // Marks the cells whose field differs from another file's records (in list order), named
+    // in their tool tips with the value it holds; nothing: no marks.
+    void setCompared(std::optional<std::vector<RecordBytes>> records, const QString& name);
+    // Whether the cell's field differs from the compared file's.
+    bool differsFromCompared(int row, int column) const;
+
 private:
     // The rows of the records' entries in list order, and the orders of their texts.
     void takeEntries();
@@ -88,6 +94,8 @@ private:
     std::array<std::vector<int>, 7> m_listRanks; // per ValueList: entry -> place of its text
     std::vector<int> m_order;                    // row -> entry
     std::vector<int> m_rowOfEntry;               // entry -> row
+    std::optional<std::vector<RecordBytes>> m_compared;
+    QString m_comparedName;
     TargetRows m_targetRows;
     EditSink m_editSink;
     int m_listenerId;

@@ -37,6 +37,10 @@ frmMain::frmMain(Services services)
         m_services.messenger = std::make_unique<MessageBoxMessenger>();
     if (!m_services.chooseFile)
         m_services.chooseFile = chooseWithCommonDialog;
+    if (!m_services.chooseSaveFile)
+        m_services.chooseSaveFile = chooseSaveWithCommonDialog;
+    if (!m_services.previewChanges)
+        m_services.previewChanges = previewInDialog;
 
     setWindowTitle(QStringLiteral("Morvane"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -107,6 +111,13 @@ void frmMain::buildMenus()
     mnuSaveAll = mnuFile->addAction(QStringLiteral("Save &All"));
     mnuSaveAll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     mnuSaveAll->setEnabled(false);
+    mnuFile->addSeparator();
+    mnuImport = mnuFile->addAction(QStringLiteral("&Import\u2026"));
+    mnuImport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    mnuImport->setEnabled(false);
+    mnuExport = mnuFile->addAction(QStringLiteral("&Export\u2026"));
+    mnuExport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    mnuExport->setEnabled(false);
     mnuSep = mnuFile->addSeparator();
     mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -126,11 +137,16 @@ void frmMain::buildMenus()
     mnuPasteSpecies->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     mnuCopySpecies->setEnabled(false);
     mnuPasteSpecies->setEnabled(false);
+    mnuEdit->addSeparator();
+    mnuRevertToCompared = mnuEdit->addAction(QStringLiteral("Revert to Compare&d"));
+    mnuRevertToCompared->setEnabled(false);
 
     mnuView = menuBar()->addMenu(QStringLiteral("&View"));
     mnuSpeciesTable = mnuView->addAction(QStringLiteral("Species &Table"));
     mnuSpeciesTable->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     mnuSpeciesTable->setEnabled(false);
+    mnuCompare = mnuView->addAction(QStringLiteral("&Compare with\u2026"));
+    mnuCompare->setEnabled(false);
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuAbout = mnuHelp->addAction(QStringLiteral("&About"));
@@ -142,6 +158,11 @@ void frmMain::buildMenus()
     connect(mnuRedo, &QAction::triggered, this, [this] { mnuRedo_Click(); });
     connect(mnuAbout, &QAction::triggered, this, [this] { mnuAbout_Click(); });
     connect(mnuSaveAll, &QAction::triggered, this, [this] { saveAll(); });
+    connect(mnuImport, &QAction::triggered, this, [this] { mnuImport_Click(); });
+    connect(mnuExport, &QAction::triggered, this, [this] { mnuExport_Click(); });
+    connect(mnuCompare, &QAction::triggered, this, [this] { mnuCompare_Click(); });
+    connect(mnuRevertToCompared, &QAction::triggered, this,
+            [this] { mnuRevertToCompared_Click(); });
     connect(mnuCopySpecies, &QAction::triggered, this, [this] { mnuCopySpecies_Click(); });
     connect(mnuPasteSpecies, &QAction::triggered, this, [this] { mnuPasteSpecies_Click(); });
     connect(mnuSpeciesTable, &QAction::triggered, this, [this] { openSpeciesTable(); });

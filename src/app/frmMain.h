@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,6 +60,19 @@ using OpenFileChooser = std::function<QString(QWidget* owner, const OpenFileRequ
 
 // The chooser the program uses: a fresh clsCommonDialog for every request.
 QString chooseWithCommonDialog(QWidget* owner, const OpenFileRequest& request);
+// The same for a file to write (File → Export…).
+QString chooseSaveWithCommonDialog(QWidget* owner, const OpenFileRequest& request);
+
+// Lists changes or differences under their summary. With `acceptText` (an import's "Enter
+// the Changes") it asks, and true is that answer; without, it only shows them.
+using ChangesPreview =
+    std::function<bool(QWidget* owner, const QString& title, const QString& summary,
+                       const QStringList& lines, const QString& acceptText)>;
+
+// The list the program uses: a dialog with the lines, and the accept button and Cancel, or
+// Close.
+bool previewInDialog(QWidget* owner, const QString& title, const QString& summary,
+                     const QStringList& lines, const QString& acceptText);
 
 class frmMain : public QMainWindow
 {
@@ -67,6 +81,8 @@ public:
     {
         std::unique_ptr<Messenger> messenger;
         OpenFileChooser chooseFile;
+        OpenFileChooser chooseSaveFile; // File → Export…
+        ChangesPreview previewChanges;  // File → Import…, View → Compare with…
         // Recent files, the last folder, the games chosen for files and the backup answers;
         // empty: the user's own settings.
         QString settingsFile;
@@ -147,13 +163,17 @@ public:
     QAction* mnuSep;
     QAction* mnuExit;
     QAction* mnuSaveAll;
+    QAction* mnuImport; // "Import…": an export's changes, previewed, entered as pending edits
+    QAction* mnuExport; // "Export…": the records as they are now, in the tool's formats
     QMenu* mnuEdit;
     QAction* mnuUndo;
     QAction* mnuRedo;
     QAction* mnuCopySpecies;
     QAction* mnuPasteSpecies;
+    QAction* mnuRevertToCompared; // the species selected in the table to the compared file's
     QMenu* mnuView;
     QAction* mnuSpeciesTable;
+    QAction* mnuCompare; // "Compare with…": another file's records, or the image's backup
     QMenu* mnuHelp;
     QAction* mnuAbout;
 
@@ -235,6 +255,11 @@ private:
     void discardShownPending();
     void mnuCopySpecies_Click();
     void mnuPasteSpecies_Click();
+    void mnuImport_Click();
+    void mnuExport_Click();
+    void mnuCompare_Click();
+    void mnuRevertToCompared_Click();
+    void forgetComparison();
     bool event(QEvent* event) override;
     bool useFile(const ChosenSource& chosen); // false when the editor cannot take it
     void fileChangedOnDisk(const QString& path);
@@ -260,6 +285,9 @@ private:
     QUndoGroup* m_undoGroup = nullptr;
     QPointer<frmSpeciesTable> m_table;
     std::optional<RecordBytes> m_copiedSpecies; // Copy Species, for Paste Species in either window
+    // View → Compare with…: the other file and its records, in list order.
+    QString m_comparedPath;
+    std::optional<std::vector<RecordBytes>> m_comparedRecords;
     bool m_shownShared = false; // the shown species was loaded whole and takes part in the sharing
     bool m_sharing = false;     // the window itself changes the pending records
     bool m_keepShownEdits = false; // another species is chosen in the table: no question

@@ -42,6 +42,10 @@ void frmMain::showEditCommands()
     mnuPasteSpecies->setEnabled(m_shownShared && m_copiedSpecies.has_value());
     mnuSaveAll->setEnabled(!NarcPath().isEmpty());
     mnuSpeciesTable->setEnabled(!NarcPath().isEmpty());
+    mnuImport->setEnabled(!NarcPath().isEmpty());
+    mnuExport->setEnabled(!NarcPath().isEmpty());
+    mnuCompare->setEnabled(!NarcPath().isEmpty());
+    mnuRevertToCompared->setEnabled(m_comparedRecords.has_value());
 }
 
 void frmMain::mnuUndo_Click()

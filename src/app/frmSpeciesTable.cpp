@@ -287,6 +287,13 @@ void frmSpeciesTable::report(const EditOutcome& outcome, const QString& what)
         statusBar()->clearMessage();
 }
 
+void frmSpeciesTable::setCompared(const std::optional<std::vector<RecordBytes>>& records,
+                                  const QString& name)
+{
+    statsModel->setCompared(records, name);
+    machinesModel->setCompared(records, name);
+}
+
 bool frmSpeciesTable::event(QEvent* event)
 {
     // Undo and redo act on the window the user works in.

@@ -81,6 +81,9 @@ public:
     // Shown in the status bar: a refusal, the values that became something else, or nothing.
     void report(const EditOutcome& outcome, const QString& what);
 
+    // Marks the cells that differ from another file's records in both tabs (nothing: none).
+    void setCompared(const std::optional<std::vector<RecordBytes>>& records, const QString& name);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,6 +3,7 @@
 #include "AsciiCase.h"
 #include "Backup.h"
 #include "CliErrors.h"
+#include "FieldChanges.h"
 #include "HexFunctions.h"
 #include "RecordCodec.h"
 #include "RecordFile.h"
@@ -26,10 +27,12 @@ struct GenderChange
 
 // Loads the species from its bytes and enters its values. A gender the editor cannot give or
 // take away (the slider of a species without gender is disabled) is collected in `gender` and
-// written through the record codec instead.
+// written through the record codec instead. A refused value is added to `refused` (nothing of
+// it is entered) and the others are still entered.
 std::vector<EntryNote> enterEdit(SpeciesEditor& editor, const SpeciesEdit& edit,
                                  const RecordBytes& bytes, bool skipShown,
-                                 std::optional<GenderChange>& gender)
+                                 std::optional<GenderChange>& gender,
+                                 std::vector<RefusedValue>& refused)
 {
     editor.showRecord(edit.position, bytes);
     std::vector<EntryNote> notes;
@@ -41,36 +44,66 @@ std::vector<EntryNote> enterEdit(SpeciesEditor& editor, const SpeciesEdit& edit,
         ratioNeeded = genderless; // a species given a gender needs its ratio
     }
     for (const Assignment& given : edit.assignments) {
-        const Assignment a = resolvedEntry(editor, given);
-        if (isGenderField(a) &&
-            (equalIgnoringAsciiCase(a.value, "genderless") || genderless || gender.has_value())) {
-            std::optional<EntryNote> note;
-            gender = equalIgnoringAsciiCase(a.value, "genderless")
-                         ? GenderChange{true, 0}
-                         : GenderChange{false, genderSliderPosition(a.value, note)};
-            if (note) {
+        try {
+            const Assignment a = resolvedEntry(editor, given);
+            if (isGenderField(a) && (equalIgnoringAsciiCase(a.value, "genderless") || genderless ||
+                                     gender.has_value())) {
+                std::optional<EntryNote> note;
+                gender = equalIgnoringAsciiCase(a.value, "genderless")
+                             ? GenderChange{true, 0}
+                             : GenderChange{false, genderSliderPosition(a.value, note)};
+                if (note) {
+                    notes.push_back(std::move(*note));
+                }
+                ratioNeeded = false;
+                continue;
+            }
+            if (skipShown && showsAlready(editor, a)) {
+                continue;
+            }
+            if (auto note = enterValue(editor, a)) {
                 notes.push_back(std::move(*note));
             }
-            ratioNeeded = false;
-            continue;
+            abilityEntered = abilityEntered || isAbilityField(a);
+        } catch (const Refusal& refusal) {
+            refused.push_back({exportColumnOf(given.field), refusal.what()});
         }
-        if (skipShown && showsAlready(editor, a)) {
-            continue;
-        }
-        if (auto note = enterValue(editor, a)) {
-            notes.push_back(std::move(*note));
-        }
-        abilityEntered = abilityEntered || isAbilityField(a);
     }
     if (ratioNeeded) {
-        throw Refusal("gender.genderless=false: give the ratio it gets in gender.value (0-254). "
-                      "Nothing was written.");
+        refused.push_back(
+            {"gender.genderless",
+             "gender.genderless=false: give the ratio it gets in gender.value (0-254)."});
     }
     // Entering an ability leaves its list; both at "None" is the window's warning.
     if (abilityEntered && editor.cboAB_LostFocus(0)) {
-        throw Refusal(std::string(SpeciesEditor::kAbilityWarningText) + " Nothing was written.");
+        refused.push_back({"abilities", std::string(SpeciesEditor::kAbilityWarningText)});
     }
     return notes;
+}
+
+// "Pikachu: hp=x: …", or with where the input gives it, "Pikachu (row 3, baseStats.hp): …".
+std::string refusalLine(const std::string& name, const SpeciesEdit& edit, const RefusedValue& value)
+{
+    if (edit.origin.empty()) {
+        return name + ": " + value.reason;
+    }
+    return name + " (" + edit.origin + (value.column.empty() ? "" : ", " + value.column) +
+           "): " + value.reason;
+}
+
+// One refusal as one line; several as a count and one indented line each.
+[[noreturn]] void refuseAll(const std::vector<std::string>& lines)
+{
+    if (lines.size() == 1) {
+        const std::string& line = lines.front();
+        const bool ended = !line.empty() && (line.back() == '.' || line.back() == '!');
+        throw Refusal(line + (ended ? " " : ". ") + "Nothing was written.");
+    }
+    std::string text = std::to_string(lines.size()) + " values refused; nothing was written:";
+    for (const std::string& line : lines) {
+        text += "\n  " + line;
+    }
+    throw Refusal(text);
 }
 
 RecordBytes composed(const SpeciesEditor& editor, const RecordBytes& before,
@@ -93,21 +126,6 @@ std::string joinedNames(const std::vector<std::string>& names)
         text += (text.empty() ? "" : ", ") + name;
     }
     return text.empty() ? std::string("none") : text;
-}
-
-std::string shownValue(const SpeciesRecord& record, const FieldSpec& field, const Game& game)
-{
-    const int value = record[field.id];
-    if (field.kind == FieldKind::Gender && record.genderless) {
-        return "genderless";
-    }
-    if (field.kind == FieldKind::List) {
-        const auto texts = valueListTexts(field.list, game);
-        return value >= 0 && value < static_cast<int>(texts.size())
-                   ? std::string(texts[static_cast<std::size_t>(value)])
-                   : "(no entry)";
-    }
-    return std::to_string(value);
 }
 
 } // namespace
@@ -141,25 +159,37 @@ ListRecords readListRecordsOf(const SpeciesSource& source, bool forced)
 }
 
 std::vector<PlannedRecord> planEdits(const ListRecords& read, const std::vector<SpeciesEdit>& edits,
-                                     bool skipShown)
+                                     bool skipShown, const std::vector<std::string>* everyRefusal)
 {
     SpeciesEditor editor;
     editor.setSource(read.source);
     std::vector<PlannedRecord> plan;
+    std::vector<std::string> refusals =
+        everyRefusal != nullptr ? *everyRefusal : std::vector<std::string>{};
     for (const SpeciesEdit& edit : edits) {
         const RecordBytes& before = read.records.at(static_cast<std::size_t>(edit.position));
-        try {
-            std::optional<GenderChange> gender;
-            auto notes = enterEdit(editor, edit, before, skipShown, gender);
-            const RecordBytes after = composed(editor, before, gender);
-            if (after != before) {
-                plan.push_back({edit.position, before, after, std::move(notes)});
-            } else if (!notes.empty()) {
-                plan.push_back({edit.position, before, before, std::move(notes)});
+        std::optional<GenderChange> gender;
+        std::vector<RefusedValue> refused = edit.refused;
+        auto notes = enterEdit(editor, edit, before, skipShown, gender, refused);
+        if (!refused.empty()) {
+            const std::string name = nameOf(edit.position, read.game());
+            for (const RefusedValue& value : refused) {
+                refusals.push_back(refusalLine(name, edit, value));
             }
-        } catch (const Refusal& refusal) {
-            throw Refusal(nameOf(edit.position, read.game()) + ": " + refusal.what());
+            if (everyRefusal == nullptr) {
+                break;
+            }
+            continue;
         }
+        const RecordBytes after = composed(editor, before, gender);
+        if (after != before) {
+            plan.push_back({edit.position, before, after, std::move(notes)});
+        } else if (!notes.empty()) {
+            plan.push_back({edit.position, before, before, std::move(notes)});
+        }
+    }
+    if (!refusals.empty()) {
+        refuseAll(refusals);
     }
     return plan;
 }
@@ -232,23 +262,17 @@ std::optional<std::string> savePlanned(const ListRecords& read,
     return std::nullopt;
 }
 
-void listChanges(std::ostream& out, const Game& game, const std::vector<PlannedRecord>& plan)
+std::size_t listChanges(std::ostream& out, const Game& game, const std::vector<PlannedRecord>& plan)
 {
+    std::size_t values = 0;
     for (const PlannedRecord& record : plan) {
-        const SpeciesRecord before = decode(record.before, game);
-        const SpeciesRecord after = decode(record.after, game);
-        for (const FieldSpec& field : fieldTable()) {
-            if (before[field.id] == after[field.id] && before.genderless == after.genderless) {
-                continue; // the same value shows the same (cheaper than comparing the texts)
-            }
-            const std::string from = shownValue(before, field, game);
-            const std::string to = shownValue(after, field, game);
-            if (from != to) {
-                out << nameOf(record.position, game) << ": " << field.cliName << ": " << from
-                    << " \u2192 " << to << "\n";
-            }
+        for (const FieldChange& change :
+             recordChanges(record.position, record.before, record.after, game)) {
+            out << changeLine(change, game) << "\n";
+            ++values;
         }
     }
+    return values;
 }
 
 void reportNotes(std::ostream& err, const std::string& file, const Game& game,

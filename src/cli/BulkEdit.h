@@ -40,10 +40,13 @@ struct PlannedRecord
 };
 
 // Enters each edit into the editor over its record as read; with `skipShown`, values it already
-// shows are not entered again. Only records whose bytes change are planned. Throws Refusal,
-// naming the species, for the first value refused.
+// shows are not entered again. Only records whose bytes change are planned. A refused value
+// throws Refusal naming the species: at the first species with one, or, given `everyRefusal`
+// (the refusals found while the input was read), once every edit has been entered, listing
+// all of them.
 std::vector<PlannedRecord> planEdits(const ListRecords& read, const std::vector<SpeciesEdit>& edits,
-                                     bool skipShown);
+                                     bool skipShown,
+                                     const std::vector<std::string>* everyRefusal = nullptr);
 
 // A save that wrote nothing: a backup copy it made is no use and is removed again.
 class SaveRefusal : public Refusal
@@ -67,8 +70,9 @@ private:
 std::optional<std::string> savePlanned(const ListRecords& read,
                                        const std::vector<PlannedRecord>& plan, bool backup);
 
-// "Pikachu: hm05: 0 → 1", one line for each field a planned record changes.
-void listChanges(std::ostream& out, const Game& game, const std::vector<PlannedRecord>& plan);
+// "Pikachu: hm05: 0 → 1", one line for each field a planned record changes; returns how many.
+std::size_t listChanges(std::ostream& out, const Game& game,
+                        const std::vector<PlannedRecord>& plan);
 
 // "morvane-cli: FILE: Pikachu: hatchSteps=5300 became 5376" for each note.
 void reportNotes(std::ostream& err, const std::string& file, const Game& game,

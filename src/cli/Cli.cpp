@@ -6,6 +6,8 @@
 #include "CliSource.h"
 #include "CommandLine.h"
 #include "CsvTable.h"
+#include "DiffCommand.h"
+#include "FieldChanges.h"
 #include "FieldEntry.h"
 #include "FileLock.h"
 #include "HexFunctions.h"
@@ -15,10 +17,12 @@
 #include "RecordFile.h"
 #include "RecordJson.h"
 #include "RecordReader.h"
+#include "RecordsTransfer.h"
 #include "SampleArchive.h"
 #include "SpeciesJson.h"
 #include "SpeciesSelection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -79,12 +83,24 @@ int listCommand(const CommandLine& line, std::ostream& out)
     return 0;
 }
 
-int showCommand(const CommandLine& line, std::ostream& out)
+// "morvane-cli: FILE: NOTE" for each note on how a name was taken.
+void reportNameNotes(std::ostream& err, const std::string& file,
+                     const std::vector<std::string>& notes)
+{
+    for (const std::string& note : notes) {
+        err << "morvane-cli: " << file << ": " << note << "\n";
+    }
+}
+
+int showCommand(const CommandLine& line, CliStreams& io)
 {
     requireOperands(line, 2, "FILE SPECIES");
+    std::ostream& out = io.out;
     const SpeciesSource source = readSource(line, line.operands[0]);
     const Game& game = *source.listsGame();
-    const int position = positionOf(line.operands[1], game);
+    std::vector<std::string> notes;
+    const int position = positionOf(line.operands[1], game, &notes);
+    reportNameNotes(io.err, line.operands[0], notes);
     if (line.json) {
         const int record = game.species[static_cast<std::size_t>(position)].record;
         const RecordBytes bytes = readRecords(source, record, 1).front();
@@ -112,21 +128,8 @@ int exportCommand(const CommandLine& line, std::ostream& out)
     }
     const MachineCells machines = line.tmColumns ? MachineCells::Columns : MachineCells::List;
     const SpeciesSource source = readSource(line, file);
-    const Game& game = *source.listsGame();
-    const std::vector<RecordBytes> records = readListRecords(source);
-    const auto count = static_cast<int>(records.size());
     // Built whole before anything is written, so a failed read leaves no half-written output.
-    std::string text = csv ? "" : "[\n";
-    for (int p = 0; p < count; ++p) {
-        const SpeciesRecord record = decode(records[static_cast<std::size_t>(p)], game);
-        if (csv) {
-            const Json species = speciesJson(source, p, record);
-            text += (p == 0 ? csvHeader(species, machines) : "") + csvRow(species, machines);
-        } else {
-            appendSpeciesJson(text, source, p, record);
-            text += p + 1 < count ? ",\n" : "\n]\n";
-        }
-    }
+    const std::string text = exportText(source, readListRecords(source), csv, machines);
     if (!line.output) {
         out << text;
         return 0;
@@ -151,9 +154,13 @@ int setCommand(const CommandLine& line, CliStreams& io)
     for (const std::string& where : line.where) {
         filters.push_back(whereFilter(where, game));
     }
-    const std::vector<int> selected = selectedPositions(line.operands[1], game);
+    std::vector<std::string> notes;
+    const std::vector<int> selected = selectedPositions(line.operands[1], game, &notes);
+    reportNameNotes(io.err, file, notes);
     // Held from the read to the last save: another run saving meanwhile would be overwritten.
-    const FileLock lock(file);
+    // A dry run writes nothing and so holds nothing.
+    const std::optional<FileLock> lock =
+        line.dryRun ? std::nullopt : std::optional<FileLock>(std::in_place, file);
     const ListRecords read = readListRecordsOf(source, line.force);
     std::vector<SpeciesEdit> edits;
     for (const int position : selected) {
@@ -168,7 +175,10 @@ int setCommand(const CommandLine& line, CliStreams& io)
     }
     const std::vector<PlannedRecord> plan = planEdits(read, edits, false);
     // The copy only once the edit is known to be taken.
-    const std::optional<std::string> notFlushed = savePlanned(read, plan, line.backup);
+    std::optional<std::string> notFlushed;
+    if (!line.dryRun) {
+        notFlushed = savePlanned(read, plan, line.backup);
+    }
     listChanges(io.out, game, plan);
     reportNotes(io.err, file, game, plan);
     if (notFlushed) {
@@ -184,13 +194,23 @@ int importCommand(const CommandLine& line, CliStreams& io)
     const std::string text = readImportText(line.operands[1], io.in);
     const SpeciesSource source = writableSource(line, file);
     const Game& game = *source.listsGame();
-    const std::vector<SpeciesEdit> edits = editsFrom(line.operands[1], text, game);
-    const FileLock lock(file);
+    const ImportEdits edits = editsFrom(line.operands[1], text, game);
+    reportNameNotes(io.err, file, edits.notes);
+    const std::optional<FileLock> lock =
+        line.dryRun ? std::nullopt : std::optional<FileLock>(std::in_place, file);
     // Every species is entered before the first write, so that a refused value anywhere in
     // the input stops the import with nothing written.
     const ListRecords read = readListRecordsOf(source, line.force);
-    const std::vector<PlannedRecord> plan = planEdits(read, edits, true);
-    const std::optional<std::string> notFlushed = savePlanned(read, plan, line.backup);
+    const std::vector<PlannedRecord> plan = planEdits(read, edits.edits, true, &edits.refused);
+    std::optional<std::string> notFlushed;
+    if (!line.dryRun) {
+        notFlushed = savePlanned(read, plan, line.backup);
+    }
+    const std::size_t values = listChanges(io.out, game, plan);
+    const auto changed = static_cast<std::size_t>(
+        std::count_if(plan.begin(), plan.end(),
+                      [](const PlannedRecord& record) { return record.after != record.before; }));
+    io.out << changeSummary(values, changed, game.species.size()) << "\n";
     reportNotes(io.err, file, game, plan);
     if (notFlushed) {
         throw Refusal(*notFlushed);
@@ -238,10 +258,11 @@ int makeSampleCommand(const CommandLine& line)
     return 0;
 }
 
-// The file a failure is about, for the message.
+// The file a failure is about, for the message. diff names the one of its two itself.
 std::string subjectOf(const CommandLine& line)
 {
-    return line.operands.empty() ? std::string() : line.operands[0] + ": ";
+    return line.operands.empty() || line.command == "diff" ? std::string()
+                                                           : line.operands[0] + ": ";
 }
 
 int helpCommand(const CommandLine& line, CliStreams& io);
@@ -260,7 +281,7 @@ const std::vector<Command>& commands()
          "FILE SPECIES",
          "what the editor shows for a species",
          {O::Json, O::Force, O::Game},
-         [](const CommandLine& l, CliStreams& io) { return showCommand(l, io.out); }},
+         showCommand},
         {"export",
          "FILE",
          "every entry, in list order",
@@ -269,13 +290,19 @@ const std::vector<Command>& commands()
         {"set",
          "FILE SPECIES [FIELD=VALUE...]",
          "enter values as typing would, then save; SPECIES may be a selection",
-         {O::Where, O::Force, O::Game, O::Backup},
+         {O::Where, O::Force, O::Game, O::Backup, O::DryRun},
          setCommand},
         {"import",
          "FILE IN",
          "apply an export (JSON or CSV) to FILE",
-         {O::Force, O::Game, O::Backup},
+         {O::Force, O::Game, O::Backup, O::DryRun},
          importCommand},
+        {"diff",
+         "A B",
+         "what differs between two files of the same lists; exit 0 equal, 1 different, 2 trouble",
+         {O::Json, O::Format, O::Force, O::Game},
+         diffCommand,
+         2},
         {"check",
          "FILE",
          "what FILE is (game, image or lone file, records); exit 0 when it is species data",
@@ -336,9 +363,11 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
            std::ostream& err)
 {
     CommandLine line;
+    int failureStatus = 1;
     try {
         const ParsedLine parsed = parseCommandLine(args, commands());
         line = parsed.line;
+        failureStatus = parsed.command->failureStatus;
         CliStreams io{in, out, err};
         int status = 0;
         if (parsed.help) {
@@ -357,10 +386,10 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         return 2;
     } catch (const FileAccessError& failure) {
         err << "morvane-cli: " << failure.what() << "\n";
-        return 1;
+        return failureStatus;
     } catch (const std::exception& failure) {
         err << "morvane-cli: " << subjectOf(line) << failure.what() << "\n";
-        return 1;
+        return failureStatus;
     }
 }
 

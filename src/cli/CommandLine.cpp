@@ -28,6 +28,7 @@ constexpr OptionName kOptionNames[] = {
     {Option::Backup, "--backup", "--backup", "[--backup]"},
     {Option::PatchFormat, "--format", "--format", "[--format bps|xdelta]"},
     {Option::OutputNeeded, "-o,--output", "--output", "-o OUT"},
+    {Option::DryRun, "--dry-run", "--dry-run", "[--dry-run]"},
 };
 
 // "diamond|pearl|platinum|heartgold|soulsilver"
@@ -104,6 +105,11 @@ void addOption(CLI::App& app, Option option, CommandLine& line)
             "bps (the default) or xdelta (made and applied by xdelta3, Debian's package "
             "xdelta3)")
             ->type_name("bps|xdelta");
+        return;
+    case Option::DryRun:
+        app.add_flag("--dry-run", line.dryRun,
+                     "check everything and list the changes, but write nothing")
+            ->disable_flag_override();
         return;
     }
 }
@@ -226,7 +232,8 @@ std::string usageText(const std::vector<Command>& commands)
             "hm03, ...); gender=genderless takes a species' gender away.\n"
             "morvane-cli COMMAND --help lists the options of a command.\n"
             "morvane-cli --version prints the version.\n"
-            "Exit status: 0 success, 1 failure, 2 usage error.\n";
+            "Exit status: 0 success, 1 failure, 2 usage error; diff: 0 equal, 1 different,\n"
+            "2 trouble.\n";
     return text;
 }
 

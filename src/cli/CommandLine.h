@@ -26,6 +26,7 @@ enum class Option
     PatchFormat,
     // -o OUT, --output OUT, which the command cannot do without
     OutputNeeded,
+    DryRun,    // --dry-run
 };
 
 struct CommandLine
@@ -42,6 +43,7 @@ struct CommandLine
     bool backup = false;               // --backup
     // --format bps|xdelta (patch, apply-patch)
     std::optional<std::string> patchFormat;
+    bool dryRun = false;               // --dry-run
 };
 
 struct CliStreams
@@ -58,6 +60,9 @@ struct Command
     const char* summary;
     std::vector<Option> options;
     int (*run)(const CommandLine& line, CliStreams& streams);
+    // The exit status of a failure: 1, or 2 for a command whose 1 means an answer (diff's
+    // "the files differ").
+    int failureStatus = 1;
 };
 
 // What the command line asks for: a command to run, or a help text to print.

@@ -1,5 +1,6 @@
 #include "CsvTable.h"
 
+#include "AsciiCase.h"
 #include "BoxNumbers.h"
 #include "CliErrors.h"
 #include "Games.h"
@@ -101,6 +102,13 @@ bool isWholeNumber(const std::string& cell)
            allDigits(std::string_view(cell).substr(start));
 }
 
+// A cell that cannot be what its column holds; the other cells are still read.
+class CellRefusal : public Refusal
+{
+public:
+    using Refusal::Refusal;
+};
+
 Json cellValue(const std::string& path, const std::string& cell)
 {
     if (isMachineList(path)) {
@@ -109,14 +117,15 @@ Json cellValue(const std::string& path, const std::string& cell)
         std::string n;
         while (in >> n) {
             if (!isWholeNumber(n)) {
-                throw Refusal(path + ": \"" + cell + "\" is not a list of numbers");
+                throw CellRefusal("\"" + cell + "\" is not a list of numbers");
             }
             numbers.push_back(std::stoi(n));
         }
         return numbers;
     }
-    if (cell == "true" || cell == "false") {
-        return cell == "true";
+    // Spreadsheets write their truth values in capitals.
+    if (equalIgnoringAsciiCase(cell, "true") || equalIgnoringAsciiCase(cell, "false")) {
+        return equalIgnoringAsciiCase(cell, "true");
     }
     if (isWholeNumber(cell)) {
         return std::stoi(cell);
@@ -216,11 +225,10 @@ void requireWholeMachineGroups(const std::vector<std::string>& header)
 }
 
 // A 1/0 cell of a TM/HM column, put into its group's list of checked machines.
-void placeMachineCell(Json& species, const std::string& name, const MachineColumn& column,
-                      const std::string& cell)
+void placeMachineCell(Json& species, const MachineColumn& column, const std::string& cell)
 {
     if (cell != "0" && cell != "1") {
-        throw Refusal(name + ": \"" + cell + "\" is not 1 (checked) or 0 (cleared)");
+        throw CellRefusal("\"" + cell + "\" is not 1 (checked) or 0 (cleared)");
     }
     Json& list = species[std::string(column.group->key)];
     if (list.is_null()) {
@@ -259,7 +267,8 @@ std::string csvRow(const Json& species, MachineCells machines)
     return joinedRow(species, &Cell::second, machines);
 }
 
-std::vector<std::vector<std::string>> parseCsv(std::string_view text, CsvLimits limits)
+std::vector<std::vector<std::string>> parseCsv(std::string_view text, CsvLimits limits,
+                                               char separator)
 {
     std::vector<std::vector<std::string>> rows;
     // Checked as each cell ends, so a hostile text is refused before it fills the memory.
@@ -297,7 +306,7 @@ std::vector<std::vector<std::string>> parseCsv(std::string_view text, CsvLimits 
         } else if (c == '"') {
             inQuotes = true;
             rowHasContent = true;
-        } else if (c == ',') {
+        } else if (c == separator) {
             endCell(row, cell);
             rowHasContent = true;
         } else if (c == '\n' || c == '\r') {
@@ -326,7 +335,25 @@ std::vector<std::vector<std::string>> parseCsv(std::string_view text, CsvLimits 
     return rows;
 }
 
-std::vector<Json> speciesFromCsv(std::string_view text)
+char csvSeparator(std::string_view text)
+{
+    bool inQuotes = false;
+    bool semicolon = false;
+    for (const char c : text) {
+        if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (!inQuotes && (c == '\n' || c == '\r')) {
+            break;
+        } else if (!inQuotes && c == ',') {
+            return ',';
+        } else if (!inQuotes && c == ';') {
+            semicolon = true;
+        }
+    }
+    return semicolon ? ';' : ',';
+}
+
+std::vector<CsvSpecies> speciesFromCsv(std::string_view text)
 {
     // Spreadsheets often save UTF-8 with a byte order mark, which is no part of the first name.
     if (text.starts_with("\xEF\xBB\xBF")) {
@@ -336,28 +363,38 @@ std::vector<Json> speciesFromCsv(std::string_view text)
     for (const Game& game : allGames()) {
         longestList = std::max(longestList, game.species.size());
     }
-    const auto rows = parseCsv(text, {longestList + 1, exportColumns().size()});
+    const auto rows = parseCsv(text, {longestList + 1, exportColumns().size()}, csvSeparator(text));
     if (rows.empty()) {
         throw Refusal("the CSV text has no header row");
     }
     const std::vector<std::string>& header = rows.front();
     requireExportColumns(header);
-    std::vector<Json> species;
+    std::vector<CsvSpecies> species;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         if (rows[r].size() != header.size()) {
-            throw Refusal("row " + std::to_string(r + 1) + " has " +
+            // The species, when the row shows it before the cells went astray.
+            const auto name = std::find(header.begin(), header.end(), "name") - header.begin();
+            const auto at = static_cast<std::size_t>(name);
+            const std::string species = at < rows[r].size() && at < header.size()
+                                            ? " (" + rows[r][at] + ")"
+                                            : std::string();
+            throw Refusal("row " + std::to_string(r + 1) + species + " has " +
                           std::to_string(rows[r].size()) + " cells, the header " +
                           std::to_string(header.size()));
         }
-        Json object = Json::object();
+        CsvSpecies row{Json::object(), {}};
         for (std::size_t c = 0; c < header.size(); ++c) {
-            if (const auto column = machineColumn(header[c])) {
-                placeMachineCell(object, header[c], *column, rows[r][c]);
-            } else if (!rows[r][c].empty() || isMachineList(header[c])) {
-                place(object, header[c], cellValue(header[c], rows[r][c]));
+            try {
+                if (const auto column = machineColumn(header[c])) {
+                    placeMachineCell(row.species, *column, rows[r][c]);
+                } else if (!rows[r][c].empty() || isMachineList(header[c])) {
+                    place(row.species, header[c], cellValue(header[c], rows[r][c]));
+                }
+            } catch (const CellRefusal& refusal) {
+                row.refused.push_back({header[c], refusal.what()});
             }
         }
-        species.push_back(std::move(object));
+        species.push_back(std::move(row));
     }
     return species;
 }

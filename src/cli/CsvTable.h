@@ -22,10 +22,23 @@ enum class MachineCells
 std::string csvHeader(const Json& species, MachineCells machines = MachineCells::List);
 std::string csvRow(const Json& species, MachineCells machines = MachineCells::List);
 
-// The species objects of a CSV text with a header row, in either shape of the machines.
-// Empty cells are left out; "true" and "false" become booleans, whole numbers numbers. Throws
-// Refusal for malformed text, and for TM/HM columns that are not all there or are given twice.
-std::vector<Json> speciesFromCsv(std::string_view text);
+// One row of species data: the object its cells make, and the cells refused on the way (a
+// TM/HM cell other than 1 or 0, a cell of "tms" that is not numbers), which are left out of it.
+struct CsvSpecies
+{
+    Json species;
+    std::vector<RefusedValue> refused;
+};
+
+// The species objects of a CSV text with a header row, in either shape of the machines, its
+// cells separated by ',' or, when the header has ';' and no ',', by ';' (as spreadsheets of
+// many countries save it); a byte order mark before it is skipped. Empty cells are left out;
+// "true" and "false" (in any case) become booleans, whole numbers numbers. Throws Refusal for
+// malformed text, and for TM/HM columns that are not all there or are given twice.
+std::vector<CsvSpecies> speciesFromCsv(std::string_view text);
+
+// The separator of the header line: ';' when it has ';' and no ',' outside quotes, else ','.
+char csvSeparator(std::string_view text);
 
 // The most rows, and cells in one row, that parseCsv accepts before it throws Refusal.
 struct CsvLimits
@@ -35,6 +48,7 @@ struct CsvLimits
 };
 
 // The CSV text split into rows of cells (exposed for tests of the quoting).
-std::vector<std::vector<std::string>> parseCsv(std::string_view text, CsvLimits limits = {});
+std::vector<std::vector<std::string>> parseCsv(std::string_view text, CsvLimits limits = {},
+                                               char separator = ',');
 
 } // namespace morvane::cli

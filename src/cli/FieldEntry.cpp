@@ -3,6 +3,7 @@
 #include "BoxNumbers.h"
 #include "CliErrors.h"
 #include "FieldBinding.h"
+#include "ValueLists.h"
 
 #include <array>
 #include <map>
@@ -81,6 +82,20 @@ const NamedField* findField(std::string_view name)
     return found == byName.end() ? nullptr : found->second;
 }
 
+// The growth rates' other texts: their names ("Medium Slow") and their numbers without the
+// thousands separators ("1059860"), as a spreadsheet turns "1,059,860" into a number.
+void addGrowthRateTexts(std::map<std::string, int>& map)
+{
+    const auto texts = ValueLists::growthRates();
+    const auto names = ValueLists::growthRateNames();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::string digits(texts[i]);
+        std::erase(digits, ',');
+        map.emplace(digits, static_cast<int>(i));
+        map.emplace(folded(names[i]), static_cast<int>(i));
+    }
+}
+
 // The entries of a list in a game by their folded text, the first of equal texts winning
 // ("???").
 const std::map<std::string, int>& entriesByText(ListKind kind, const Game& game)
@@ -94,6 +109,9 @@ const std::map<std::string, int>& entriesByText(ListKind kind, const Game& game)
                 auto& map = all[static_cast<std::size_t>(g.id) * kLists + k];
                 for (std::size_t i = 0; i < texts.size(); ++i) {
                     map.emplace(folded(texts[i]), static_cast<int>(i));
+                }
+                if (static_cast<ListKind>(k) == ListKind::cboExpMax) {
+                    addGrowthRateTexts(map);
                 }
             }
         }

@@ -47,7 +47,7 @@ std::optional<ListFamily> familyNamed(std::string_view text)
 
 // An entry whose game has other lists than the file's would name other species and items by
 // the same positions and indices.
-void requireSameLists(const Json& entry, const Game& game, const std::string& where)
+void requireSameLists(const Json& entry, const Game& game)
 {
     if (!entry.contains("game")) {
         return; // taken as the file's game
@@ -60,16 +60,109 @@ void requireSameLists(const Json& entry, const Game& game, const std::string& wh
         for (const Game& g : allGames()) {
             games += (games.empty() ? "" : ", ") + std::string(g.name);
         }
-        throw Refusal(where + ": \"game\" is " + jsonText(given) + ", which is none of " + games +
-                      "; nothing was written");
+        throw Refusal("\"game\" is " + jsonText(given) + ", which is none of " + games);
     }
     if (*family != game.family) {
-        throw Refusal(where + ": the entry is of " + std::string(familyName(*family)) +
+        throw Refusal("the entry is of " + std::string(familyName(*family)) +
                       ", whose species and item lists differ from those of " +
-                      std::string(familyName(game.family)) +
-                      ", the file's game; nothing was "
-                      "written");
+                      std::string(familyName(game.family)) + ", the file's game");
     }
+}
+
+// The length of the UTF-8 sequence at `at`, or 0 when the bytes there are none (a stray
+// continuation byte, a sequence cut short, too long a form, a surrogate, past U+10FFFF).
+std::size_t utf8Length(std::string_view text, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) {
+        return 1;
+    }
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    if (length == 0 || at + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    const unsigned char second = byte(at + 1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
+        return 0;
+    }
+    return length;
+}
+
+// A text in another encoding (a spreadsheet's Windows-1252 "Poké Ball") would be refused cell
+// by cell as entries no list has; it is refused once, naming the first line that shows it.
+void requireUtf8(const std::string& path, std::string_view text)
+{
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = utf8Length(text, i);
+        if (length == 0) {
+            const std::size_t lineEnd = std::min(text.find('\n', i), text.size());
+            std::string shown;
+            for (std::size_t j = lineStart; j < lineEnd && shown.size() < 80;) {
+                const std::size_t n = utf8Length(text, j);
+                shown += n == 0 ? std::string("\uFFFD") : std::string(text.substr(j, n));
+                j += n == 0 ? 1 : n;
+            }
+            if (!shown.empty() && shown.back() == '\r') {
+                shown.pop_back();
+            }
+            throw Refusal(path + " is not UTF-8 text: line " + std::to_string(line) +
+                          " holds a byte that is not (" + shown +
+                          "); save it as UTF-8 (a spreadsheet's \"CSV UTF-8\") and import it "
+                          "again. Nothing was written.");
+        }
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+        i += length;
+    }
+}
+
+// The text of an entry's position, name or dex value for a message.
+std::string entryText(const Json& value)
+{
+    return value.is_string() ? value.get<std::string>() : jsonText(value);
+}
+
+const Json* member(const Json& entry, const char* key)
+{
+    return entry.is_object() && entry.contains(key) ? &entry[key] : nullptr;
+}
+
+// The list position an entry names by its position, name or dex number (all that it gives
+// must agree). Throws Refusal otherwise.
+int entryPosition(const Json& entry, const Game& game, std::vector<std::string>& notes)
+{
+    const Json* position = member(entry, "position");
+    const Json* name = member(entry, "name");
+    const Json* dex = member(entry, "dex");
+    if (position == nullptr && name == nullptr && dex == nullptr) {
+        throw Refusal("the entry names no species (no \"position\", \"name\" or \"dex\")");
+    }
+    requireSameLists(entry, game);
+    const int p = position != nullptr ? positionOf(entryText(*position), game)
+                  : name != nullptr   ? positionOf(entryText(*name), game, &notes)
+                                      : positionOf("dex:" + entryText(*dex), game);
+    if (position != nullptr && name != nullptr && positionOf(entryText(*name), game) != p) {
+        throw Refusal("position " + entryText(*position) + " is not " + entryText(*name));
+    }
+    if (dex != nullptr && entryText(*dex) != std::to_string(nationalDex(game, p))) {
+        throw Refusal("dex " + entryText(*dex) + " is not " + nameOf(p, game) + " (dex " +
+                      std::to_string(nationalDex(game, p)) + ")");
+    }
+    return p;
 }
 
 } // namespace
@@ -101,14 +194,14 @@ std::string readImportText(const std::string& path, std::istream& in)
     return text;
 }
 
-std::vector<SpeciesEdit> editsFrom(const std::string& path, const std::string& text,
-                                   const Game& game)
+ImportEdits editsFrom(const std::string& path, const std::string& text, const Game& game)
 {
+    requireUtf8(path, text);
     const auto start = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
     const bool json =
         path.ends_with(".json") || (!path.ends_with(".csv") && start != std::string::npos &&
                                     (text[start] == '[' || text[start] == '{'));
-    std::vector<Json> species;
+    std::vector<CsvSpecies> species;
     if (json) {
         // The nesting is bounded while parsing, before anything walks the values: each level
         // costs a frame of the walks that follow, and a file of brackets alone would exhaust
@@ -126,9 +219,11 @@ std::vector<SpeciesEdit> editsFrom(const std::string& path, const std::string& t
             throw Refusal(path + " is not valid JSON");
         }
         if (parsed.is_object()) {
-            species.push_back(std::move(parsed));
+            species.push_back({std::move(parsed), {}});
         } else if (parsed.is_array()) {
-            species.assign(parsed.begin(), parsed.end());
+            for (Json& entry : parsed) {
+                species.push_back({std::move(entry), {}});
+            }
         } else {
             throw Refusal(path + " holds neither a species object nor an array of them");
         }
@@ -140,44 +235,47 @@ std::vector<SpeciesEdit> editsFrom(const std::string& path, const std::string& t
                       " entries, more than the " + std::to_string(game.species.size()) +
                       " species an export has");
     }
-    std::vector<SpeciesEdit> edits;
+    ImportEdits out;
     // Each entry is planned from the record as read, so a second entry of one species would
     // write over the first's values.
     std::vector<bool> named(game.species.size(), false);
-    for (const Json& s : species) {
-        const Json* position = s.is_object() && s.contains("position") ? &s["position"] : nullptr;
-        const Json* name = s.is_object() && s.contains("name") ? &s["name"] : nullptr;
-        if (position == nullptr && name == nullptr) {
-            throw Refusal(path + ": an entry names no species (no \"position\" or \"name\")");
+    for (std::size_t i = 0; i < species.size(); ++i) {
+        const Json& s = species[i].species;
+        const std::string origin = json ? "entry " + std::to_string(i + 1)
+                                        : "row " + std::to_string(i + 2); // the header is row 1
+        int p = -1;
+        std::vector<std::string> notes;
+        try {
+            p = entryPosition(s, game, notes);
+            for (const std::string& note : notes) {
+                out.notes.push_back(path + " " + origin + ": " + note);
+            }
+        } catch (const Refusal& refusal) {
+            out.refused.push_back(path + " " + origin + ": " + refusal.what());
+            continue;
         }
-        const auto text = [](const Json& v) {
-            return v.is_string() ? v.get<std::string>() : jsonText(v);
-        };
-        requireSameLists(s, game,
-                         path + ": entry " + text(position != nullptr ? *position : *name));
-        const int p = positionOf(text(position != nullptr ? *position : *name), game);
-        if (position != nullptr && name != nullptr && positionOf(text(*name), game) != p) {
-            throw Refusal(path + ": position " + text(*position) + " is not " + text(*name));
-        }
+        const std::string who = nameOf(p, game) + " (" + origin + ")";
         if (named.at(static_cast<std::size_t>(p))) {
-            throw Refusal(path + ": " + nameOf(p, game) +
-                          " comes twice; give each species once; nothing was written");
+            out.refused.push_back(who + ": " + nameOf(p, game) +
+                                  " comes twice; give each species once");
+            continue;
         }
         named[static_cast<std::size_t>(p)] = true;
-        SpeciesEdit edit{p, {}, std::nullopt};
+        SpeciesEdit edit{p, {}, std::nullopt, origin, std::move(species[i].refused)};
         try {
-            edit.assignments = assignmentsFrom(s);
+            edit.assignments = assignmentsFrom(s, edit.refused);
         } catch (const Refusal& refusal) {
-            throw Refusal(nameOf(p, game) + ": " + refusal.what());
+            out.refused.push_back(who + ": " + refusal.what());
+            continue;
         }
         if (const Json* gender = s.contains("gender") ? &s["gender"] : nullptr;
             gender != nullptr && gender->is_object() && gender->contains("genderless") &&
             (*gender)["genderless"].is_boolean()) {
             edit.genderless = (*gender)["genderless"].get<bool>();
         }
-        edits.push_back(std::move(edit));
+        out.edits.push_back(std::move(edit));
     }
-    return edits;
+    return out;
 }
 
 } // namespace morvane::cli

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FieldEntry.h"
+#include "SpeciesJson.h"
 #include "SpeciesSelection.h"
 
 #include <cstddef>
@@ -20,6 +21,18 @@ struct SpeciesEdit
     // Whether the input says the species has no gender, when it says so. A differing answer
     // takes the gender away, or gives one with the ratio of gender.value.
     std::optional<bool> genderless;
+    // Where the input gives it ("row 3", "entry 3"; empty for set), for the messages.
+    std::string origin = {};
+    // Its values refused while the input was read; they are not among the assignments.
+    std::vector<RefusedValue> refused = {};
+};
+
+// The edits of an import, and the refusals of entries that name no species of the list.
+struct ImportEdits
+{
+    std::vector<SpeciesEdit> edits;
+    std::vector<std::string> refused;
+    std::vector<std::string> notes; // how a name was taken ("Deoxys" is its first form)
 };
 
 // An input larger than this is refused before more of it is held in memory.
@@ -32,9 +45,9 @@ inline constexpr int kMaxJsonDepth = 64;
 std::string readImportText(const std::string& path, std::istream& in);
 
 // The edits of an export's text (JSON when the name or the first character says so, CSV
-// otherwise), species named in the game's list. Throws Refusal for anything the export would
-// not have written.
-std::vector<SpeciesEdit> editsFrom(const std::string& path, const std::string& text,
-                                   const Game& game);
+// otherwise), species named in the game's list. Throws Refusal for a text that is not UTF-8
+// (naming the line) or not of the export's shape as a whole; the refusals of single entries and
+// values are collected, so that all of them can be reported at once.
+ImportEdits editsFrom(const std::string& path, const std::string& text, const Game& game);
 
 } // namespace morvane::cli

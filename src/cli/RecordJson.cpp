@@ -187,6 +187,7 @@ void appendSpeciesJson(std::string& out, const SpeciesSource& source, int positi
     const SpeciesListEntry& entry = game->species[static_cast<std::size_t>(position)];
     PathWriter w(out);
     w.at("position").number(position);
+    w.at("dex").number(nationalDex(*game, position));
     w.at("name").text(entry.name);
     w.at("record").number(entry.record);
     w.at("offset").number(source.recordPosition(entry.record));

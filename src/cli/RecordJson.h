@@ -20,11 +20,11 @@ inline std::string jsonText(const Json& value)
 }
 
 // Appends entry `position` of the source's species list holding `record` (decoded with the
-// source's lists) as one line of compact JSON, exactly as Json's dump() writes it: the
-// record's offset is its place in the source's file, and "game" (last) names the source's
-// game (gameLabel). Written straight from the field table,
-// without building a Json tree: the export writes one per entry of the list. The source must
-// have its lists' game (std::invalid_argument otherwise).
+// source's lists) as one line of compact JSON, exactly as Json's dump() writes it: "dex" is
+// the entry's national dex number (a form has its species'), the record's offset is its place
+// in the source's file, and "game" (last) names the source's game (gameLabel). Written
+// straight from the field table, without building a Json tree: the export writes one per entry of
+// the list. The source must have its lists' game (std::invalid_argument otherwise).
 void appendSpeciesJson(std::string& out, const SpeciesSource& source, int position,
                        const SpeciesRecord& record);
 

@@ -57,7 +57,9 @@ std::string valueText(const Json& value, const std::string& field)
 class AssignmentCollector
 {
 public:
-    explicit AssignmentCollector(const Json& species) : m_species(species) {}
+    AssignmentCollector(const Json& species, std::vector<RefusedValue>& refused)
+        : m_species(species), m_refused(refused)
+    {}
 
     // The scalar at `path` (an object key, or an array position), when it is there.
     const Json* at(std::initializer_list<Json::object_t::key_type> keys, int position = -1)
@@ -80,8 +82,13 @@ public:
 
     void scalar(const std::string& field, const Json* value)
     {
-        if (value != nullptr) {
+        if (value == nullptr) {
+            return;
+        }
+        try {
             m_out.push_back({field, valueText(*value, field)});
+        } catch (const Refusal& refusal) {
+            m_refused.push_back({exportColumnOf(field), refusal.what()});
         }
     }
 
@@ -105,7 +112,12 @@ public:
         if (index != nullptr && index->get<long long>() >= 0) {
             scalar(field, index);
             if (text != nullptr) {
-                m_out.back().text = valueText(*text, field);
+                try {
+                    m_out.back().text = valueText(*text, field);
+                } catch (const Refusal& refusal) {
+                    m_out.pop_back();
+                    m_refused.push_back({exportColumnOf(field), refusal.what()});
+                }
             }
         } else if (text != nullptr) {
             scalar(field, text);
@@ -121,13 +133,15 @@ public:
             return;
         }
         if (!numbers->is_array()) {
-            throw Refusal(key + ": expected an array of numbers");
+            m_refused.push_back({key, key + ": expected an array of numbers"});
+            return;
         }
         std::vector<int> flags(static_cast<std::size_t>(count), 0);
         for (const Json& n : *numbers) {
             if (!n.is_number_integer() || n.get<long long>() < 1 || n.get<long long>() > count) {
-                throw Refusal(key + ": " + jsonText(n) + " is not a number from 1 to " +
-                              std::to_string(count));
+                m_refused.push_back({key, key + ": " + jsonText(n) + " is not a number from 1 to " +
+                                              std::to_string(count)});
+                return;
             }
             flags[static_cast<std::size_t>(n.get<int>() - 1)] = 1;
         }
@@ -141,6 +155,7 @@ public:
 
 private:
     const Json& m_species;
+    std::vector<RefusedValue>& m_refused;
     std::vector<Assignment> m_out;
 };
 
@@ -218,13 +233,22 @@ const Json& exportShape()
     return shape;
 }
 
-std::vector<Assignment> assignmentsFrom(const Json& species)
+std::string exportColumnOf(const std::string& field)
+{
+    const FieldSpec* spec = findFieldByName(field);
+    if (spec == nullptr) {
+        return field;
+    }
+    return spec->kind == FieldKind::MachineFlag ? spec->cliName : spec->jsonPath;
+}
+
+std::vector<Assignment> assignmentsFrom(const Json& species, std::vector<RefusedValue>& refused)
 {
     if (!species.is_object()) {
         throw Refusal("expected an object for each species, found " + jsonText(species));
     }
     requireExportShape(species, exportShape(), "");
-    AssignmentCollector c(species);
+    AssignmentCollector c(species, refused);
     for (const std::string_view key : kStatKeys) {
         const std::string stat(key);
         c.scalar(stat, c.at({"baseStats", stat}));

@@ -31,10 +31,23 @@ bool isMachineList(std::string_view key);
 // through the CSV's flattening every column.
 const Json& exportShape();
 
+// A value of the input that is refused: where it stands (a CSV column, a key path of the
+// JSON: "baseStats.hp", "types.0", "tm05") and why.
+struct RefusedValue
+{
+    std::string column;
+    std::string reason;
+};
+
 // The FIELD=VALUE assignments that a species object of the export's layout asks for. Keys that
 // are missing, lists at index -1 and the gender of a species without gender are left out.
-// Throws Refusal for a key the export does not write or a value of the wrong kind.
-std::vector<Assignment> assignmentsFrom(const Json& species);
+// Throws Refusal for a key the export does not write; a value of the wrong kind is left out
+// and added to `refused`.
+std::vector<Assignment> assignmentsFrom(const Json& species, std::vector<RefusedValue>& refused);
+
+// Where the value of a field stands in the export: "baseStats.hp", "types.1", "tm05" (the
+// column of --tm-columns).
+std::string exportColumnOf(const std::string& field);
 
 // The species as the window shows it, one line per group of fields.
 std::string speciesText(const SpeciesEditor& editor);

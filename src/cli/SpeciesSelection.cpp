@@ -41,11 +41,89 @@ int lastPosition(const Game& game)
     return static_cast<int>(game.species.size()) - 1;
 }
 
+// "Deoxys-Attack" for "Deoxys (Attack)", the way forms are usually spelt; other names as they
+// are.
+std::string hyphenForm(std::string_view name)
+{
+    const auto open = name.find(" (");
+    if (open == std::string_view::npos || !name.ends_with(')')) {
+        return std::string(name);
+    }
+    return std::string(name.substr(0, open)) + "-" +
+           std::string(name.substr(open + 2, name.size() - open - 3));
+}
+
+// Edits needed to turn one text into the other, ASCII case ignored.
+std::size_t editDistance(std::string_view a, std::string_view b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        row[j] = j;
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            const bool same = lowerAscii(a[i - 1]) == lowerAscii(b[j - 1]);
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The name of the list closest to a mistyped one, when one is close enough to be meant.
+std::optional<std::string_view> closestName(std::string_view text, const Game& game)
+{
+    if (text.size() > 40) {
+        return std::nullopt; // no name is that long; nothing to compare it with
+    }
+    const std::size_t allowed = std::clamp<std::size_t>(text.size() / 4, 1, 3);
+    std::optional<std::string_view> best;
+    std::size_t bestDistance = allowed + 1;
+    for (const SpeciesListEntry& e : game.species) {
+        const std::size_t d =
+            std::min(editDistance(text, e.name), editDistance(text, hyphenForm(e.name)));
+        if (d < bestDistance) {
+            best = e.name;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
 [[noreturn]] void noSpecies(const std::string& text, const Game& game)
 {
+    if (const auto meant = closestName(text, game)) {
+        throw Refusal("no species '" + text + "'; did you mean " + std::string(*meant) + "?");
+    }
     throw Refusal("no species \"" + text + "\" in " + std::string(familyName(game.family)) +
                   " (give a list position 0-" + std::to_string(lastPosition(game)) +
                   ", a name, or dex:N for a national dex number)");
+}
+
+// A name as users type it: a form as "Giratina-Origin", a species with forms by its name alone
+// (its first form, which `note` then says).
+std::optional<int> typedName(const std::string& text, const Game& game,
+                             std::vector<std::string>* notes)
+{
+    for (std::size_t p = 0; p < game.species.size(); ++p) {
+        if (equalIgnoringAsciiCase(hyphenForm(game.species[p].name), text)) {
+            return static_cast<int>(p);
+        }
+    }
+    for (std::size_t p = 0; p < game.species.size(); ++p) {
+        const std::string_view name = game.species[p].name;
+        if (name.size() > text.size() + 2 && name.substr(text.size(), 2) == " (" &&
+            equalIgnoringAsciiCase(name.substr(0, text.size()), text)) {
+            if (notes != nullptr) {
+                notes->push_back("\"" + text + "\" is " + std::string(name) + ", its first form");
+            }
+            return static_cast<int>(p);
+        }
+    }
+    return std::nullopt;
 }
 
 // "A-B" as two numbers, when the text has that shape.
@@ -88,7 +166,7 @@ std::string nameOf(int position, const Game& game)
     return std::string(game.species[static_cast<std::size_t>(position)].name);
 }
 
-int positionOf(const std::string& species, const Game& game)
+int positionOf(const std::string& species, const Game& game, std::vector<std::string>* notes)
 {
     if (const auto dex = dexPart(species)) {
         if (const auto n = smallNumber(*dex)) {
@@ -104,10 +182,14 @@ int positionOf(const std::string& species, const Game& game)
     if (const auto found = findSpeciesEntry(game, species)) {
         return *found;
     }
+    if (const auto typed = typedName(species, game, notes)) {
+        return *typed;
+    }
     noSpecies(species, game);
 }
 
-std::vector<int> selectedPositions(const std::string& selection, const Game& game)
+std::vector<int> selectedPositions(const std::string& selection, const Game& game,
+                                   std::vector<std::string>* notes)
 {
     std::vector<int> positions;
     std::size_t start = 0;
@@ -121,7 +203,7 @@ std::vector<int> selectedPositions(const std::string& selection, const Game& gam
         } else if (const auto range = rangeOf(dex.value_or(item))) {
             addRange(positions, item, *range, dex.has_value(), game);
         } else {
-            positions.push_back(positionOf(item, game));
+            positions.push_back(positionOf(item, game, notes));
         }
     }
     std::sort(positions.begin(), positions.end());

@@ -12,16 +12,21 @@
 namespace morvane::cli {
 
 // A position in the game's species list (0-497 in Diamond/Pearl, 0-504 in the later games), a
-// name of that list (ASCII case ignored), or dex:N / #N, a national dex number (the first form
-// of a species with several); throws Refusal for anything else.
-int positionOf(const std::string& species, const Game& game);
+// name of that list (ASCII case ignored) or its usual spelling for a form ("Giratina-Origin"
+// for "Giratina (Origin)"), or dex:N / #N, a national dex number. A species with forms named
+// alone ("Deoxys", dex:386) is its first form; for a name, `notes` (when given) gets a line
+// saying so. Throws Refusal for anything else, suggesting the closest name of the list when
+// one is close ("no species 'Charizrd'; did you mean Charizard?").
+int positionOf(const std::string& species, const Game& game,
+               std::vector<std::string>* notes = nullptr);
 std::string nameOf(int position, const Game& game);
 
 // The list positions a selection names, in list order without repeats: comma-separated items,
 // each `all`, a SPECIES as above, a range of list positions `A-B`, or a range of dex numbers
 // `dex:A-B` (`#A-B`). Throws Refusal for an unknown name or a range that is empty, reversed
 // or reaches outside the list.
-std::vector<int> selectedPositions(const std::string& selection, const Game& game);
+std::vector<int> selectedPositions(const std::string& selection, const Game& game,
+                                   std::vector<std::string>* notes = nullptr);
 
 // One --where KEY=VALUE: the fields it looks at (either of the pair for types, abilities and
 // egg groups) and the list entry they must show.

@@ -187,6 +187,14 @@ std::span<const std::string_view> growthRates()
     return kGrowthRates;
 }
 
+std::span<const std::string_view> growthRateNames()
+{
+    static constexpr std::array<std::string_view, 6> kNames{
+        "Medium Fast", "Erratic", "Fluctuating", "Medium Slow", "Fast", "Slow",
+    };
+    return kNames;
+}
+
 std::span<const std::string_view> eggGroups()
 {
     return kEggGroups;

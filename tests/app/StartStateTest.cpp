@@ -42,22 +42,28 @@ TEST_F(StartStateTest, WindowIsFixedWithItsCaptionFontAndMenus)
     EXPECT_EQ(top[2]->text(), QStringLiteral("&View"));
     EXPECT_EQ(top[3]->text(), QStringLiteral("&Help"));
     const QList<QAction*> file = window->mnuFile->actions();
-    ASSERT_EQ(file.size(), 6);
+    ASSERT_EQ(file.size(), 9);
     EXPECT_EQ(file[0], window->mnuOpen);
     EXPECT_EQ(file[1], window->mnuRecent->menuAction());
     EXPECT_EQ(file[2], window->mnuSave);
     EXPECT_EQ(file[3], window->mnuSaveAll);
     EXPECT_TRUE(file[4]->isSeparator());
-    EXPECT_EQ(file[5], window->mnuExit);
+    EXPECT_EQ(file[5], window->mnuImport);
+    EXPECT_EQ(file[6], window->mnuExport);
+    EXPECT_TRUE(file[7]->isSeparator());
+    EXPECT_EQ(file[8], window->mnuExit);
     EXPECT_EQ(window->mnuRecent->title(), QStringLiteral("Open &Recent"));
     const QList<QAction*> edit = window->mnuEdit->actions();
-    ASSERT_EQ(edit.size(), 5);
+    ASSERT_EQ(edit.size(), 7);
     EXPECT_EQ(edit[0], window->mnuUndo);
     EXPECT_EQ(edit[1], window->mnuRedo);
     EXPECT_TRUE(edit[2]->isSeparator());
     EXPECT_EQ(edit[3], window->mnuCopySpecies);
     EXPECT_EQ(edit[4], window->mnuPasteSpecies);
-    EXPECT_EQ(window->mnuView->actions(), QList<QAction*>{window->mnuSpeciesTable});
+    EXPECT_TRUE(edit[5]->isSeparator());
+    EXPECT_EQ(edit[6], window->mnuRevertToCompared);
+    EXPECT_EQ(window->mnuView->actions(),
+              (QList<QAction*>{window->mnuSpeciesTable, window->mnuCompare}));
     const struct
     {
         QAction* entry;
@@ -76,9 +82,13 @@ TEST_F(StartStateTest, WindowIsFixedWithItsCaptionFontAndMenus)
         {window->mnuCopySpecies, "&Copy Species", {QKeySequence(QStringLiteral("Ctrl+Shift+C"))}},
         {window->mnuPasteSpecies, "&Paste Species", {QKeySequence(QStringLiteral("Ctrl+Shift+V"))}},
         {window->mnuSpeciesTable, "Species &Table", {QKeySequence(QStringLiteral("Ctrl+T"))}},
+        {window->mnuImport, "&Import\u2026", {QKeySequence(QStringLiteral("Ctrl+I"))}},
+        {window->mnuExport, "&Export\u2026", {QKeySequence(QStringLiteral("Ctrl+E"))}},
+        {window->mnuCompare, "&Compare with\u2026", {}},
+        {window->mnuRevertToCompared, "Revert to Compare&d", {}},
     };
     for (const auto& e : entries) {
-        EXPECT_EQ(e.entry->text(), QString::fromLatin1(e.text));
+        EXPECT_EQ(e.entry->text(), QString::fromUtf8(e.text));
         EXPECT_EQ(e.entry->shortcuts(), e.keys) << e.text;
     }
     for (QAction* entry : {window->mnuOpen, window->mnuExit, window->mnuAbout})
@@ -87,7 +97,8 @@ TEST_F(StartStateTest, WindowIsFixedWithItsCaptionFontAndMenus)
     EXPECT_FALSE(window->mnuRedo->isEnabled());
     // Nothing to show in a table, save or copy before a file is open and a species chosen.
     for (QAction* entry : {window->mnuSaveAll, window->mnuCopySpecies, window->mnuPasteSpecies,
-                           window->mnuSpeciesTable})
+                           window->mnuSpeciesTable, window->mnuImport, window->mnuExport,
+                           window->mnuCompare, window->mnuRevertToCompared})
         EXPECT_FALSE(entry->isEnabled()) << entry->text().toStdString();
     EXPECT_FALSE(window->mnuSave->isVisible());
     EXPECT_FALSE(window->mnuSave->isEnabled());

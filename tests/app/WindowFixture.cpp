@@ -31,6 +31,13 @@ void WindowTest::createWindow()
         answers.pop_front();
         return answer;
     };
+    // Export's save dialog answers from the same queue.
+    services.chooseSaveFile = services.chooseFile;
+    services.previewChanges = [this](QWidget*, const QString& title, const QString& summary,
+                                     const QStringList& lines, const QString& acceptText) {
+        previews.push_back({title, summary, lines, acceptText});
+        return previewAnswer;
+    };
     // Each test its own settings: the tests run side by side.
     services.settingsFile = QString::fromStdString(file("settings.ini").string());
     window = std::make_unique<frmMain>(std::move(services));

@@ -122,6 +122,16 @@ protected:
     MessageLog messages;
     std::deque<QString> answers;       // what the file chooser returns, one per request
     std::vector<OpenFileRequest> asks; // what it was asked
+    // The lists of File → Import… and View → Compare with…, and the answer to each (true: OK).
+    struct Preview
+    {
+        QString title;
+        QString summary;
+        QStringList lines;
+        QString acceptText; // empty: a list only shown
+    };
+    std::vector<Preview> previews;
+    bool previewAnswer = true;
     std::unique_ptr<frmMain> window;
     PointerService* pointer = nullptr; // set before createWindow() to hand the strip a fake
 };

@@ -152,19 +152,24 @@ TEST_F(CliCsvShapes, MachineColumnsComeWholeOnceAndAsOneOrZero)
     {
         std::string csv;
         std::string errPart;
+        std::size_t lines; // of stderr: every refused cell is one
     };
     const std::vector<Case> cases = {
-        {"position,tm01\n0,1\n", "come all or none (1 of 92"},
-        {"position,hm08,hms\n0,1,8\n", "both give the same machines"},
+        {"position,tm01\n0,1\n", "come all or none (1 of 92", 1},
+        {"position,hm08,hms\n0,1,8\n", "both give the same machines", 1},
         {withColumn(columns, "tm07", [](const std::string&) { return "2"; }),
-         "tm07: \"2\" is not 1 (checked) or 0 (cleared)"},
-        {withColumn(columns, "hm01", [](const std::string&) { return ""; }), "hm01: \"\""},
+         "498 values refused; nothing was written:\n"
+         "  Bulbasaur (row 2, tm07): \"2\" is not 1 (checked) or 0 (cleared)\n"
+         "  Ivysaur (row 3, tm07): \"2\"",
+         499},
+        {withColumn(columns, "hm01", [](const std::string&) { return ""; }),
+         "  Arceus (row 499, hm01): \"\"", 499},
     };
     for (const Case& c : cases) {
         const auto run = imported(c.csv);
         EXPECT_EQ(run.status, 1) << c.errPart;
         EXPECT_NE(run.err.find(c.errPart), std::string::npos) << run.err;
-        EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
+        EXPECT_EQ(linesOf(run.err).size(), c.lines) << run.err;
         EXPECT_EQ(test::readAll(file), before);
     }
     // --tm-columns shapes the CSV only.

@@ -27,7 +27,8 @@ protected:
     std::filesystem::path file;
 };
 
-const json kBulbasaur = json::parse(R"({"position":0,"name":"Bulbasaur","record":1,"offset":4104,
+const json kBulbasaur =
+    json::parse(R"({"position":0,"dex":1,"name":"Bulbasaur","record":1,"offset":4104,
  "baseStats":{"hp":45,"attack":49,"defense":49,"speed":45,"spAttack":65,"spDefense":65},
  "types":[{"index":12,"text":"Grass"},{"index":3,"text":"Poison"}],
  "catchRate":45,"baseExp":64,"growthRate":{"index":3,"text":"1,059,860"},
@@ -105,11 +106,11 @@ TEST_F(CliRead, ExportCsvHasAHeaderAndOneRowPerEntry)
     EXPECT_TRUE(run.out.empty());
     const auto lines = linesOf(test::textOf(dir.path() / "out.csv"));
     ASSERT_EQ(lines.size(), 499u);
-    EXPECT_EQ(lines[0].substr(0, 52), "position,name,record,offset,baseStats.hp,baseStats.a");
+    EXPECT_EQ(lines[0].substr(0, 56), "position,dex,name,record,offset,baseStats.hp,baseStats.a");
     EXPECT_NE(lines[0].find(",gender.genderless,gender.value,gender.female,gender.male,"),
               std::string::npos);
     EXPECT_EQ(lines[1],
-              "0,Bulbasaur,1,4104,45,49,49,45,65,65,12,Grass,3,Poison,45,64,3,"
+              "0,1,Bulbasaur,1,4104,45,49,49,45,65,65,12,Grass,3,Poison,45,64,3,"
               "\"1,059,860\",0,0,0,0,1,0,0,None,0,None,false,31,12.2%,87.8%,5120,70,"
               "0,Monster,6,Plant,65,Overgrow,0,None,0,3,Green,6 9 10,1 4 6,Diamond/Pearl");
     EXPECT_NE(lines[498].find("493,25752,45,"), std::string::npos) << lines[498];

@@ -278,10 +278,11 @@ TEST_F(CliWrite, ImportWritesNothingWhenAnyEntryIsRefused)
         std::string errPart;
     };
     const std::vector<Case> cases = {
-        {header + "0,Bulbasaur,99,65,0\n1,Ivysaur,abc,65,0\n", "Ivysaur: hp=abc"},
+        {header + "0,Bulbasaur,99,65,0\n1,Ivysaur,abc,65,0\n",
+         "Ivysaur (row 3, baseStats.hp): hp=abc: the field takes digits only"},
         {header + "0,Bulbasaur,99,65,0\n1,Ivysaur,60,0,0\n", "at least one ability"},
         {header + "0,Ivysaur,99,65,0\n", "position 0 is not Ivysaur"},
-        {header + "0,Bulbasaur,99\n", "row 2 has 3 cells"},
+        {header + "0,Bulbasaur,99\n", "row 2 (Bulbasaur) has 3 cells"},
         {"position,hp\n0,\"5\n", "inside a quoted cell"},
         // A column the export does not have would otherwise be skipped without a word.
         {"position,hp\n0,99\n", "\"hp\" is not a column of the export"},
@@ -290,8 +291,9 @@ TEST_F(CliWrite, ImportWritesNothingWhenAnyEntryIsRefused)
         // Both rows would be planned from the record as read: the second would undo the first.
         {"position,happiness\n1,5\n1,7\n", "Ivysaur comes twice"},
         {"name,happiness\nIvysaur,5\nivysaur,5\n", "Ivysaur comes twice"},
-        // A cell that is not UTF-8 is named in the message with U+FFFD in its place.
-        {"position,game\n0,\xB2\n", "\"game\" is \"\xEF\xBF\xBD\""},
+        // A text that is not UTF-8 is refused as a whole, the line shown with U+FFFD.
+        {"position,game\n0,\xB2\n",
+         "is not UTF-8 text: line 2 holds a byte that is not (0,\xEF\xBF\xBD)"},
     };
     for (const Case& c : cases) {
         writeText("edit.csv", c.csv);

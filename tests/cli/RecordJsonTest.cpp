@@ -73,12 +73,13 @@ TEST(RecordJson, KeysFollowTheExportLayout)
     for (const auto& [key, value] : species.items()) {
         keys.push_back(key);
     }
+    EXPECT_EQ(species["dex"], 386) << "Deoxys (Attack) has Deoxys' number";
     EXPECT_EQ(keys,
               (std::vector<std::string>{
-                  "position",   "name",      "record",     "offset",       "baseStats", "types",
-                  "catchRate",  "baseExp",   "growthRate", "effortValues", "heldItems", "gender",
-                  "hatchSteps", "happiness", "eggGroups",  "abilities",    "runChance", "color",
-                  "tms",        "hms",       "game"}));
+                  "position", "dex",        "name",      "record",     "offset",       "baseStats",
+                  "types",    "catchRate",  "baseExp",   "growthRate", "effortValues", "heldItems",
+                  "gender",   "hatchSteps", "happiness", "eggGroups",  "abilities",    "runChance",
+                  "color",    "tms",        "hms",       "game"}));
     EXPECT_EQ(species["name"], "Deoxys (Attack)");
     EXPECT_EQ(species["record"], 496);
     EXPECT_EQ(species["offset"], 25884);

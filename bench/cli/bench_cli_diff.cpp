@@ -1,0 +1,195 @@
+// Side by side, in each iteration, so that both see the same machine state:
+// - `morvane-cli diff A B` of two 128 MB HeartGold images against `export A` of one (target: the
+//   diff costs at most 2x the export; it reads the species records of both and nothing else);
+// - `import --dry-run` against `import` of the same CSV, which changes every species (target:
+//   the dry run costs at most the import).
+// MORVANE_CLI=/path/to/morvane-cli measures another build of the tool.
+#include "CliProcess.h"
+#include "GameImages.h"
+#include "MedianReporter.h"
+#include "SampleArchive.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using morvane::bench::cliPath;
+using morvane::bench::run;
+
+constexpr std::int64_t kImageSize = 128 * 1024 * 1024;
+
+class Workspace
+{
+public:
+    Workspace()
+        : m_dir(fs::temp_directory_path() / ("morvane-bench-diff-" + std::to_string(::getpid())))
+    {
+        using namespace morvane;
+        fs::create_directories(m_dir);
+        const Game& g = game(GameId::HeartGold);
+        for (const char* name : {"a.nds", "b.nds"}) {
+            // The files at the far end, the holes before them unwritten (a sparse file).
+            test::gameImage(g, cli::sampleArchive(g))
+                .dataAt(kImageSize - 2 * 128 * 1024)
+                .imageSize(kImageSize)
+                .write(path(name));
+        }
+        const auto bytes = cli::sampleArchive();
+        std::ofstream(path("personal.narc"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        // b differs from a in every species; the CSVs give every species another speed and
+        // its own back.
+        expect(run({cliPath(), "set", path("b.nds"), "all", "speed=1"}, "/dev/null"), 0);
+        expect(
+            run({cliPath(), "export", path("personal.narc"), "--format", "csv"}, path("back.csv")),
+            0);
+        expect(run({cliPath(), "set", path("personal.narc"), "all", "speed=1"}, "/dev/null"), 0);
+        expect(run({cliPath(), "export", path("personal.narc"), "--format", "csv"},
+                   path("changes.csv")),
+               0);
+        expect(run({cliPath(), "import", path("personal.narc"), path("back.csv")}, "/dev/null"), 0);
+    }
+    ~Workspace() { fs::remove_all(m_dir); }
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    std::string path(const char* name) const { return (m_dir / name).string(); }
+
+private:
+    static void expect(int status, int wanted)
+    {
+        if (status != wanted) {
+            throw std::runtime_error("preparing the benchmark: morvane-cli exited " +
+                                     std::to_string(status));
+        }
+    }
+
+    fs::path m_dir;
+};
+
+const Workspace& workspace()
+{
+    static const Workspace w;
+    return w;
+}
+
+// Seconds the process took, or a negative number when its status was not `wanted`.
+double timed(const std::vector<std::string>& args, int wanted)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const int status = run(args, "/dev/null");
+    const auto end = std::chrono::steady_clock::now();
+    return status == wanted ? std::chrono::duration<double>(end - start).count() : -1;
+}
+
+// Both commands once per iteration; the counters hold each one's mean in milliseconds.
+void sideBySide(benchmark::State& state, const std::vector<std::string>& first, int firstStatus,
+                const std::vector<std::string>& second, int secondStatus, const char* firstName,
+                const char* secondName)
+{
+    double a = 0;
+    double b = 0;
+    for (auto _ : state) {
+        const double x = timed(first, firstStatus);
+        const double y = timed(second, secondStatus);
+        if (x < 0 || y < 0) {
+            state.SkipWithError("morvane-cli did not exit as expected");
+            return;
+        }
+        a += x;
+        b += y;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters[firstName] = a / n * 1e3;
+    state.counters[secondName] = b / n * 1e3;
+}
+
+void BM_DiffAgainstExport(benchmark::State& state)
+{
+    const Workspace& w = workspace();
+    sideBySide(state, {cliPath(), "diff", w.path("a.nds"), w.path("b.nds")}, 1,
+               {cliPath(), "export", w.path("a.nds")}, 0, "diff_ms", "export_ms");
+}
+
+void BM_ImportDryRunAgainstImport(benchmark::State& state)
+{
+    const Workspace& w = workspace();
+    const std::string file = w.path("personal.narc");
+    // Both see the file with its own values; the import then writes every species, and the
+    // file gets them back, untimed, before the next iteration.
+    const std::vector<std::string> dryRun = {cliPath(), "import", file, w.path("changes.csv"),
+                                             "--dry-run"};
+    const std::vector<std::string> import = {cliPath(), "import", file, w.path("changes.csv")};
+    const std::vector<std::string> back = {cliPath(), "import", file, w.path("back.csv")};
+    double dry = 0;
+    double real = 0;
+    for (auto _ : state) {
+        const double x = timed(dryRun, 0);
+        const double y = timed(import, 0);
+        state.PauseTiming();
+        const double z = timed(back, 0);
+        state.ResumeTiming();
+        if (x < 0 || y < 0 || z < 0) {
+            state.SkipWithError("morvane-cli did not exit as expected");
+            return;
+        }
+        dry += x;
+        real += y;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["dry_run_ms"] = dry / n * 1e3;
+    state.counters["import_ms"] = real / n * 1e3;
+}
+
+BENCHMARK(BM_DiffAgainstExport)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_ImportDryRunAgainstImport)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly();
+
+class RatioReporter : public morvane::bench::MedianReporter
+{
+    void summary(const std::map<std::string, Median>& medians) override
+    {
+        std::printf("\n%s\n", cliPath().c_str());
+        const auto ratio = [&](const char* run, const char* top, const char* bottom,
+                               const char* what, double target) {
+            const auto found = medians.find(std::string(run) + "/");
+            if (found == medians.end()) {
+                return;
+            }
+            const double a = found->second.counters.at(top);
+            const double b = found->second.counters.at(bottom);
+            std::printf("%s: %.1f ms / %.1f ms = %.2f (target %.0f: %s)\n", what, a, b, a / b,
+                        target, a / b <= target ? "within" : "OVER");
+        };
+        ratio("BM_DiffAgainstExport", "diff_ms", "export_ms",
+              "diff of two 128 MB images / export of one", 2);
+        ratio("BM_ImportDryRunAgainstImport", "dry_run_ms", "import_ms",
+              "import --dry-run / import", 1);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RatioReporter reporter;
+    return morvane::bench::runBenchmarks(argc, argv, reporter);
+}

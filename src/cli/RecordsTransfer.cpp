@@ -1,0 +1,124 @@
+#include "RecordsTransfer.h"
+
+#include "BulkEdit.h"
+#include "CliErrors.h"
+#include "FieldChanges.h"
+#include "RecordJson.h"
+#include "RecordReader.h"
+#include "SpeciesSelection.h"
+#include "TableEdits.h"
+
+namespace morvane::cli {
+
+ImportPreview previewImport(const std::string& path, const std::string& text,
+                            const PendingRecords& records)
+{
+    const Game& game = records.game();
+    ListRecords now{records.source(), {}, {}};
+    for (int entry = 0; entry < records.entryCount(); ++entry) {
+        now.records.push_back(records.bytes(entry));
+    }
+    const ImportEdits edits = editsFrom(path, text, game);
+    const std::vector<PlannedRecord> plan = planEdits(now, edits.edits, true, &edits.refused);
+    ImportPreview preview;
+    preview.notes = edits.notes;
+    std::size_t values = 0;
+    for (const PlannedRecord& record : plan) {
+        for (const EntryNote& n : record.notes) {
+            preview.notes.push_back(nameOf(record.position, game) + ": " + n.field + "=" + n.given +
+                                    " became " + n.became);
+        }
+        if (record.after == record.before) {
+            continue;
+        }
+        for (const FieldChange& change :
+             recordChanges(record.position, record.before, record.after, game)) {
+            preview.lines.push_back(changeLine(change, game));
+            ++values;
+        }
+        preview.change.entries.push_back(record.position);
+        preview.change.before.push_back(record.before);
+        preview.change.after.push_back(record.after);
+    }
+    preview.summary = changeSummary(values, preview.change.entries.size(), game.species.size());
+    return preview;
+}
+
+Comparison readComparison(const std::string& path, const PendingRecords& records)
+{
+    const Game& game = records.game();
+    SourceResolution found = resolveSource(path);
+    if (found.status == SourceResolution::Status::Opened && found.source->needsGameChoice()) {
+        found = resolveSource(path, game.id); // the lone file is taken as the open file's game
+    }
+    if (found.status != SourceResolution::Status::Opened) {
+        throw Refusal(path + ": " + found.reason);
+    }
+    const Game* other = found.source->listsGame();
+    if (other == nullptr || other->family != game.family) {
+        throw Refusal(path + " holds " +
+                      (other != nullptr ? std::string(familyName(other->family)) + " species"
+                                        : std::string("species of another list")) +
+                      ", whose lists differ from those of " + std::string(familyName(game.family)) +
+                      "; its records cannot be compared");
+    }
+    return {path, readListRecords(*found.source)};
+}
+
+Differences differencesFrom(const PendingRecords& records, const Comparison& other)
+{
+    Differences out;
+    const Game& game = records.game();
+    for (int entry = 0; entry < records.entryCount(); ++entry) {
+        const auto changes = recordChanges(entry, other.records.at(static_cast<std::size_t>(entry)),
+                                           records.bytes(entry), game);
+        for (const FieldChange& change : changes) {
+            out.lines.push_back(changeLine(change, game));
+        }
+        if (!changes.empty()) {
+            out.entries.push_back(entry);
+        }
+    }
+    out.summary = std::to_string(out.lines.size()) +
+                  (out.lines.size() == 1 ? " value differs in " : " values differ in ") +
+                  std::to_string(out.entries.size()) + " species";
+    return out;
+}
+
+RecordsChange revertChange(const PendingRecords& records, const Comparison& other,
+                           const std::vector<int>& entries)
+{
+    RecordsChange change;
+    for (const int entry : entries) {
+        const RecordBytes& now = records.bytes(entry);
+        const RecordBytes back =
+            withFieldsOf(other.records.at(static_cast<std::size_t>(entry)), now, records.game());
+        if (back != now) {
+            change.entries.push_back(entry);
+            change.before.push_back(now);
+            change.after.push_back(back);
+        }
+    }
+    return change;
+}
+
+std::string exportText(const SpeciesSource& source, const std::vector<RecordBytes>& records,
+                       bool csv, MachineCells machines)
+{
+    const Game& game = *source.listsGame();
+    const auto count = static_cast<int>(records.size());
+    std::string text = csv ? "" : "[\n";
+    for (int p = 0; p < count; ++p) {
+        const SpeciesRecord record = decode(records[static_cast<std::size_t>(p)], game);
+        if (csv) {
+            const Json species = speciesJson(source, p, record);
+            text += (p == 0 ? csvHeader(species, machines) : "") + csvRow(species, machines);
+        } else {
+            appendSpeciesJson(text, source, p, record);
+            text += p + 1 < count ? ",\n" : "\n]\n";
+        }
+    }
+    return text;
+}
+
+} // namespace morvane::cli
