@@ -148,8 +148,10 @@ void place(Json& root, const std::string& path, Json value)
             if (node->is_null()) {
                 *node = Json::array();
             }
+            // A position the row has no column for is an entry given neither by index nor by
+            // text, which import reads as "keep the species' own" (a null would be refused).
             while (node->size() <= i) {
-                node->push_back(nullptr);
+                node->push_back(Json::object());
             }
             next = &(*node)[i];
         } else {
