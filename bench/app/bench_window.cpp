@@ -1,6 +1,7 @@
 // The window's speed and size on the offscreen platform: choosing a species, from the list
 // click until every control shows its value; start-up until the window is shown, alone and side by
 // side with a bare Qt window of a menu bar and a 498-row list; peak memory.
+#include "SideBySide.h"
 #include "app/AppVersion.h"
 #include "app/frmMain.h"
 #include "data/ArchiveLayout.h"
@@ -167,23 +168,14 @@ template <typename Make> double timeFirstPaint(benchmark::State& state, const Ma
 }
 
 // The two start-ups in turns, in one run, so that both see the same machine state; the time
-// is the main window's, and the counters give both and their ratio.
+// is the main window's, and the counters give both and their ratio (in-process, warm).
 void BM_StartUpBesideBareWindow(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString narc = writeSample(dir);
-    double ours = 0, bare = 0;
-    for (auto _ : state) {
-        const double bareMs = timeFirstPaint(state, makeBareWindow);
-        const double oursMs = timeFirstPaint(state, [&narc] { return makeWindow(narc); });
-        state.SetIterationTime(oursMs / 1e3);
-        ours += oursMs;
-        bare += bareMs;
-    }
-    const double n = double(state.iterations());
-    state.counters["morvane_ms"] = ours / n;
-    state.counters["bare_ms"] = bare / n;
-    state.counters["ratio"] = ours / bare;
+    morvane::bench::runSideBySide(
+        state, [&] { return timeFirstPaint(state, [&narc] { return makeWindow(narc); }); },
+        [&] { return timeFirstPaint(state, makeBareWindow); }, "morvane_ms", "bare_ms");
 }
 BENCHMARK(BM_StartUpBesideBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,9 @@
 //   fsync), against writing the same 498 records directly with saveRecord, which makes the same
 //   checks, and one fsync; at most 3. bulk_over_raw compares it with one bare pwrite per record
 //   and one fsync, what a write without any of those checks costs.
+// - terms_over_plain: filtering the 505 rows of a Platinum file with column terms
+//   ("type:rock bst>=400 dex:1-493"), against the plain text filter ("rock"); at most 2.
+#include "SampleArchive.h"
 #include "app/SpeciesTableModel.h"
 #include "app/SpeciesTableProxy.h"
 #include "app/frmSpeciesTable.h"
@@ -173,6 +176,41 @@ void BM_BulkTmEditAndSaveAll(benchmark::State& state)
     state.counters["bulk_over_raw"] = ms(bulk, state) / ms(raw, state);
 }
 BENCHMARK(BM_BulkTmEditAndSaveAll)->Unit(benchmark::kMillisecond);
+
+void BM_FilterWithTerms(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const Game& platinum = game(GameId::Platinum);
+    const std::string path = dir.filePath(QStringLiteral("personal.narc")).toStdString();
+    const auto bytes = cli::sampleArchive(platinum);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    PendingRecords records;
+    records.setSource(standardArchiveSource(path, {GameId::Platinum}));
+    records.readAll();
+    SpeciesTableModel model(records, SpeciesTableModel::statsColumns());
+    SpeciesTableProxy proxy(&model);
+    if (proxy.rowCount() != 505)
+        state.SkipWithError("not the 505 rows of Platinum");
+    Clock::duration plain{}, terms{};
+    std::size_t seen = 0;
+    const auto filterWith = [&](const char* text, Clock::duration& spent) {
+        const auto start = Clock::now();
+        proxy.setFilterText(QString::fromLatin1(text));
+        seen += std::size_t(proxy.rowCount());
+        spent += Clock::now() - start;
+        proxy.setFilterText(QString());
+    };
+    for (auto _ : state) {
+        filterWith("rock", plain);
+        filterWith("type:rock bst>=400 dex:1-493", terms);
+    }
+    benchmark::DoNotOptimize(seen);
+    state.counters["plain_ms"] = ms(plain, state);
+    state.counters["terms_ms"] = ms(terms, state);
+    state.counters["terms_over_plain"] = ms(terms, state) / ms(plain, state);
+}
+BENCHMARK(BM_FilterWithTerms)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,6 +11,7 @@ namespace {
 const QString kFamilyGroup = QStringLiteral("gameChosen");
 const QString kBackupGroup = QStringLiteral("imageBackup");
 const QString kBackupMadeGroup = QStringLiteral("imageBackupMade");
+const QString kBackupFolderGroup = QStringLiteral("imageBackupFolder");
 
 // The settings are the user's to edit: only these texts are taken.
 constexpr std::pair<ListFamily, const char*> kFamilyTexts[] = {
@@ -73,6 +74,16 @@ bool FileMemory::backupMade(const QString& path) const
 void FileMemory::setBackupMade(const QString& path)
 {
     store(kBackupMadeGroup, path, QStringLiteral("yes"));
+}
+
+QString FileMemory::backupFolder(const QString& path) const
+{
+    return value(kBackupFolderGroup, path);
+}
+
+void FileMemory::setBackupFolder(const QString& path, const QString& folder)
+{
+    store(kBackupFolderGroup, path, folder);
 }
 
 QString FileMemory::value(const QString& group, const QString& path) const

@@ -35,6 +35,10 @@ public:
     // before the first write and is not made again while it is there.
     bool backupMade(const QString& path) const;
     void setBackupMade(const QString& path);
+    // The folder the user chose for this image's copy when its own could not hold one; empty:
+    // beside the image.
+    QString backupFolder(const QString& path) const;
+    void setBackupFolder(const QString& path, const QString& folder);
 
 private:
     QString value(const QString& group, const QString& path) const;

@@ -38,15 +38,14 @@ QLineEdit* makeNumberBox(QWidget* parent, QRect rect, int maxLength, const QStri
     return box;
 }
 
-QComboBox* makeList(QWidget* parent, QRect rect, std::span<const std::string_view> entries,
+QComboBox* makeList(QWidget* parent, QRect rect, QAbstractItemModel* entries,
                     const QString& toolTip)
 {
     auto* list = new QComboBox(parent);
     list->setGeometry(rect);
     list->setEditable(false);
     list->setMaxVisibleItems(12);
-    for (std::string_view entry : entries)
-        list->addItem(fromUtf8(entry));
+    list->setModel(entries);
     list->setCurrentIndex(-1);
     list->setToolTip(toolTip);
     list->setEnabled(false);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+class QAbstractItemModel;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -21,7 +22,8 @@ std::pair<QGroupBox*, QWidget*> makeFrame(QWidget* parent, const QString& captio
 
 QLineEdit* makeNumberBox(QWidget* parent, QRect rect, int maxLength, const QString& toolTip = {});
 
-QComboBox* makeList(QWidget* parent, QRect rect, std::span<const std::string_view> entries,
+// A list showing the entries of `entries`, a model that several lists may share.
+QComboBox* makeList(QWidget* parent, QRect rect, QAbstractItemModel* entries,
                     const QString& toolTip = {});
 
 QLabel* makeLabel(QWidget* parent, const QString& text, QRect rect, double pointSize,

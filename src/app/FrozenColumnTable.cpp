@@ -1,7 +1,9 @@
 #include "FrozenColumnTable.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace morvane {
 
@@ -20,6 +22,9 @@ FrozenColumnTable::FrozenColumnTable(QWidget* parent)
     // and the name say which entry a row is.
     verticalHeader()->hide();
     viewport()->stackUnder(m_frozen);
+    for (QHeaderView* rows : {verticalHeader(), m_frozen->verticalHeader()})
+        rows->setSectionResizeMode(QHeaderView::Fixed);
+    setRowHeightFromFont();
 
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int section, int, int size) {
@@ -29,7 +34,10 @@ FrozenColumnTable::FrozenColumnTable(QWidget* parent)
                 }
             });
     connect(verticalHeader(), &QHeaderView::sectionResized, this,
-            [this](int section, int, int size) { m_frozen->setRowHeight(section, size); });
+            [this](int section, int, int size) {
+                if (section < m_frozen->verticalHeader()->count())
+                    m_frozen->setRowHeight(section, size);
+            });
     connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
             &QAbstractSlider::setValue);
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
@@ -43,10 +51,70 @@ void FrozenColumnTable::setModel(QAbstractItemModel* model)
     m_frozen->setSelectionModel(selectionModel());
     m_frozen->setEditTriggers(editTriggers());
     showOnlyFirstColumn();
-    connect(model, &QAbstractItemModel::layoutChanged, this, [this] { showOnlyFirstColumn(); });
-    connect(model, &QAbstractItemModel::modelReset, this, [this] { showOnlyFirstColumn(); });
+    connect(model, &QAbstractItemModel::layoutChanged, this, [this] {
+        showOnlyFirstColumn();
+        matchRows();
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        showOnlyFirstColumn();
+        matchRows();
+    });
+    // Rows a filter lets in take the frozen view's own default unless told otherwise.
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { matchRows(); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { matchRows(); });
     m_frozen->show();
+    matchRows();
     placeFrozenView();
+}
+
+void FrozenColumnTable::setRowHeightFromFont()
+{
+    m_rowHeight = fontMetrics().height() + 6;
+    for (QHeaderView* rows : {verticalHeader(), m_frozen->verticalHeader()}) {
+        rows->setMinimumSectionSize(std::min(rows->minimumSectionSize(), m_rowHeight));
+        rows->setDefaultSectionSize(m_rowHeight);
+    }
+    matchRows();
+}
+
+void FrozenColumnTable::matchRows()
+{
+    QHeaderView* rows = verticalHeader();
+    QHeaderView* frozen = m_frozen->verticalHeader();
+    if (frozen->minimumSectionSize() != rows->minimumSectionSize())
+        frozen->setMinimumSectionSize(rows->minimumSectionSize());
+    if (frozen->defaultSectionSize() != rows->defaultSectionSize())
+        frozen->setDefaultSectionSize(rows->defaultSectionSize());
+    if (frozen->sectionResizeMode(0) != rows->sectionResizeMode(0) || frozen->count() == 0)
+        frozen->setSectionResizeMode(rows->sectionResizeMode(0));
+    const int count = std::min(rows->count(), frozen->count());
+    for (int section = 0; section < count; ++section) {
+        const int size = rows->sectionSize(section);
+        if (frozen->sectionSize(section) != size)
+            frozen->resizeSection(section, size);
+    }
+    // The headers above the rows have one height too, or every row would be shifted by the
+    // difference.
+    if (m_frozen->horizontalHeader()->height() != horizontalHeader()->height())
+        m_frozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+}
+
+void FrozenColumnTable::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_frozen->setFont(font());
+        setRowHeightFromFont();
+    }
+}
+
+void FrozenColumnTable::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (m_frozen != nullptr && model() != nullptr) {
+        matchRows();
+        placeFrozenView();
+    }
 }
 
 void FrozenColumnTable::showOnlyFirstColumn()

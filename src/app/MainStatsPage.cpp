@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <tuple>
 
 namespace morvane {
@@ -31,6 +32,34 @@ MainStatsPage::MainStatsPage(QWidget* parent) : QWidget(parent)
     buildMiddleColumn();
     buildRightColumn();
     buildBottomRow();
+    nameControls();
+}
+
+void MainStatsPage::nameControls()
+{
+    // What a screen reader says for each control: its label, written out.
+    const QString stats[6] = {QStringLiteral("HP"),
+                              QStringLiteral("Attack"),
+                              QStringLiteral("Defense"),
+                              QStringLiteral("Speed"),
+                              QStringLiteral("Special Attack"),
+                              QStringLiteral("Special Defense")};
+    for (std::size_t i = 0; i < 6; ++i) {
+        txtBASE[i]->setAccessibleName(stats[i]);
+        txtEVs[i]->setAccessibleName(QStringLiteral("Effort value ") + stats[i]);
+    }
+    txtBaseExp->setAccessibleName(QStringLiteral("Base experience"));
+    txtHatch->setAccessibleName(QStringLiteral("Steps to hatch"));
+    txtHappy->setAccessibleName(QStringLiteral("Happiness"));
+    txtCR->setAccessibleName(QStringLiteral("Catch rate"));
+    txtSGRC->setAccessibleName(QStringLiteral("Safari Game run chance"));
+    cboExpMax->setAccessibleName(QStringLiteral("Growth rate"));
+    cboColor->setAccessibleName(QStringLiteral("Color"));
+    for (const ListBinding& list : lists) {
+        if (list.widget->accessibleName().isEmpty())
+            list.widget->setAccessibleName(list.widget->toolTip()); // "Type 1", "Ability 2" …
+    }
+    hsGenRat->setAccessibleName(QStringLiteral("Gender ratio"));
 }
 
 QLineEdit* MainStatsPage::addNumberBox(QWidget* container, QRect rect, TextBoxId id,
@@ -41,11 +70,32 @@ QLineEdit* MainStatsPage::addNumberBox(QWidget* container, QRect rect, TextBoxId
     return box;
 }
 
+QStringListModel* MainStatsPage::listModel(ListKind kind)
+{
+    QStringListModel*& model = m_listModels[kind];
+    if (model == nullptr) {
+        // Diamond's lists until a file of a game with others is opened.
+        QStringList texts;
+        for (const std::string_view text : SpeciesEditor::listTexts(kind, game(GameId::Diamond)))
+            texts.push_back(fromUtf8(text));
+        model = new QStringListModel(std::move(texts), this);
+    }
+    return model;
+}
+
+void MainStatsPage::setListTexts(ListKind kind, std::span<const std::string_view> texts)
+{
+    QStringList shown;
+    shown.reserve(qsizetype(texts.size()));
+    for (const std::string_view text : texts)
+        shown.push_back(fromUtf8(text));
+    listModel(kind)->setStringList(shown);
+}
+
 QComboBox* MainStatsPage::addList(QWidget* container, QRect rect, ListBoxId id,
                                   const QString& toolTip)
 {
-    QComboBox* list = makeList(container, rect,
-                               SpeciesEditor::listTexts(id.kind, game(GameId::Diamond)), toolTip);
+    QComboBox* list = makeList(container, rect, listModel(id.kind), toolTip);
     lists.push_back({list, id});
     return list;
 }

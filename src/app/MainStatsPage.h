@@ -8,9 +8,13 @@
 
 #include <QWidget>
 #include <array>
+#include <map>
+#include <span>
+#include <string_view>
 #include <vector>
 
 class QComboBox;
+class QStringListModel;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -89,6 +93,10 @@ public:
     std::vector<TextBinding> textBoxes;
     std::vector<ListBinding> lists;
 
+    // Gives every list of this kind these entries (another game's held items, say). The lists
+    // of one kind share their entries: the two held-item lists hold one list of items.
+    void setListTexts(ListKind kind, std::span<const std::string_view> texts);
+
 private:
     // A box that takes as many digits as the editor's rules for `id` allow, and a list with
     // the entries of `id`'s kind; both recorded with their id.
@@ -99,6 +107,10 @@ private:
     void buildMiddleColumn();
     void buildRightColumn();
     void buildBottomRow();
+    void nameControls();
+    QStringListModel* listModel(ListKind kind);
+
+    std::map<ListKind, QStringListModel*> m_listModels;
 };
 
 } // namespace morvane

@@ -20,7 +20,23 @@ void SpeciesTableProxy::setFilterText(const QString& text)
         return;
     }
     m_filter = filter;
+    m_compiledFor = nullptr;
     invalidateRowsFilter();
+}
+
+const SpeciesFilter& SpeciesTableProxy::filter() const
+{
+    const Game& game = m_model->records().game();
+    if (m_compiledFor != &game) {
+        m_compiled = SpeciesFilter(m_filter, game);
+        m_compiledFor = &game;
+    }
+    return m_compiled;
+}
+
+QString SpeciesTableProxy::filterProblem() const
+{
+    return QString::fromStdString(filter().problem());
 }
 
 void SpeciesTableProxy::sort(int column, Qt::SortOrder order)
@@ -35,12 +51,12 @@ int SpeciesTableProxy::entryAt(int proxyRow) const
 
 bool SpeciesTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
-    if (m_filter.empty()) {
+    const SpeciesFilter& rows = filter();
+    if (rows.keepsAll()) {
         return true;
     }
     const int entry = m_model->entryAt(sourceRow);
-    const PendingRecords& records = m_model->records();
-    return matchesFilter(records.game(), entry, records.record(entry), m_filter);
+    return rows.matches(entry, m_model->records().record(entry));
 }
 
 } // namespace morvane

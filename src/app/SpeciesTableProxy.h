@@ -1,7 +1,9 @@
-// The species table's filter (name, type, ability or dex range) over its model. Sorting is the
-// model's own, by keys it keeps at hand, so that ordering the rows costs little; the proxy keeps
-// the model's order.
+// The species table's filter (plain text and column terms, SpeciesFilter) over its model. Sorting
+// is the model's own, by keys it keeps at hand, so that ordering the rows costs little; the proxy
+// keeps the model's order.
 #pragma once
+
+#include "editor/SpeciesFilter.h"
 
 #include <QSortFilterProxyModel>
 #include <string>
@@ -16,6 +18,8 @@ public:
     explicit SpeciesTableProxy(SpeciesTableModel* model, QObject* parent = nullptr);
 
     void setFilterText(const QString& text);
+    // What the filter did not understand; empty when all of it was.
+    QString filterProblem() const;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     SpeciesTableModel* speciesModel() const { return m_model; }
@@ -26,8 +30,13 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
+    const SpeciesFilter& filter() const;
+
     SpeciesTableModel* m_model;
     std::string m_filter;
+    // Made for the game of the records; made again when they are another game's.
+    mutable SpeciesFilter m_compiled;
+    mutable const Game* m_compiledFor = nullptr;
 };
 
 } // namespace morvane

@@ -37,9 +37,11 @@ QString startupHelpText()
 {
     return QStringLiteral(
         "Usage: morvane [OPTION]... [FILE]\n"
-        "Edits the species data of Pok\u00e9mon Diamond and Pearl, the records of personal.narc.\n"
+        "Edits the species data of Pok\u00e9mon Diamond, Pearl, Platinum, HeartGold and\n"
+        "SoulSilver: the records of a species file (personal.narc) or of a cartridge image\n"
+        "(.nds), in place.\n"
         "\n"
-        "  FILE           the personal.narc to open, as File > Open NARC does\n"
+        "  FILE           the species file or image to open, as File > Open NARC does\n"
         "  -h, --help     print this help and exit\n"
         "  -v, --version  print the version and exit\n"
         "\n"

@@ -65,8 +65,7 @@ TmHmPage::TmHmPage(QWidget* parent) : QWidget(parent)
         box->setGeometry(QRect(machinePosition(i), QSize(49, 17)));
         box->setToolTip(fromUtf8(moves[std::size_t(i)]));
         box->setStyle(compact);
-        if (i < 8) // TM01-TM08 in the small face
-            box->setFont(verdana(kSmallFontSize));
+        // Every box in the window font: TM01-TM08 in a smaller one read as another kind.
         box->setEnabled(false);
         machines[std::size_t(i)] = box;
     }

@@ -68,7 +68,7 @@ frmAbout::frmAbout(QWidget* owner)
 void frmAbout::Form_Load()
 {
     lblDescription->setText(QStringLiteral("This tool edits the data of each Pok\u00e9mon in\n"
-                                           "Pok\u00e9mon Diamond and Pearl."));
+                                           "the Generation IV Pok\u00e9mon games."));
     lblDescription->adjustSize();
     lblVersion->setText(QLatin1Char('v') + versionText());
 }

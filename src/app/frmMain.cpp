@@ -11,6 +11,7 @@
 #include "tabstrip/StoredLayouts.h"
 #include "tabstrip/xpBrennTab.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -37,6 +38,10 @@ frmMain::frmMain(Services services)
         m_services.messenger = std::make_unique<MessageBoxMessenger>();
     if (!m_services.chooseFile)
         m_services.chooseFile = chooseWithCommonDialog;
+    if (!m_services.chooseFolder)
+        m_services.chooseFolder = [](QWidget* owner, const QString& title, const QString& start) {
+            return QFileDialog::getExistingDirectory(owner, title, start);
+        };
     if (!m_services.chooseSaveFile)
         m_services.chooseSaveFile = chooseSaveWithCommonDialog;
     if (!m_services.previewChanges)
@@ -54,12 +59,14 @@ frmMain::frmMain(Services services)
     setCentralWidget(client);
 
     lstPKMN = new QListWidget(client);
+    lstPKMN->setAccessibleName(QStringLiteral("Species"));
     lstPKMN->setGeometry(0, 0, 145, 446);
     lstPKMN->setSelectionMode(QAbstractItemView::SingleSelection);
     lstPKMN->setUniformItemSizes(true);
     lstPKMN->setEnabled(false);
 
     xpTabs = new xpBrennTab(client, m_services.pointer);
+    xpTabs->setAccessibleName(QStringLiteral("Pages"));
     xpTabs->setGeometry(144, 0, 465, 447);
     markContainer(xpTabs);
     markWithoutEnabledState(xpTabs);
@@ -112,6 +119,8 @@ void frmMain::buildMenus()
     mnuSaveAll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     mnuSaveAll->setEnabled(false);
     mnuFile->addSeparator();
+    mnuBackUpNow = mnuFile->addAction(QStringLiteral("&Back Up Now"));
+    mnuBackUpNow->setEnabled(false);
     mnuImport = mnuFile->addAction(QStringLiteral("&Import\u2026"));
     mnuImport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     mnuImport->setEnabled(false);
@@ -154,6 +163,7 @@ void frmMain::buildMenus()
 
     connect(mnuOpen, &QAction::triggered, this, [this] { mnuOpen_Click(); });
     connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
+    connect(mnuBackUpNow, &QAction::triggered, this, [this] { mnuBackUpNow_Click(); });
     connect(mnuUndo, &QAction::triggered, this, [this] { mnuUndo_Click(); });
     connect(mnuRedo, &QAction::triggered, this, [this] { mnuRedo_Click(); });
     connect(mnuAbout, &QAction::triggered, this, [this] { mnuAbout_Click(); });
@@ -171,7 +181,7 @@ void frmMain::buildMenus()
 void frmMain::Form_Load()
 {
     picMain->lblInfo->setText(
-        QStringLiteral("Morvane %1 \u2013 species editor for Pok\u00e9mon Diamond and Pearl\n"
+        QStringLiteral("Morvane %1 \u2013 species editor for Pok\u00e9mon Generation IV\n"
                        "Read the included README.txt for a small 'howto'.")
             .arg(QLatin1Char('v') + versionText()));
 }

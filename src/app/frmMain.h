@@ -57,6 +57,9 @@ struct OpenFileRequest
 
 // Returns the chosen full path, or empty when the user cancelled.
 using OpenFileChooser = std::function<QString(QWidget* owner, const OpenFileRequest& request)>;
+// Asks for a folder, starting in `start`; empty when the user cancelled.
+using FolderChooser =
+    std::function<QString(QWidget* owner, const QString& title, const QString& start)>;
 
 // The chooser the program uses: a fresh clsCommonDialog for every request.
 QString chooseWithCommonDialog(QWidget* owner, const OpenFileRequest& request);
@@ -81,6 +84,8 @@ public:
     {
         std::unique_ptr<Messenger> messenger;
         OpenFileChooser chooseFile;
+        // Where a copy of the image goes when its own folder cannot hold one.
+        FolderChooser chooseFolder;
         OpenFileChooser chooseSaveFile; // File → Export…
         ChangesPreview previewChanges;  // File → Import…, View → Compare with…
         // Recent files, the last folder, the games chosen for files and the backup answers;
@@ -163,6 +168,7 @@ public:
     QAction* mnuSep;
     QAction* mnuExit;
     QAction* mnuSaveAll;
+    QAction* mnuBackUpNow;
     QAction* mnuImport; // "Import…": an export's changes, previewed, entered as pending edits
     QAction* mnuExport; // "Export…": the records as they are now, in the tool's formats
     QMenu* mnuEdit;
@@ -228,8 +234,24 @@ private:
     void showSource();
     void fillGameLists();
     // Before a write into a cartridge image: the copy beside it, asked about once per image.
-    // False, with `failure` said, when the save must not write.
+    // False, with `failure` said, when the save must not write. An existing backup kept in
+    // place of a new copy is told in m_backupNote.
     bool keepImageCopy(QString& failure);
+    // The backup of the open file in the remembered folder (a stage copy under a new name
+    // with `stage`); when none can be made there, asks for another folder, or (not `stage`)
+    // to save without one. Nullopt when the user cancelled, `failure` says why.
+    enum class BackupWay
+    {
+        Copied,
+        WithoutCopy,
+        Cancelled
+    };
+    BackupWay backUpOpenFile(bool stage, QString& failure, QString& made);
+    void mnuBackUpNow_Click();
+    // A save's message, with the note of a backup kept in place of a new copy.
+    QString withBackupNote(const QString& message);
+    // Save All's result, in the status bars of both windows (0: until the next message).
+    void tellSaveAll(const QString& message, int timeout = 0);
     // Before a save after another program changed the file: it is resolved again, and must
     // still be the source that was opened. False, with `failure` said, when it is not.
     bool confirmSourceBeforeSave(QString& failure);
@@ -290,7 +312,9 @@ private:
     std::optional<std::vector<RecordBytes>> m_comparedRecords;
     bool m_shownShared = false; // the shown species was loaded whole and takes part in the sharing
     bool m_sharing = false;     // the window itself changes the pending records
-    bool m_keepShownEdits = false; // another species is chosen in the table: no question
+    bool m_keepShownEdits = false;  // another species is chosen in the table: no question
+    QString m_backupNote;           // "keeping the existing backup …", told with the save
+    QStringList m_savedWithoutCopy; // images the user chose to save without a copy this session
 };
 
 } // namespace morvane

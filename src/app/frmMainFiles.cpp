@@ -6,9 +6,11 @@
 #include "frmMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
+#include <QSignalBlocker>
 
 namespace morvane {
 
@@ -54,6 +56,17 @@ bool frmMain::openChosenPath(const QString& path)
         return false;
     useRecordsOfSource();
     m_history.clear();
+    // Nothing of the last file's species stays in view, not even greyed. The focus leaves the
+    // form first: a box that lost it only after the clear would run its rules on the empty text.
+    if (QWidget* focused = QApplication::focusWidget();
+        focused && clientArea()->isAncestorOf(focused))
+        lstPKMN->setFocus(Qt::OtherFocusReason);
+    m_editor.clearShown();
+    {
+        const QSignalBlocker blocker(lstPKMN);
+        lstPKMN->setCurrentRow(-1);
+        lstPKMN->clearSelection();
+    }
     EnableAllControls(false);
     lstPKMN->setEnabled(true);
     m_recent.add(path);
@@ -81,10 +94,13 @@ void frmMain::showRecentFiles()
 {
     mnuRecent->clear();
     const QStringList files = m_recent.files();
+    int number = 0;
     for (const QString& path : files) {
-        // An "&" in a path is shown, not taken as an access key.
-        QAction* entry =
-            mnuRecent->addAction(QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        // "&1 path": the number is the access key; an "&" in a path is shown, not taken as one.
+        ++number;
+        const QString shown = QString(path).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* entry = mnuRecent->addAction(
+            number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(shown) : shown);
         connect(entry, &QAction::triggered, this, [this, path] { openRecent(path); });
     }
     mnuRecent->addSeparator();

@@ -4,6 +4,7 @@
 #include "data/HexFunctions.h"
 #include "data/RecordSaveError.h"
 #include "frmMain.h"
+#include "frmSpeciesTable.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -40,7 +41,12 @@ void frmMain::showEditCommands()
     mnuRedo->setEnabled(m_history.canRedo(m_editor));
     mnuCopySpecies->setEnabled(m_shownShared);
     mnuPasteSpecies->setEnabled(m_shownShared && m_copiedSpecies.has_value());
-    mnuSaveAll->setEnabled(!NarcPath().isEmpty());
+    // A file opened for viewing only offers no save of any kind.
+    const bool writable = !NarcPath().isEmpty() && !m_editor.readOnly();
+    mnuSaveAll->setEnabled(writable);
+    if (m_table)
+        m_table->mnuSaveAll->setEnabled(writable);
+    mnuBackUpNow->setEnabled(!NarcPath().isEmpty());
     mnuSpeciesTable->setEnabled(!NarcPath().isEmpty());
     mnuImport->setEnabled(!NarcPath().isEmpty());
     mnuExport->setEnabled(!NarcPath().isEmpty());
@@ -145,7 +151,8 @@ bool frmMain::saveShown()
             m_pending.recordSaved(m_editor.CurrentIndex(), m_editor.reference());
         }
         statusBar()->showMessage(
-            QStringLiteral("Saved %1 to %2").arg(name, QFileInfo(NarcPath()).fileName()),
+            withBackupNote(
+                QStringLiteral("Saved %1 to %2").arg(name, QFileInfo(NarcPath()).fileName())),
             kStatusMessageMs);
     } else {
         // Stays until the next message: the edits are still unsaved.

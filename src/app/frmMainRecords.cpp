@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QStatusBar>
 #include <QUndoGroup>
 #include <QUndoStack>
@@ -153,6 +154,9 @@ void frmMain::openSpeciesTable()
         hooks.saveAll = [this] { saveAll(); };
         m_table = new frmSpeciesTable(m_pending, m_undoGroup, m_copiedSpecies, hooks, this);
         m_table->showSource();
+        showEditCommands();
+        if (const QScreen* shownOn = screen())
+            m_table->fitIntoScreen(shownOn->availableGeometry());
     }
     if (m_editor.CurrentIndex() >= 0)
         m_table->selectEntry(m_editor.CurrentIndex());
@@ -172,14 +176,25 @@ void frmMain::showSpecies(int entry)
     lstPKMN->setCurrentRow(entry, QItemSelectionModel::ClearAndSelect);
 }
 
+void frmMain::tellSaveAll(const QString& message, int timeout)
+{
+    // The table covers the main window while the user works in it: both say it.
+    statusBar()->showMessage(message, timeout);
+    if (m_table)
+        m_table->statusBar()->showMessage(message, timeout);
+}
+
 bool frmMain::saveAll()
 {
     leaveFocusedControl();
     shareShown();
     const QString file = QFileInfo(NarcPath()).fileName();
+    if (m_editor.readOnly()) {
+        tellSaveAll(QStringLiteral("Nothing was saved: %1 is open for viewing only").arg(file));
+        return false;
+    }
     if (m_pending.pendingEntries().empty()) {
-        statusBar()->showMessage(QStringLiteral("Nothing to save: no species was changed"),
-                                 kStatusMessageMs);
+        tellSaveAll(QStringLiteral("Nothing to save: no species was changed"), kStatusMessageMs);
         showState();
         return true;
     }
@@ -187,7 +202,7 @@ bool frmMain::saveAll()
     // source under the lock before it writes.
     m_copyMadeForSave.clear();
     if (QString failure; !confirmSourceBeforeSave(failure) || !keepImageCopy(failure)) {
-        statusBar()->showMessage(QStringLiteral("Nothing was saved: %1").arg(failure));
+        tellSaveAll(QStringLiteral("Nothing was saved: %1").arg(failure));
         showState();
         return false;
     }
@@ -226,14 +241,15 @@ bool frmMain::saveAll()
         failures << QStringLiteral("Written, but not put on the disk: %1")
                         .arg(fromUtf8(result.syncFailure));
     if (failures.isEmpty()) {
-        statusBar()->showMessage(
-            QStringLiteral("Saved %1 species to %2").arg(result.saved.size()).arg(file),
+        tellSaveAll(
+            withBackupNote(
+                QStringLiteral("Saved %1 species to %2").arg(result.saved.size()).arg(file)),
             kStatusMessageMs);
     } else {
-        statusBar()->showMessage(QStringLiteral("Saved %1 species to %2; %3 not saved")
-                                     .arg(result.saved.size())
-                                     .arg(file)
-                                     .arg(result.failed.size()));
+        tellSaveAll(QStringLiteral("Saved %1 species to %2; %3 not saved")
+                        .arg(result.saved.size())
+                        .arg(file)
+                        .arg(result.failed.size()));
         showFileError(NarcPath(),
                       QStringLiteral("Not saved:\n") + failures.join(QLatin1Char('\n')) + copyNote);
     }

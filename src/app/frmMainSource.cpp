@@ -1,9 +1,7 @@
 // What the window opens: the file resolved by its content into a species source (a lone
 // species file or a cartridge image, and its game), the questions that takes, the lists of
-// the open file's game, the status bar's note of what is open, and the copy of an image kept
-// before the first write into it.
+// the open file's game and the status bar's note of what is open.
 #include "FormStyle.h"
-#include "ImageBackup.h"
 #include "MainStatsPage.h"
 #include "TmHmPage.h"
 #include "data/HexFunctions.h"
@@ -47,8 +45,17 @@ void frmMain::setUpSourceDisplay()
     lblSource = new QLabel(this);
     lblSource->setTextFormat(Qt::PlainText);
     lblSource->setContentsMargins(4, 0, 6, 0);
-    // On the right, beside the transient messages, which never hide it.
+    // On the right, beside the transient messages. A message too long for the room left of it
+    // has the whole bar while it is shown, instead of being cut off where the note begins;
+    // one longer than the bar can still be read whole in its tool tip.
     statusBar()->addPermanentWidget(lblSource);
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& message) {
+        statusBar()->setToolTip(message);
+        const int room = statusBar()->width() - lblSource->sizeHint().width() -
+                         3 * statusBar()->fontMetrics().averageCharWidth();
+        lblSource->setVisible(message.isEmpty() ||
+                              statusBar()->fontMetrics().horizontalAdvance(message) <= room);
+    });
 }
 
 std::optional<frmMain::ChosenSource> frmMain::sourceToOpen(const QString& path)
@@ -150,64 +157,15 @@ void frmMain::fillGameLists()
     }
     const auto items = m_editor.listTexts(ListKind::cboITEM);
     if (items.data() != SpeciesEditor::listTexts(ListKind::cboITEM, *shown).data()) {
-        for (QComboBox* list : picMain->cboITEM) {
-            const QSignalBlocker blocker(list);
-            list->clear();
-            for (std::string_view item : items)
-                list->addItem(fromUtf8(item));
+        // Both lists hold the one list of items.
+        const QSignalBlocker first(picMain->cboITEM[0]);
+        const QSignalBlocker second(picMain->cboITEM[1]);
+        picMain->setListTexts(ListKind::cboITEM, items);
+        for (QComboBox* list : picMain->cboITEM)
             list->setCurrentIndex(-1); // the editor's state is shown next
-        }
     }
     for (int flag = 0; flag < TmHmPage::kMachineCount; ++flag)
         picTMHM->machines[std::size_t(flag)]->setToolTip(fromUtf8(m_editor.machineMove(flag)));
-}
-
-bool frmMain::keepImageCopy(QString& failure)
-{
-    if (m_editor.source().kind != SourceKind::CartridgeImage)
-        return true;
-    const QString image = fromUtf8(m_editor.source().path);
-    const QString copy = backupPath(image);
-    FileMemory::Backup answer = m_memory.backupAnswer(image);
-    if (answer == FileMemory::Backup::NotAsked) {
-        const std::optional<int> choice = m_services.messenger->choose(
-            this, QStringLiteral("Morvane"),
-            QStringLiteral("%1\n\nThis is the whole cartridge image of your game, and saving "
-                           "writes into it. Keep a copy of it as it is now beside it, as %2?")
-                .arg(image, QFileInfo(copy).fileName()),
-            {QStringLiteral("&Keep a Copy"), QStringLiteral("&Don't Keep a Copy")}, 0);
-        if (!choice) {
-            failure = QStringLiteral("the save was cancelled");
-            return false;
-        }
-        answer = *choice == 0 ? FileMemory::Backup::Keep : FileMemory::Backup::DontKeep;
-        m_memory.setBackupAnswer(image, answer);
-    }
-    if (answer == FileMemory::Backup::DontKeep)
-        return true;
-    // The copy keeps the image as it was before the first save; later saves leave it.
-    if (m_memory.backupMade(image) && QFileInfo::exists(copy))
-        return true;
-    const BackupResult made = makeBackup(image);
-    m_copyMadeForSave = made.status == BackupResult::Status::Made ? copy : QString();
-    switch (made.status) {
-    case BackupResult::Status::Made:
-    case BackupResult::Status::AlreadyThere:
-        m_memory.setBackupMade(image);
-        return true;
-    case BackupResult::Status::OtherFileThere:
-        failure = QStringLiteral("%1 already exists and is not a copy of this image; Morvane "
-                                 "does not replace it. Nothing was written. Move that file "
-                                 "away, then save again.")
-                      .arg(copy);
-        break;
-    case BackupResult::Status::Failed:
-        failure = QStringLiteral("The copy %1 could not be made (%2). Nothing was written.")
-                      .arg(copy, made.reason);
-        break;
-    }
-    showFileError(image, failure);
-    return false;
 }
 
 bool frmMain::confirmSourceBeforeSave(QString& failure)

@@ -4,11 +4,11 @@
 // the windows hold them, pending edits included; a comparison marks the table's cells that
 // differ from another file, whose values a revert enters as such a step.
 #include "FormStyle.h"
-#include "ImageBackup.h"
 #include "cli/CliErrors.h"
 #include "cli/ImportInput.h"
 #include "cli/OutputFile.h"
 #include "cli/RecordsTransfer.h"
+#include "data/BackupCopy.h"
 #include "data/HexFunctions.h"
 #include "dialogs/mCommonDialog.h"
 #include "editor/TableEdits.h"
@@ -165,7 +165,9 @@ void frmMain::mnuCompare_Click()
     const QString title = QStringLiteral("Compare with");
     QString chosen;
     // The copy kept before the first write into the file is the usual thing to compare with.
-    const QString backup = backupPath(NarcPath());
+    // The backup where the window keeps it: beside the file, or in the folder chosen for it.
+    const QString backup = fromUtf8(
+        backupPathFor(NarcPath().toStdString(), m_memory.backupFolder(NarcPath()).toStdString()));
     if (QFileInfo(backup).isFile()) {
         const std::optional<int> which = m_services.messenger->choose(
             this, title,

@@ -13,11 +13,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUndoGroup>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <set>
 
 namespace morvane {
@@ -25,6 +27,8 @@ namespace {
 
 // Enough steps for a working session; each keeps at most two copies of the edited records.
 constexpr int kUndoLimit = 200;
+// Room for the values' columns and some forty rows.
+constexpr QSize kWantedSize(1000, 600);
 
 } // namespace
 
@@ -49,7 +53,14 @@ frmSpeciesTable::frmSpeciesTable(PendingRecords& records, QUndoGroup* undoGroup,
     auto* filterRow = new QHBoxLayout;
     auto* filterLabel = new QLabel(QStringLiteral("&Filter:"), client);
     txtFilter = new QLineEdit(client);
-    txtFilter->setPlaceholderText(QStringLiteral("name, type, ability, or dex range like 1-151"));
+    txtFilter->setPlaceholderText(
+        QStringLiteral("name, type or ability; or terms like type:rock hp>100 bst>=500 dex:1-151"));
+    txtFilter->setToolTip(QStringLiteral(
+        "Plain text finds a name, a type or an ability; a number or range (1-151) the dex.\n"
+        "Column terms: type:rock, ability:levitate, egg:dragon, item:…, name:…, dex:1-151,\n"
+        "and numbers: hp>100, bst>=500, speed<=30, catchrate=45 (= != < <= > >=).\n"
+        "Several terms, separated by spaces, must all hold; \"quotes\" keep spaces in a "
+        "value."));
     txtFilter->setClearButtonEnabled(true);
     filterLabel->setBuddy(txtFilter);
     filterRow->addWidget(filterLabel);
@@ -76,12 +87,22 @@ frmSpeciesTable::frmSpeciesTable(PendingRecords& records, QUndoGroup* undoGroup,
     machinesView->resizeColumnToContents(0);
 
     connect(txtFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        // The rows change under the current one; the main window keeps its species.
+        const QScopedValueRollback filtering(m_filtering, true);
         statsProxy->setFilterText(text);
         machinesProxy->setFilterText(text);
+        showRowCount();
     });
     buildMenus();
-    statusBar();
-    resize(1000, 600);
+    lblRows = new QLabel(this);
+    lblRows->setContentsMargins(4, 0, 6, 0);
+    statusBar()->addPermanentWidget(lblRows);
+    // Another file's rows are counted again.
+    connect(statsProxy, &QAbstractItemModel::modelReset, this, [this] { showRowCount(); });
+    connect(statsProxy, &QAbstractItemModel::rowsInserted, this, [this] { showRowCount(); });
+    connect(statsProxy, &QAbstractItemModel::rowsRemoved, this, [this] { showRowCount(); });
+    showRowCount();
+    resize(kWantedSize);
 }
 
 frmSpeciesTable::~frmSpeciesTable()
@@ -106,7 +127,6 @@ FrozenColumnTable* frmSpeciesTable::makeView(SpeciesTableModel* model, SpeciesTa
     view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
     view->frozenView()->setEditTriggers(view->editTriggers());
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder); // dex: the list's order
     view->setSortingEnabled(true);
     view->frozenView()->setSortingEnabled(true);
@@ -131,7 +151,7 @@ FrozenColumnTable* frmSpeciesTable::makeView(SpeciesTableModel* model, SpeciesTa
         [this](const EditOutcome& outcome, const QString& what) { report(outcome, what); });
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, proxy](const QModelIndex& current) {
-                if (current.isValid() && m_hooks.showSpecies)
+                if (current.isValid() && m_hooks.showSpecies && !m_filtering)
                     m_hooks.showSpecies(proxy->entryAt(current.row()));
             });
     return view;
@@ -200,6 +220,30 @@ void frmSpeciesTable::showSource()
         view->model()->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
         view->resizeColumnToContents(0);
     }
+}
+
+void frmSpeciesTable::showRowCount()
+{
+    lblRows->setText(
+        QStringLiteral("%1 of %2").arg(statsProxy->rowCount()).arg(statsModel->rowCount()));
+    const QString problem = statsProxy->filterProblem();
+    if (!problem.isEmpty())
+        statusBar()->showMessage(QStringLiteral("Filter: %1").arg(problem));
+    else if (statusBar()->currentMessage().startsWith(QStringLiteral("Filter: ")))
+        statusBar()->clearMessage();
+}
+
+void frmSpeciesTable::fitIntoScreen(const QRect& available)
+{
+    // The frame is known once the window has been shown; before that it counts as none.
+    const QSize decoration = frameGeometry().size() - size();
+    resize(kWantedSize.boundedTo(available.size() - decoration));
+    QRect placed = frameGeometry();
+    placed.moveCenter(available.center());
+    // Where the frame is larger than its estimate, the title bar stays on the screen.
+    placed.moveTopLeft(
+        QPoint(std::max(placed.left(), available.left()), std::max(placed.top(), available.top())));
+    move(placed.topLeft());
 }
 
 FrozenColumnTable* frmSpeciesTable::currentView() const

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QUndoGroup;
@@ -47,6 +48,7 @@ public:
     SpeciesTableProxy* statsProxy;
     SpeciesTableProxy* machinesProxy;
     QUndoStack* undoStack;
+    QLabel* lblRows; // "92 of 505": the rows the filter shows
 
     QAction* mnuSaveAll;
     QAction* mnuClose;
@@ -60,6 +62,10 @@ public:
     // After the records took another file: the title names it, and the rows (another game's
     // entries, after a file of another game) stay in the order chosen.
     void showSource();
+
+    // Sizes the window to what it asks for (1000 x 600), or to the free area of the screen when
+    // that is smaller (a scale factor of 2 on a small screen), and places it there, centred.
+    void fitIntoScreen(const QRect& available);
 
     // The view of the tab shown, with its proxy.
     FrozenColumnTable* currentView() const;
@@ -99,7 +105,10 @@ private:
     QUndoGroup* m_undoGroup;
     std::optional<RecordBytes>& m_copiedSpecies;
     Hooks m_hooks;
+    void showRowCount();
+
     bool m_clickTaken = false; // the press on a selected check box was handled; so is its release
+    bool m_filtering = false;  // a new filter moves the current row: no species is chosen by it
 };
 
 } // namespace morvane

@@ -195,7 +195,8 @@ std::vector<PlannedRecord> planEdits(const ListRecords& read, const std::vector<
 }
 
 std::optional<std::string> savePlanned(const ListRecords& read,
-                                       const std::vector<PlannedRecord>& plan, bool backup)
+                                       const std::vector<PlannedRecord>& plan,
+                                       const BackupRequest& backup)
 {
     std::vector<RecordWrite> writes;
     std::vector<int> positions;
@@ -219,7 +220,17 @@ std::optional<std::string> savePlanned(const ListRecords& read,
     };
     // The file was checked as read; the copy comes next, and the save confirms the source
     // under the lock after it (another program may write in the time the copy takes).
-    const std::optional<std::string> copy = backup ? backUp(read.file()) : std::nullopt;
+    const std::vector<std::string> copies =
+        backup.wanted() ? backUp(read.file(), backup) : std::vector<std::string>();
+    const auto removeCopies = [&copies] {
+        std::string removed;
+        for (const std::string& copy : copies) {
+            std::error_code ignored;
+            std::filesystem::remove(copy, ignored);
+            removed += (removed.empty() ? "" : ", ") + copy;
+        }
+        return removed;
+    };
     SaveProgress progress;
     try {
         saveRecords(read.file(), writes, {false, false}, progress, read.source.confirmed);
@@ -229,10 +240,8 @@ std::optional<std::string> savePlanned(const ListRecords& read,
             progress.saved == 0 && refused != nullptr && refused->recordUnchanged();
         std::string message =
             nameOf(positions[progress.failing], read.game()) + ": " + failure.reason();
-        if (nothingWritten && copy) {
-            std::error_code ignored;
-            std::filesystem::remove(*copy, ignored);
-            message += "; the backup " + *copy + " made for this save was removed";
+        if (nothingWritten && !copies.empty()) {
+            message += "; the backup " + removeCopies() + " made for this save was removed";
         } else {
             try {
                 syncFile(read.file()); // what was saved stays saved
@@ -244,10 +253,7 @@ std::optional<std::string> savePlanned(const ListRecords& read,
                               ". Not saved: " + names(progress.saved, positions.size()) + ".",
                           nothingWritten);
     } catch (const std::invalid_argument& overlap) {
-        if (copy) {
-            std::error_code ignored;
-            std::filesystem::remove(*copy, ignored);
-        }
+        removeCopies();
         throw SaveRefusal(overlap.what(), true);
     }
     if (writes.empty()) {

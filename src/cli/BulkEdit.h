@@ -3,6 +3,7 @@
 // written, then each changed record saved with the safety of a save, one fsync at the end.
 #pragma once
 
+#include "Backup.h"
 #include "CliErrors.h"
 #include "FileIdentity.h"
 #include "ImportInput.h"
@@ -61,14 +62,15 @@ private:
     bool m_nothingWritten;
 };
 
-// With `backup`, first keeps the copy of the file (--backup); then saves each planned record
+// First keeps the copies `backup` asks for (--backup, --backup-new); then saves each planned record
 // against the bytes it was planned from, each save confirming under the lock that the file is
 // still the source it was resolved as, then syncs the file once. A failure throws SaveRefusal
 // naming the species saved and those not saved; a copy made for a save that then wrote
 // nothing is removed. A failed final sync does not throw: the species written are all saved
 // as far as the file goes, and the returned message says they may not be on the disk.
 std::optional<std::string> savePlanned(const ListRecords& read,
-                                       const std::vector<PlannedRecord>& plan, bool backup);
+                                       const std::vector<PlannedRecord>& plan,
+                                       const BackupRequest& backup);
 
 // "Pikachu: hm05: 0 → 1", one line for each field a planned record changes; returns how many.
 std::size_t listChanges(std::ostream& out, const Game& game,

@@ -177,7 +177,7 @@ int setCommand(const CommandLine& line, CliStreams& io)
     // The copy only once the edit is known to be taken.
     std::optional<std::string> notFlushed;
     if (!line.dryRun) {
-        notFlushed = savePlanned(read, plan, line.backup);
+        notFlushed = savePlanned(read, plan, backupRequest(line, io.err));
     }
     listChanges(io.out, game, plan);
     reportNotes(io.err, file, game, plan);
@@ -204,7 +204,7 @@ int importCommand(const CommandLine& line, CliStreams& io)
     const std::vector<PlannedRecord> plan = planEdits(read, edits.edits, true, &edits.refused);
     std::optional<std::string> notFlushed;
     if (!line.dryRun) {
-        notFlushed = savePlanned(read, plan, line.backup);
+        notFlushed = savePlanned(read, plan, backupRequest(line, io.err));
     }
     const std::size_t values = listChanges(io.out, game, plan);
     const auto changed = static_cast<std::size_t>(
@@ -268,7 +268,7 @@ std::string subjectOf(const CommandLine& line)
 int helpCommand(const CommandLine& line, CliStreams& io);
 
 // Every command, in the order the usage lists them.
-const std::vector<Command>& commands()
+const std::vector<Command>& commandTable()
 {
     using O = Option;
     static const std::vector<Command> table = {
@@ -290,12 +290,12 @@ const std::vector<Command>& commands()
         {"set",
          "FILE SPECIES [FIELD=VALUE...]",
          "enter values as typing would, then save; SPECIES may be a selection",
-         {O::Where, O::Force, O::Game, O::Backup, O::DryRun},
+         {O::Where, O::Force, O::Game, O::Backup, O::BackupDir, O::BackupNew, O::DryRun},
          setCommand},
         {"import",
          "FILE IN",
          "apply an export (JSON or CSV) to FILE",
-         {O::Force, O::Game, O::Backup, O::DryRun},
+         {O::Force, O::Game, O::Backup, O::BackupDir, O::BackupNew, O::DryRun},
          importCommand},
         {"diff",
          "A B",
@@ -334,10 +334,10 @@ int helpCommand(const CommandLine& line, CliStreams& io)
         throw UsageError("\"help\" takes [COMMAND]");
     }
     if (line.operands.empty()) {
-        io.out << usageText(commands());
+        io.out << usageText(commandTable());
         return 0;
     }
-    for (const Command& command : commands()) {
+    for (const Command& command : commandTable()) {
         if (line.operands[0] == command.name) {
             io.out << commandHelp(command);
             return 0;
@@ -349,7 +349,7 @@ int helpCommand(const CommandLine& line, CliStreams& io)
 // Where a usage error points to: the help of the command given, or the whole usage.
 std::string helpHint(const std::vector<std::string>& args)
 {
-    for (const Command& command : commands()) {
+    for (const Command& command : commandTable()) {
         if (!args.empty() && args[0] == command.name && args[0] != "help") {
             return "morvane-cli " + args[0] + " --help";
         }
@@ -359,13 +359,18 @@ std::string helpHint(const std::vector<std::string>& args)
 
 } // namespace
 
+const std::vector<Command>& commands()
+{
+    return commandTable();
+}
+
 int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
            std::ostream& err)
 {
     CommandLine line;
     int failureStatus = 1;
     try {
-        const ParsedLine parsed = parseCommandLine(args, commands());
+        const ParsedLine parsed = parseCommandLine(args, commandTable());
         line = parsed.line;
         failureStatus = parsed.command->failureStatus;
         CliStreams io{in, out, err};

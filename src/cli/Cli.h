@@ -8,6 +8,11 @@
 
 namespace morvane::cli {
 
+struct Command;
+
+// The commands, as --help lists them.
+const std::vector<Command>& commands();
+
 // Runs one command (`args` without the program name). Returns the exit status: 0 success,
 // 1 a failure (one line on `err`), 2 a usage error.
 int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

@@ -15,21 +15,44 @@ struct OptionName
     const char* names; // as CLI11 takes them
     const char* shown; // as messages name it
     const char* usage; // as the usage text shows it
+    const char* help;  // what it does, for --help and the manual page
 };
 
 constexpr OptionName kOptionNames[] = {
-    {Option::Json, "--json", "--json", "[--json]"},
-    {Option::Format, "--format", "--format", "[--format json|csv]"},
-    {Option::Output, "-o,--output", "--output", "[-o OUT]"},
-    {Option::Force, "--force", "--force", "[--force]"},
-    {Option::TmColumns, "--tm-columns", "--tm-columns", "[--tm-columns]"},
-    {Option::Where, "--where", "--where", "[--where KEY=VALUE]"},
-    {Option::Game, "--game", "--game", "[--game GAME]"},
-    {Option::Backup, "--backup", "--backup", "[--backup]"},
-    {Option::PatchFormat, "--format", "--format", "[--format bps|xdelta]"},
-    {Option::OutputNeeded, "-o,--output", "--output", "-o OUT"},
-    {Option::DryRun, "--dry-run", "--dry-run", "[--dry-run]"},
+    {Option::Json, "--json", "--json", "[--json]", "print the species as JSON"},
+    {Option::Format, "--format", "--format", "[--format json|csv]", "json (the default) or csv"},
+    {Option::Output, "-o,--output", "--output", "[-o OUT]",
+     "write to OUT instead of standard output (replaced whole, never half-written)"},
+    {Option::Force, "--force", "--force", "[--force]",
+     "read or write a file whose layout is not the expected one"},
+    {Option::TmColumns, "--tm-columns", "--tm-columns", "[--tm-columns]",
+     "csv: one 1/0 column per TM/HM (tm01...hm08) instead of one cell"},
+    {Option::Where, "--where", "--where", "[--where KEY=VALUE]",
+     "only the selected species whose type, ability, eggGroup or growthRate is VALUE "
+     "(repeatable: all must hold)"},
+    {Option::Game, "--game", "--game", "[--game GAME]",
+     "the game of FILE: needed for a lone species file of 508 records, which Platinum, "
+     "HeartGold and SoulSilver share; must agree with an image's game code"},
+    {Option::Backup, "--backup", "--backup", "[--backup]",
+     "copy FILE to FILE.bak before the first write; an existing FILE.bak of the same game is "
+     "kept as the backup, never replaced"},
+    {Option::BackupDir, "--backup-dir", "--backup-dir", "[--backup-dir DIR]",
+     "keep the backup (--backup, --backup-new) in DIR instead of beside FILE"},
+    {Option::BackupNew, "--backup-new", "--backup-new", "[--backup-new]",
+     "also keep a new copy of FILE as it is now, FILE.YYYYMMDD-HHMMSS.bak"},
+    {Option::PatchFormat, "--format", "--format", "[--format bps|xdelta]",
+     "bps (the default) or xdelta (made and applied by xdelta3, Debian's package xdelta3)"},
+    {Option::OutputNeeded, "-o,--output", "--output", "-o OUT",
+     "the file to write (replaced whole, never half-written)"},
+    {Option::DryRun, "--dry-run", "--dry-run", "[--dry-run]",
+     "check everything and list the changes, but write nothing"},
 };
+
+const OptionName& optionName(Option option)
+{
+    return *std::find_if(std::begin(kOptionNames), std::end(kOptionNames),
+                         [option](const OptionName& n) { return n.option == option; });
+}
 
 // "diamond|pearl|platinum|heartgold|soulsilver"
 std::string gameOptions(const char* separator)
@@ -43,73 +66,60 @@ std::string gameOptions(const char* separator)
 
 void addOption(CLI::App& app, Option option, CommandLine& line)
 {
-    const auto value = [&app](const char* names, auto store, const char* what) {
-        return app.add_option_function<std::string>(names, store, what);
+    const char* const help = optionName(option).help;
+    const auto value = [&app, help](const char* names, auto store) {
+        return app.add_option_function<std::string>(names, store, help);
     };
     switch (option) {
     case Option::Json:
-        app.add_flag("--json", line.json, "print the species as JSON")->disable_flag_override();
+        app.add_flag("--json", line.json, help)->disable_flag_override();
         return;
     case Option::Format:
-        value(
-            "--format", [&line](const std::string& v) { line.format = v; },
-            "json (the default) or csv")
-            ->type_name("json|csv");
+        value("--format", [&line](const std::string& v) {
+            line.format = v;
+        })->type_name("json|csv");
         return;
     case Option::OutputNeeded:
-        value(
-            "-o,--output", [&line](const std::string& v) { line.output = v; },
-            "the file to write (replaced whole, never half-written)")
-            ->type_name("OUT");
+        value("-o,--output", [&line](const std::string& v) { line.output = v; })->type_name("OUT");
         return;
     case Option::Output:
-        value(
-            "-o,--output", [&line](const std::string& v) { line.output = v; },
-            "write to OUT instead of standard output (replaced whole, never half-written)")
-            ->type_name("OUT");
+        value("-o,--output", [&line](const std::string& v) { line.output = v; })->type_name("OUT");
         return;
     case Option::Force:
-        app.add_flag("--force", line.force,
-                     "read or write a file whose layout is not the expected one")
-            ->disable_flag_override();
+        app.add_flag("--force", line.force, help)->disable_flag_override();
         return;
     case Option::TmColumns:
-        app.add_flag("--tm-columns", line.tmColumns,
-                     "csv: one 1/0 column per TM/HM (tm01...hm08) instead of one cell")
-            ->disable_flag_override();
+        app.add_flag("--tm-columns", line.tmColumns, help)->disable_flag_override();
         return;
     case Option::Where:
         // One value each time it is given; given again, every one counts.
-        app.add_option("--where", line.where,
-                       "only the selected species whose type, ability, eggGroup or growthRate "
-                       "is VALUE (repeatable: all must hold)")
+        app.add_option("--where", line.where, help)
             ->type_name("KEY=VALUE")
             ->allow_extra_args(false);
         return;
     case Option::Game:
-        value(
-            "--game", [&line](const std::string& v) { line.game = v; },
-            "the game of FILE: needed for a lone species file of 508 records, which Platinum, "
-            "HeartGold and SoulSilver share; must agree with an image's game code")
-            ->type_name(gameOptions("|"));
+        value("--game", [&line](const std::string& v) {
+            line.game = v;
+        })->type_name(gameOptions("|"));
         return;
     case Option::Backup:
-        app.add_flag("--backup", line.backup,
-                     "copy FILE to FILE.bak before the first write (refused when a different "
-                     "FILE.bak exists)")
-            ->disable_flag_override();
+        app.add_flag("--backup", line.backup, help)->disable_flag_override();
+        return;
+    case Option::BackupDir:
+        value("--backup-dir", [&line](const std::string& v) {
+            line.backupDir = v;
+        })->type_name("DIR");
+        return;
+    case Option::BackupNew:
+        app.add_flag("--backup-new", line.backupNew, help)->disable_flag_override();
         return;
     case Option::PatchFormat:
-        value(
-            "--format", [&line](const std::string& v) { line.patchFormat = v; },
-            "bps (the default) or xdelta (made and applied by xdelta3, Debian's package "
-            "xdelta3)")
-            ->type_name("bps|xdelta");
+        value("--format", [&line](const std::string& v) {
+            line.patchFormat = v;
+        })->type_name("bps|xdelta");
         return;
     case Option::DryRun:
-        app.add_flag("--dry-run", line.dryRun,
-                     "check everything and list the changes, but write nothing")
-            ->disable_flag_override();
+        app.add_flag("--dry-run", line.dryRun, help)->disable_flag_override();
         return;
     }
 }
@@ -141,12 +151,6 @@ void buildApp(CLI::App& app, const Command& command, CommandLine& line)
     for (const Option option : command.options) {
         addOption(app, option, line);
     }
-}
-
-const OptionName& optionName(Option option)
-{
-    return *std::find_if(std::begin(kOptionNames), std::end(kOptionNames),
-                         [option](const OptionName& n) { return n.option == option; });
 }
 
 const OptionName* knownOption(const std::string& arg)
@@ -198,6 +202,63 @@ std::string listRanges()
     return text;
 }
 
+// "Diamond, Pearl, Platinum, HeartGold and SoulSilver"
+std::string gameNames()
+{
+    std::string names;
+    const auto& games = allGames();
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        names += (i == 0                  ? ""
+                  : i + 1 == games.size() ? " and "
+                                          : ", ") +
+                 std::string(games[i].name);
+    }
+    return names;
+}
+
+// What FILE, SPECIES and FIELD are: the end of the usage text and the manual's description,
+// one sentence a line.
+std::vector<std::string> operandNotes()
+{
+    return {
+        "FILE is a lone species file (personal.narc) or the cartridge image (.nds) of " +
+            gameNames() + "; a save writes the changed records in place.",
+        "SPECIES is a position in the game's species list (" + listRanges() +
+            "), a name, or dex:N (#N), a national dex number.",
+        "set also takes a selection: all, 0-9, dex:1-151, pikachu,raichu (and --where).",
+        "GAME is " + gameOptions(", ") + ".",
+        "FIELD is a key of the export (hp, type1, ev.spAttack, item2, gender, color, tm05, "
+        "hm03, ...); gender=genderless takes a species' gender away.",
+    };
+}
+
+// Text for a manual page: backslashes and dashes escaped, a line never starting with a
+// control character, the few letters outside ASCII as groff names them.
+std::string roff(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\') {
+            out += "\\e";
+        } else if (c == '-') {
+            out += "\\-";
+        } else if (text.substr(i, 2) == "\xc3\xa9") { // é
+            out += "\\['e]";
+            ++i;
+        } else if (text.substr(i, 3) == "\xe2\x80\xa6") { // …
+            out += "...";
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && (out.front() == '.' || out.front() == '\'')) {
+        out.insert(0, "\\&");
+    }
+    return out;
+}
+
 const Command* findCommand(const std::string& name, const std::vector<Command>& commands)
 {
     const auto found = std::find_if(commands.begin(), commands.end(),
@@ -222,19 +283,93 @@ std::string usageText(const std::vector<Command>& commands)
                                   : shape + "\n" + std::string(41, ' ') + command.summary;
         text += "\n";
     }
-    text += "FILE is a lone species file (personal.narc) or a cartridge image (.nds).\n"
-            "SPECIES is a position in the game's species list (" +
-            listRanges() +
-            "),\n"
-            "a name, or dex:N (#N), a national dex number. set also takes a selection:\n"
-            "all, 0-9, dex:1-151, pikachu,raichu (and --where).\n"
-            "FIELD is a key of the export (hp, type1, ev.spAttack, item2, gender, color, tm05,\n"
-            "hm03, ...); gender=genderless takes a species' gender away.\n"
-            "morvane-cli COMMAND --help lists the options of a command.\n"
+    for (const std::string& note : operandNotes()) {
+        text += note + "\n";
+    }
+    text += "morvane-cli COMMAND --help lists the options of a command.\n"
             "morvane-cli --version prints the version.\n"
             "Exit status: 0 success, 1 failure, 2 usage error; diff: 0 equal, 1 different,\n"
             "2 trouble.\n";
     return text;
+}
+
+std::string manualPage(const std::vector<Command>& commands, const std::string& version,
+                       const std::string& date)
+{
+    std::string page = ".TH MORVANE\\-CLI 1 \"" + date + "\" \"Morvane " + version +
+                       "\" \"User Commands\"\n"
+                       ".SH NAME\n"
+                       "morvane\\-cli \\- list, show, export, import and set the species data "
+                       "of the Generation IV Pok\\['e]mon games, and patch their images\n"
+                       ".SH SYNOPSIS\n"
+                       ".B morvane\\-cli\n"
+                       "\\fICOMMAND\\fR [\\fIARGUMENTS\\fR] [\\fIOPTIONS\\fR]\n"
+                       ".br\n"
+                       ".B morvane\\-cli\n"
+                       ".BR \\-\\-help \" | \" \\-\\-version\n"
+                       ".SH DESCRIPTION\n"
+                       ".B morvane\\-cli\n"
+                       "drives the same editor as the window of\n"
+                       ".BR morvane (1):\n"
+                       "\\fBshow\\fR prints what the window would show, and \\fBset\\fR "
+                       "enters values the way typing them would, then saves them the same way.\n"
+                       "Options may stand anywhere after the command word.\n";
+    // Appended piece by piece: GCC 12 warns wrongly about "text" + std::string here.
+    const auto add = [&page](std::initializer_list<std::string_view> pieces) {
+        for (const std::string_view piece : pieces) {
+            page.append(piece);
+        }
+    };
+    for (const std::string& note : operandNotes()) {
+        add({".PP\n", roff(note), "\n"});
+    }
+    add({".SH COMMANDS\n"});
+    for (const Command& command : commands) {
+        add({".TP\n\\fB", roff(command.name), "\\fR"});
+        if (*command.operands != '\0') {
+            add({" ", roff(command.operands)});
+        }
+        for (const Option option : command.options) {
+            add({" ", roff(optionName(option).usage)});
+        }
+        add({"\n", roff(command.summary), ".\n"});
+    }
+    add({".SH OPTIONS\n"});
+    for (const OptionName& option : kOptionNames) {
+        std::string takers;
+        for (const Command& command : commands) {
+            if (std::find(command.options.begin(), command.options.end(), option.option) !=
+                command.options.end()) {
+                takers.append(takers.empty() ? "" : ", ").append("\\fB");
+                takers.append(roff(command.name)).append("\\fR");
+            }
+        }
+        const std::string_view usage(option.usage);
+        add({".TP\n\\fB", roff(usage.substr(1, usage.size() - 2)), "\\fR\n", takers, ": ",
+             roff(option.help), ".\n"});
+    }
+    page += ".TP\n\\fB\\-h\\fR, \\fB\\-\\-help\\fR\n"
+            "Print the usage and exit; after a command word, that command's options.\n"
+            ".TP\n\\fB\\-\\-version\\fR\nPrint the version and exit.\n"
+            ".SH EXIT STATUS\n"
+            "0 success; 1 failure (one line on standard error naming the file and the reason);\n"
+            "2 usage error.\n"
+            ".SH EXAMPLES\n"
+            ".nf\n"
+            "morvane\\-cli make\\-sample personal.narc\n"
+            "morvane\\-cli check platinum.nds\n"
+            "morvane\\-cli show personal.narc Bulbasaur\n"
+            "morvane\\-cli set personal.narc pikachu speed=120 type2=Flying tm24=1\n"
+            "morvane\\-cli set heartgold.nds all \\-\\-where type=Dragon happiness=70 "
+            "\\-\\-backup\n"
+            "morvane\\-cli export personal.narc \\-\\-format csv \\-o species.csv\n"
+            "morvane\\-cli import personal.narc species.csv\n"
+            "morvane\\-cli patch original.nds hack.nds \\-o hack.bps\n"
+            "morvane\\-cli apply\\-patch original.nds hack.bps \\-o hack.nds\n"
+            ".fi\n"
+            ".SH SEE ALSO\n"
+            ".BR morvane (1)\n";
+    return page;
 }
 
 std::string commandHelp(const Command& command)
@@ -284,6 +419,9 @@ ParsedLine parseCommandLine(const std::vector<std::string>& args,
     }
     if (line.format && *line.format != "json" && *line.format != "csv") {
         throw UsageError("--format takes json or csv, not \"" + *line.format + "\"");
+    }
+    if (line.backupDir && line.backupDir->empty()) {
+        throw UsageError("--backup-dir needs a folder");
     }
     if (line.patchFormat && *line.patchFormat != "bps" && *line.patchFormat != "xdelta") {
         throw UsageError("--format takes bps or xdelta, not \"" + *line.patchFormat + "\"");

@@ -22,28 +22,32 @@ enum class Option
     Where,     // --where KEY=VALUE
     Game,      // --game diamond|pearl|platinum|heartgold|soulsilver
     Backup,    // --backup
+    BackupDir, // --backup-dir DIR
+    BackupNew, // --backup-new
     // --format bps|xdelta
     PatchFormat,
     // -o OUT, --output OUT, which the command cannot do without
     OutputNeeded,
-    DryRun,    // --dry-run
+    DryRun, // --dry-run
 };
 
 struct CommandLine
 {
     std::string command;
     std::vector<std::string> operands;
-    bool json = false;                 // --json
-    std::optional<std::string> format; // --format json|csv
-    std::optional<std::string> output; // -o OUT, --output OUT
-    bool force = false;                // --force
-    bool tmColumns = false;            // --tm-columns
-    std::vector<std::string> where;    // --where KEY=VALUE, each given
-    std::optional<std::string> game;   // --game NAME, as given (checked when parsed)
-    bool backup = false;               // --backup
+    bool json = false;                    // --json
+    std::optional<std::string> format;    // --format json|csv
+    std::optional<std::string> output;    // -o OUT, --output OUT
+    bool force = false;                   // --force
+    bool tmColumns = false;               // --tm-columns
+    std::vector<std::string> where;       // --where KEY=VALUE, each given
+    std::optional<std::string> game;      // --game NAME, as given (checked when parsed)
+    bool backup = false;                  // --backup
+    std::optional<std::string> backupDir; // --backup-dir DIR
+    bool backupNew = false;               // --backup-new
     // --format bps|xdelta (patch, apply-patch)
     std::optional<std::string> patchFormat;
-    bool dryRun = false;               // --dry-run
+    bool dryRun = false; // --dry-run
 };
 
 struct CliStreams
@@ -80,6 +84,11 @@ ParsedLine parseCommandLine(const std::vector<std::string>& args,
 
 // The usage of every command, printed by --help.
 std::string usageText(const std::vector<Command>& commands);
+
+// The manual page morvane-cli(1) in roff, made from the same tables as the usage text: every
+// command with its operands and options, every option with its help.
+std::string manualPage(const std::vector<Command>& commands, const std::string& version,
+                       const std::string& date);
 
 // The generated help of one command (`morvane-cli COMMAND --help`).
 std::string commandHelp(const Command& command);

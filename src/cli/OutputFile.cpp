@@ -3,6 +3,7 @@
 #include "CliErrors.h"
 #include "DataFile.h"
 #include "HexFunctions.h"
+#include "LinkTarget.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -22,20 +23,10 @@ std::string systemText(int error)
     return std::generic_category().message(error);
 }
 
-// The file a path names once its symlinks are followed (it need not exist).
 fs::path resolved(const fs::path& out)
 {
-    fs::path target = out;
-    for (int hops = 0; hops < 40; ++hops) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(target, error))) {
-            return target;
-        }
-        const fs::path next = fs::read_symlink(target, error);
-        if (error) {
-            return target;
-        }
-        target = next.is_absolute() ? next : target.parent_path() / next;
+    if (const std::optional<fs::path> target = linkTarget(out)) {
+        return *target;
     }
     throw Refusal("cannot write " + out.string() + ": too many levels of symbolic links");
 }

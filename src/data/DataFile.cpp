@@ -1,15 +1,17 @@
 #include "DataFile.h"
 
+#include "AccessLog.h"
 #include "HexFunctions.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace morvane::detail {
 namespace {
@@ -38,11 +40,12 @@ const char* kindOf(mode_t mode)
     return "it is not a regular file";
 }
 
-// The test seam's state: the plan and how many accesses of its kind it has seen.
+// The test seam's state: the plans and how many accesses of its kind each has seen.
 struct Seam
 {
-    std::optional<FaultPlan> plan;
-    std::atomic<int> seen = 0; // counted from more than one thread (a patch's CRCs)
+    std::vector<FaultPlan> plans;
+    std::vector<int> seen;
+    std::mutex mutex; // accesses are counted from more than one thread (a patch's CRCs)
 };
 Seam& seam()
 {
@@ -50,33 +53,39 @@ Seam& seam()
     return instance;
 }
 
-// The fault planned for this access, if any (each call counts one access of `access`).
+// The fault planned for this access, if any (each call counts one access of `access` for every
+// plan of that kind).
 const FaultPlan* plannedFault(FaultPlan::Access access)
 {
     Seam& s = seam();
-    if (!s.plan || s.plan->access != access) {
-        return nullptr;
+    const std::lock_guard guard(s.mutex);
+    const FaultPlan* planned = nullptr;
+    for (std::size_t i = 0; i < s.plans.size(); ++i) {
+        const FaultPlan& plan = s.plans[i];
+        if (plan.access != access) {
+            continue;
+        }
+        const int n = ++s.seen[i];
+        if (planned != nullptr || n < plan.nth || n >= plan.nth + plan.repeat) {
+            continue;
+        }
+        if (n > plan.nth) {
+            static FaultPlan again;
+            again = plan;
+            again.keep = 0; // the repeats fail outright
+            planned = &again;
+        } else {
+            planned = &plan;
+        }
     }
-    const int n = ++s.seen;
-    if (n < s.plan->nth || n >= s.plan->nth + s.plan->repeat) {
-        return nullptr;
-    }
-    if (n > s.plan->nth) {
-        static FaultPlan again;
-        again = *s.plan;
-        again.keep = 0; // the repeats fail outright
-        return &again;
-    }
-    return &*s.plan;
+    return planned;
 }
 
 } // namespace
 
 void setFaultPlan(std::optional<FaultPlan> plan)
 {
-    Seam& s = seam();
-    s.plan = plan;
-    s.seen = 0;
+    setFaultPlans(plan ? std::vector<FaultPlan>{*plan} : std::vector<FaultPlan>{});
 }
 
 namespace {
@@ -166,6 +175,18 @@ std::size_t DataFile::readAt(std::int64_t offset, std::uint8_t* bytes, std::size
 
 Transfer DataFile::tryWriteAt(std::int64_t offset, const std::uint8_t* bytes, std::size_t count)
 {
+    const Transfer result = transferAt(offset, bytes, count);
+    recordAccess({RecordedAccess::Kind::Write,
+                  m_path,
+                  {},
+                  offset,
+                  std::vector<std::uint8_t>(bytes, bytes + result.done),
+                  result.error});
+    return result;
+}
+
+Transfer DataFile::transferAt(std::int64_t offset, const std::uint8_t* bytes, std::size_t count)
+{
     Transfer result;
     const FaultPlan* fault = plannedFault(FaultPlan::Access::Write);
     std::size_t limit = count;
@@ -217,11 +238,34 @@ FileIdentity DataFile::identity() const
 
 void DataFile::sync()
 {
+    int error = 0;
     if (const FaultPlan* fault = plannedFault(FaultPlan::Access::Sync)) {
-        fail("cannot flush to the disk", fault->error);
+        error = fault->error;
+    } else if (::fsync(m_fd) != 0) {
+        error = errno;
     }
-    if (::fsync(m_fd) != 0) {
-        fail("cannot flush to the disk", errno);
+    recordAccess({RecordedAccess::Kind::Sync, m_path, {}, 0, {}, error});
+    if (error != 0) {
+        fail("cannot flush to the disk", error);
+    }
+}
+
+void DataFile::truncate(std::int64_t length)
+{
+    int error = 0;
+    if (const FaultPlan* fault = plannedFault(FaultPlan::Access::Truncate)) {
+        error = fault->error;
+    } else {
+        while (::ftruncate(m_fd, static_cast<off_t>(length)) != 0) {
+            if (errno != EINTR) {
+                error = errno;
+                break;
+            }
+        }
+    }
+    recordAccess({RecordedAccess::Kind::Truncate, m_path, {}, length, {}, error});
+    if (error != 0) {
+        fail("cannot cut the file back to its length", error);
     }
 }
 
@@ -231,6 +275,41 @@ void DataFile::close()
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR) {
         fail("cannot close", errno);
+    }
+}
+
+void setFaultPlans(std::vector<FaultPlan> plans)
+{
+    Seam& s = seam();
+    const std::lock_guard guard(s.mutex);
+    s.seen.assign(plans.size(), 0);
+    s.plans = std::move(plans);
+}
+
+const FaultPlan* plannedFaultFor(FaultPlan::Access access)
+{
+    return plannedFault(access);
+}
+
+namespace {
+std::vector<RecordedAccess>*& accessLog()
+{
+    static std::vector<RecordedAccess>* log = nullptr;
+    return log;
+}
+} // namespace
+
+void setAccessLog(std::vector<RecordedAccess>* log)
+{
+    accessLog() = log;
+}
+
+void recordAccess(RecordedAccess access)
+{
+    if (accessLog() != nullptr) {
+        static std::mutex mutex;
+        const std::lock_guard guard(mutex);
+        accessLog()->push_back(std::move(access));
     }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "FileIdentity.h"
+#include "SourceCheck.h"
 
 #include <cstdint>
 #include <functional>
@@ -50,6 +51,8 @@ public:
     std::int64_t size() const { return identity().size; }
     // Asks the system to put what was written on the disk. Throws FileAccessError.
     void sync();
+    // Cuts the file to this length (only ever to undo an extension). Throws FileAccessError.
+    void truncate(std::int64_t length);
     // Closes the descriptor, reporting a failure. The destructor closes quietly.
     void close();
 
@@ -59,10 +62,16 @@ public:
     [[noreturn]] void fail(const std::string& action, int error) const;
 
 private:
+    Transfer transferAt(std::int64_t offset, const std::uint8_t* bytes, std::size_t count);
+
     int m_fd = -1;
     std::string m_path;
     std::int32_t m_position;
 };
+
+// Whether the file holds the bytes its source was resolved with (SourceCheck.h), read through
+// this descriptor: what every write confirms under the lock first.
+bool holdsSource(DataFile& file, const SourceCheck& source);
 
 // The test seam: makes one later access fail as a failing disk would. Counting starts when the
 // plan is set; only accesses of the planned kind count. Not for use outside tests.
@@ -73,7 +82,11 @@ struct FaultPlan
         Open, // an open for writing (Update)
         Read,
         Write,
-        Sync
+        Sync,
+        Truncate,
+        Rename,     // a rename over the file (AccessLog.h)
+        SyncFolder, // the fsync of the folder after a rename
+        KeepOwner   // giving a new file the owner and group of the one it replaces
     };
     Access access = Access::Write;
     int nth = 1;          // the n-th access of that kind (1: the next one)

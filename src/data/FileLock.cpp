@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <mutex>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -65,6 +66,15 @@ FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait)
                                       : std::string(std::generic_category().message(error)));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // The file may have been replaced while this waited: its new file is not what is locked.
+    struct stat now
+    {};
+    if (::stat(path.c_str(), &now) != 0 || static_cast<std::uint64_t>(now.st_dev) != m_device ||
+        static_cast<std::uint64_t>(now.st_ino) != m_inode) {
+        throw FileAccessError(path, 0, "cannot lock the file",
+                              "it was replaced by a new file while this waited for its lock "
+                              "(another program saved it so); nothing was written, open it again");
     }
     r.held.push_back({m_device, m_inode, std::move(file), 1});
 }

@@ -2,8 +2,12 @@
 // object lives, so that two programs saving into one file take turns. flock belongs to the
 // open file description: the short-lived accesses that open and close the file meanwhile do not
 // release it, as they would a POSIX record lock. Within one process a second lock of the same
-// file shares the first one instead of waiting for itself.
+// file shares the first one instead of waiting for itself. A file replaced by a rename while a
+// program waited for its lock is refused, never locked: the writes it waited to make would go
+// into the old file, which no path names any more.
 #pragma once
+
+#include "FileIdentity.h"
 
 #include <chrono>
 #include <cstdint>
@@ -22,11 +26,20 @@ public:
     static constexpr std::chrono::milliseconds kDefaultWait{1500};
 
     // Waits up to `wait` while another program holds the lock, then throws FileAccessError
-    // saying so. Opening the file throws as every read does (missing, not a regular file).
+    // saying so; so it does when the path names another file once the lock is had (the file was
+    // replaced meanwhile). Opening the file throws as every read does (missing, not a regular
+    // file).
     explicit FileLock(const std::string& path, std::chrono::milliseconds wait = kDefaultWait);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
+
+    // Whether this is the lock of that file (device and inode): a descriptor opened before the
+    // lock was had may belong to a file replaced meanwhile.
+    bool holds(const FileIdentity& file) const
+    {
+        return file.device == m_device && file.inode == m_inode;
+    }
 
 private:
     std::uint64_t m_device = 0;

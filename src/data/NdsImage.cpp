@@ -331,30 +331,10 @@ std::optional<std::string> NdsImage::whyNotWritable(int fileId) const
     };
     const std::string which = "File " + std::to_string(fileId) + " of the image (" +
                               range(file.start, file.end, m_size) + ") lies over ";
-    const auto area = [](std::uint32_t offset, std::uint32_t length) {
-        return std::pair<std::int64_t, std::int64_t>{offset, std::int64_t{offset} + length};
-    };
-    std::uint32_t bannerSize = 0;
-    if (m_header.bannerOffset != 0) {
-        std::array<std::uint8_t, 2> version{};
-        const bool read = m_source->readAt(m_header.bannerOffset, version) == version.size();
-        const std::uint16_t v = read ? u16(version, 0) : 1;
-        bannerSize = v == 2 ? 0x940 : v == 3 ? 0xA40 : 0x840;
-    }
-    const std::pair<const char*, std::pair<std::int64_t, std::int64_t>> areas[] = {
-        {"the header", {0, kHeaderArea}},
-        {"the file name table", area(m_header.nameTableOffset, m_header.nameTableSize)},
-        {"the file allocation table", area(m_header.allocationOffset, m_header.allocationSize)},
-        {"the ARM9 binary", area(m_header.arm9Offset, m_header.arm9Size)},
-        {"the ARM7 binary", area(m_header.arm7Offset, m_header.arm7Size)},
-        {"the ARM9 overlay table", area(m_header.arm9OverlayOffset, m_header.arm9OverlaySize)},
-        {"the ARM7 overlay table", area(m_header.arm7OverlayOffset, m_header.arm7OverlaySize)},
-        {"the banner", area(m_header.bannerOffset, bannerSize)},
-    };
-    for (const auto& [name, extent] : areas) {
-        if (overlaps(extent.first, extent.second)) {
-            return which + name + "; nothing is written into it, since that would change " + name +
-                   " too.";
+    for (const ImageArea& area : areas()) {
+        if (overlaps(area.start, area.end)) {
+            return which + area.name + "; nothing is written into it, since that would change " +
+                   area.name + " too.";
         }
     }
     // Every other file, the allocation table read in pieces.
@@ -384,6 +364,30 @@ std::optional<std::string> NdsImage::whyNotWritable(int fileId) const
         }
     }
     return std::nullopt;
+}
+
+std::vector<ImageArea> NdsImage::areas() const
+{
+    const auto area = [](const char* name, std::uint32_t offset, std::uint32_t length) {
+        return ImageArea{name, offset, std::int64_t{offset} + length};
+    };
+    std::uint32_t bannerSize = 0;
+    if (m_header.bannerOffset != 0) {
+        std::array<std::uint8_t, 2> version{};
+        const bool read = m_source->readAt(m_header.bannerOffset, version) == version.size();
+        const std::uint16_t v = read ? u16(version, 0) : 1;
+        bannerSize = v == 2 ? 0x940 : v == 3 ? 0xA40 : 0x840;
+    }
+    return {
+        {"the header", 0, kHeaderArea},
+        area("the file name table", m_header.nameTableOffset, m_header.nameTableSize),
+        area("the file allocation table", m_header.allocationOffset, m_header.allocationSize),
+        area("the ARM9 binary", m_header.arm9Offset, m_header.arm9Size),
+        area("the ARM7 binary", m_header.arm7Offset, m_header.arm7Size),
+        area("the ARM9 overlay table", m_header.arm9OverlayOffset, m_header.arm9OverlaySize),
+        area("the ARM7 overlay table", m_header.arm7OverlayOffset, m_header.arm7OverlaySize),
+        area("the banner", m_header.bannerOffset, bannerSize),
+    };
 }
 
 Checked<FileExtent> NdsImage::findFile(std::string_view path) const

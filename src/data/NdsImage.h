@@ -46,6 +46,15 @@ struct FileExtent
     std::int64_t size() const { return end - start; }
 };
 
+// A part of the image besides its files, [start, end) absolute: the header, the two tables, the
+// binaries, the overlay tables, the banner.
+struct ImageArea
+{
+    const char* name = ""; // "the ARM9 binary"
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+};
+
 class NdsImage
 {
 public:
@@ -93,6 +102,9 @@ public:
     // overlap nothing). Nothing when a save may write into it. Reads the allocation table in
     // pieces and the banner's version. Throws FileAccessError when the source cannot be read.
     std::optional<std::string> whyNotWritable(int fileId) const;
+    // Where the header puts each part besides the files (the banner's length by its version,
+    // read from its first two bytes). Throws FileAccessError when the source cannot be read.
+    std::vector<ImageArea> areas() const;
 
 private:
     NdsImage(ByteSource& source, NdsHeader header, std::int64_t size,

@@ -9,10 +9,28 @@
 #include <system_error>
 #include <vector>
 
+namespace morvane::detail {
+
+bool holdsSource(DataFile& file, const SourceCheck& source)
+{
+    std::vector<std::uint8_t> now;
+    for (const ConfirmedBytes& region : source.regions) {
+        now.resize(region.bytes.size());
+        if (file.readAt(region.offset, now.data(), now.size()) != now.size() ||
+            now != region.bytes) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace morvane::detail
+
 namespace morvane {
 namespace {
 
 using detail::DataFile;
+using detail::holdsSource;
 using detail::runSaveHook;
 using detail::SaveStage;
 using detail::Transfer;
@@ -137,20 +155,6 @@ void syncWritten(DataFile& file, std::int32_t recordOffset)
     refuseSave(Kind::ReadBack, path, recordOffset, why);
 }
 
-// Whether the file holds the source's confirmed bytes, read through the open descriptor.
-bool holdsSource(DataFile& file, const SourceCheck& source)
-{
-    std::vector<std::uint8_t> now;
-    for (const ConfirmedBytes& region : source.regions) {
-        now.resize(region.bytes.size());
-        if (file.readAt(region.offset, now.data(), now.size()) != now.size() ||
-            now != region.bytes) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Before the first write, with the lock held: the file must still be the source it was resolved
 // as, not only hold the record's bytes (another game's image copied over it in place holds the
 // same bytes at the same place, in a copy that game never reads).
@@ -265,6 +269,25 @@ void requireApart(std::span<const RecordWrite> writes)
     }
 }
 
+// The descriptor was opened before the lock was had: a file renamed over the path meanwhile (a
+// replaced archive) is what is locked now, and writing through the descriptor would go into the
+// old file, which no path names any more.
+void requireLocked(DataFile& file, const FileLock& lock, std::int32_t recordOffset)
+{
+    FileIdentity id;
+    try {
+        id = file.identity();
+    } catch (const FileAccessError& error) {
+        refuseSave(Kind::WriteFailed, file.path(), recordOffset,
+                   "before writing, " + error.reason() + "; " + kUnchanged);
+    }
+    if (!lock.holds(id)) {
+        refuseSave(Kind::Replaced, file.path(), recordOffset,
+                   "the file was replaced by another while this save waited for its lock; "
+                   "nothing was written, load the species again");
+    }
+}
+
 } // namespace
 
 RecordSnapshot saveRecord(const std::string& path, std::int32_t recordOffset,
@@ -273,6 +296,7 @@ RecordSnapshot saveRecord(const std::string& path, std::int32_t recordOffset,
 {
     DataFile file = openForSave(path, recordOffset);
     const FileLock lock(path); // from here to the read-back no other save comes between
+    requireLocked(file, lock, recordOffset);
     const RecordSnapshot after = saveThrough(file, recordOffset, reference, bytes, options, source);
     file.close();
     return after;
@@ -288,6 +312,7 @@ void saveRecords(const std::string& path, std::span<const RecordWrite> writes, S
     requireApart(writes);
     DataFile file = openForSave(path, writes.front().recordOffset);
     const FileLock lock(path);
+    requireLocked(file, lock, writes.front().recordOffset);
     runSaveHook(SaveStage::Locked);
     // Every record is checked before the first is written, all in one read.
     RecordArea before;

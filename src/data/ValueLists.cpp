@@ -151,7 +151,7 @@ constexpr std::array<std::string_view, 100> kMachineMoves{
     "Dark Pulse",   "Rock Slide",  "X-Scissor",    "Sleep Talk",   "Nature Gift",  "Poison Jab",
     "Dream Eater",  "Grass Knot",  "Swagger",      "Pluck",        "U-Turn",       "Substitute",
     "Flash Cannon", "Trick Room",  "Cut",          "Fly",          "Surf",         "Strength",
-    "De Fog",       "Rock Smash",  "Waterfall",    "Rock Climb",
+    "Defog",        "Rock Smash",  "Waterfall",    "Rock Climb",
 };
 
 constexpr std::string_view kCaptionText =

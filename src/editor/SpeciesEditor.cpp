@@ -66,6 +66,14 @@ void SpeciesEditor::setSource(SpeciesSource source)
     m_source = std::move(source);
 }
 
+void SpeciesEditor::clearShown()
+{
+    EditorState cleared;
+    cleared.NarcPath = m_state.NarcPath;
+    cleared.ControlsEnabled = m_state.ControlsEnabled;
+    m_state = std::move(cleared);
+}
+
 void SpeciesEditor::setNarcPath(std::string path)
 {
     setSource(standardArchiveSource(std::move(path), {GameId::Diamond, GameId::Pearl}));

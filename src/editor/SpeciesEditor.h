@@ -43,6 +43,9 @@ public:
     // The same for a lone Diamond/Pearl archive at its standard positions, without a look at
     // the file.
     void setNarcPath(std::string path);
+    // Another file was opened: nothing of the species shown from the last one stays in view
+    // (texts, lists, checks, the caption and the save command are as at start).
+    void clearShown();
     const std::string& NarcPath() const { return m_state.NarcPath; }
     // The game whose lists are shown: Diamond until a source says otherwise.
     const Game& game() const { return *m_game; }

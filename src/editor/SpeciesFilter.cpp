@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <string>
 #include <utility>
 
 namespace morvane {
+
 namespace {
+
+using Term = SpeciesFilter::Term;
 
 std::string_view trimmed(std::string_view text)
 {
@@ -25,43 +27,234 @@ std::string_view trimmed(std::string_view text)
 std::optional<int> numberIn(std::string_view text)
 {
     text = trimmed(text);
-    if (text.empty() || text.size() > 4 || !allDigits(text)) {
+    if (text.empty() || text.size() > 5 || !allDigits(text)) {
         return std::nullopt;
     }
     return std::stoi(std::string(text));
 }
 
-// "N" or "N-M": the dex numbers it covers.
-std::optional<std::pair<int, int>> dexRange(std::string_view filter)
+// "N" or "N-M" (either way round): the numbers it covers.
+std::optional<std::pair<int, int>> numberRange(std::string_view text)
 {
-    const auto dash = filter.find('-');
-    const auto low = numberIn(filter.substr(0, dash));
+    const auto dash = text.find('-');
+    const auto low = numberIn(text.substr(0, dash));
     if (dash == std::string_view::npos) {
         return low ? std::optional(std::pair(*low, *low)) : std::nullopt;
     }
-    const auto high = numberIn(filter.substr(dash + 1));
+    const auto high = numberIn(text.substr(dash + 1));
     if (!low || !high) {
         return std::nullopt;
     }
     return std::pair(std::min(*low, *high), std::max(*low, *high));
 }
 
-} // namespace
-
-bool matchesFilter(const Game& game, int entry, const SpeciesRecord& record,
-                   std::string_view filter)
+// Folded, without the spaces and marks a user may leave out: "Rock Head" and "rockhead" and
+// "rock_head" are one.
+std::string compact(std::string_view text)
 {
-    filter = trimmed(filter);
-    if (filter.empty()) {
-        return true;
+    std::string folded = foldedText(text);
+    std::erase_if(folded, [](char c) { return c == ' ' || c == '_' || c == '-' || c == '.'; });
+    return folded;
+}
+
+// The filter's words; a double-quoted stretch belongs to one word, without its quotes.
+std::vector<std::string> wordsOf(std::string_view text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ' ' && !quoted) {
+            if (!word.empty()) {
+                words.push_back(std::move(word));
+                word.clear();
+            }
+        } else {
+            word += c;
+        }
     }
-    if (const auto range = dexRange(filter)) {
+    if (!word.empty()) {
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+struct KeyAlias
+{
+    std::string_view key;
+    std::array<FieldId, 2> fields;
+    int count;
+};
+
+// Keys that stand for both fields of a pair, or a shorter name of one.
+constexpr KeyAlias kAliases[] = {
+    {"type", {FieldId::type1, FieldId::type2}, 2},
+    {"ability", {FieldId::ability1, FieldId::ability2}, 2},
+    {"egg", {FieldId::eggGroup1, FieldId::eggGroup2}, 2},
+    {"egggroup", {FieldId::eggGroup1, FieldId::eggGroup2}, 2},
+    {"item", {FieldId::item1, FieldId::item2}, 2},
+    {"growth", {FieldId::growthRate, FieldId::growthRate}, 1},
+    {"colour", {FieldId::color, FieldId::color}, 1},
+};
+
+std::vector<FieldId> fieldsOfKey(const std::string& key)
+{
+    for (const KeyAlias& alias : kAliases) {
+        if (alias.key == key) {
+            return {alias.fields.begin(), alias.fields.begin() + alias.count};
+        }
+    }
+    if (const FieldSpec* spec = findFieldByName(key)) {
+        return {spec->id};
+    }
+    return {};
+}
+
+Term nothing(std::string& problem, std::string why)
+{
+    if (problem.empty()) {
+        problem = std::move(why);
+    }
+    return {};
+}
+
+Term plainTerm(std::string_view word)
+{
+    Term term;
+    term.kind = Term::Kind::Plain;
+    if (const auto range = numberRange(word)) {
+        term.plainIsRange = true;
+        term.range = *range;
+    } else {
+        term.text = foldedText(word);
+    }
+    return term;
+}
+
+Term listTerm(const std::vector<FieldId>& fields, bool negate, const std::string& key,
+              const std::string& value, const std::string& word, const Game& game,
+              std::string& problem)
+{
+    Term term;
+    term.kind = Term::Kind::List;
+    term.fields = fields;
+    term.negate = negate;
+    const auto texts = valueListTexts(fieldSpec(fields.front()).list, game);
+    const std::string wanted = compact(value);
+    term.entries.resize(texts.size());
+    bool any = false;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        term.entries[i] = compact(texts[i]) == wanted;
+        any = any || term.entries[i];
+    }
+    if (!any) {
+        return nothing(problem, "no " + key + " is called \"" + value + "\" (" + word + ")");
+    }
+    return term;
+}
+
+Term parseTerm(const std::string& word, const Game& game, std::string& problem)
+{
+    const std::size_t at = word.find_first_of(":=<>!");
+    if (at == std::string::npos || at == 0) {
+        return plainTerm(word);
+    }
+    const std::string key = foldedText(word.substr(0, at));
+    std::size_t valueAt = at + 1;
+    Term::Op op = Term::Op::Equal;
+    const char first = word[at];
+    const bool equalsNext = valueAt < word.size() && word[valueAt] == '=';
+    if (first == '!') {
+        if (!equalsNext) {
+            return nothing(problem, "\"!\" needs \"=\" (" + word + ")");
+        }
+        op = Term::Op::NotEqual;
+        ++valueAt;
+    } else if (first == '<' || first == '>') {
+        op = first == '<' ? (equalsNext ? Term::Op::LessOrEqual : Term::Op::Less)
+                          : (equalsNext ? Term::Op::GreaterOrEqual : Term::Op::Greater);
+        valueAt += equalsNext ? 1 : 0;
+    }
+    const std::string value(trimmed(std::string_view(word).substr(valueAt)));
+    if (value.empty()) {
+        return nothing(problem, "no value after " + word);
+    }
+    const bool equality = op == Term::Op::Equal || op == Term::Op::NotEqual;
+    if (key == "name") {
+        if (op != Term::Op::Equal) {
+            return nothing(problem, "a name is matched with name:TEXT (" + word + ")");
+        }
+        Term term;
+        term.kind = Term::Kind::Name;
+        term.text = foldedText(value);
+        return term;
+    }
+    if (key == "dex" && op == Term::Op::Equal) {
+        const auto range = numberRange(value);
+        if (!range) {
+            return nothing(problem, "dex takes N or N-M (" + word + ")");
+        }
+        Term term;
+        term.kind = Term::Kind::Dex;
+        term.range = *range;
+        return term;
+    }
+    std::vector<FieldId> fields;
+    if (key != "bst" && key != "total" && key != "dex") {
+        fields = fieldsOfKey(key);
+        if (fields.empty()) {
+            return nothing(problem, "unknown column \"" + word.substr(0, at) + "\" (" + word + ")");
+        }
+    }
+    if (!fields.empty() && fieldSpec(fields.front()).kind == FieldKind::List) {
+        if (!equality) {
+            return nothing(problem, "a list column takes : = or != (" + word + ")");
+        }
+        return listTerm(fields, op == Term::Op::NotEqual, word.substr(0, at), value, word, game,
+                        problem);
+    }
+    const auto number = numberIn(value);
+    if (!number) {
+        return nothing(problem, "\"" + value + "\" is not a number (" + word + ")");
+    }
+    Term term;
+    term.kind = Term::Kind::Compare;
+    term.fields = fields;
+    term.op = op;
+    term.number = *number;
+    term.ofDex = key == "dex";
+    return term;
+}
+
+bool compare(int value, Term::Op op, int number)
+{
+    switch (op) {
+    case Term::Op::Equal:
+        return value == number;
+    case Term::Op::NotEqual:
+        return value != number;
+    case Term::Op::Less:
+        return value < number;
+    case Term::Op::LessOrEqual:
+        return value <= number;
+    case Term::Op::Greater:
+        return value > number;
+    case Term::Op::GreaterOrEqual:
+        return value >= number;
+    }
+    return false;
+}
+
+bool plainMatches(const Term& term, const Game& game, int entry, const SpeciesRecord& record)
+{
+    if (term.plainIsRange) {
         const int dex = nationalDex(game, entry);
-        return dex >= range->first && dex <= range->second;
+        return dex >= term.range.first && dex <= term.range.second;
     }
-    const std::string wanted = foldedText(filter);
     const auto contains = [&](std::string_view text) {
-        return foldedText(text).find(wanted) != std::string::npos;
+        return foldedText(text).find(term.text) != std::string::npos;
     };
     if (contains(game.species[static_cast<std::size_t>(entry)].name)) {
         return true;
@@ -70,6 +263,64 @@ bool matchesFilter(const Game& game, int entry, const SpeciesRecord& record,
                                       FieldId::ability2};
     return std::any_of(kSearched.begin(), kSearched.end(),
                        [&](FieldId field) { return contains(fieldText(record, field, game)); });
+}
+
+bool termMatches(const Term& term, const Game& game, int entry, const SpeciesRecord& record)
+{
+    switch (term.kind) {
+    case Term::Kind::Plain:
+        return plainMatches(term, game, entry, record);
+    case Term::Kind::Dex: {
+        const int dex = nationalDex(game, entry);
+        return dex >= term.range.first && dex <= term.range.second;
+    }
+    case Term::Kind::Name:
+        return foldedText(game.species[static_cast<std::size_t>(entry)].name).find(term.text) !=
+               std::string::npos;
+    case Term::Kind::List: {
+        const bool any = std::any_of(term.fields.begin(), term.fields.end(), [&](FieldId field) {
+            const int index = record[field];
+            return index >= 0 && static_cast<std::size_t>(index) < term.entries.size() &&
+                   term.entries[static_cast<std::size_t>(index)];
+        });
+        return any != term.negate;
+    }
+    case Term::Kind::Compare: {
+        const int value = !term.fields.empty() ? record[term.fields.front()]
+                          : term.ofDex         ? nationalDex(game, entry)
+                                               : statTotal(record);
+        return compare(value, term.op, term.number);
+    }
+    case Term::Kind::Nothing:
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+SpeciesFilter::SpeciesFilter(std::string_view text, const Game& game) : m_game(&game)
+{
+    // A range written with spaces ("1 - 151") is one term.
+    if (numberRange(trimmed(text))) {
+        m_terms.push_back(plainTerm(trimmed(text)));
+        return;
+    }
+    for (const std::string& word : wordsOf(text)) {
+        m_terms.push_back(parseTerm(word, game, m_problem));
+    }
+}
+
+bool SpeciesFilter::matches(int entry, const SpeciesRecord& record) const
+{
+    return std::all_of(m_terms.begin(), m_terms.end(),
+                       [&](const Term& term) { return termMatches(term, *m_game, entry, record); });
+}
+
+bool matchesFilter(const Game& game, int entry, const SpeciesRecord& record,
+                   std::string_view filter)
+{
+    return SpeciesFilter(filter, game).matches(entry, record);
 }
 
 int statTotal(const SpeciesRecord& record)

@@ -35,7 +35,7 @@ TEST_F(AboutBoxTest, ShowsTitleDescriptionAndVersion)
     EXPECT_EQ(box->lblTitle->text(), QStringLiteral("Morvane"));
     EXPECT_EQ(box->lblDescription->text(),
               QStringLiteral("This tool edits the data of each Pok\u00e9mon in\n"
-                             "Pok\u00e9mon Diamond and Pearl."));
+                             "the Generation IV Pok\u00e9mon games."));
     EXPECT_EQ(box->lblVersion->text(), QStringLiteral("v1.1"));
     EXPECT_EQ(box->cmdOK->text(), QStringLiteral("OK"));
     box->close();

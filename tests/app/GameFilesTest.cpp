@@ -50,9 +50,9 @@ void expectLists(const frmMain& window, const ShownLists& expected, const char* 
 }
 
 const ShownLists kDiamondPearlLists{498, 465, QStringLiteral("???"), QStringLiteral("SecretPotion"),
-                                    QStringLiteral("De Fog")};
+                                    QStringLiteral("Defog")};
 const ShownLists kPlatinumLists{505, 468, QStringLiteral("Griseous Orb"),
-                                QStringLiteral("Secret Key"), QStringLiteral("De Fog")};
+                                QStringLiteral("Secret Key"), QStringLiteral("Defog")};
 const ShownLists kHeartGoldLists{505, 537, QStringLiteral("Griseous Orb"),
                                  QStringLiteral("Enigma Stone"), QStringLiteral("Whirlpool")};
 
@@ -293,6 +293,17 @@ TEST_F(GameFilesTest, TheStatusBarNoteStaysBesideTheMessages)
     EXPECT_TRUE(window->lblSource->toolTip().contains(path));
     EXPECT_TRUE(
         window->lblSource->toolTip().contains(QStringLiteral("Platinum cartridge image CPUE")));
+
+    // A message that would meet the note has the bar to itself while it is shown.
+    const QString longer = QStringLiteral("Read-only: cannot open for writing: Read-only file "
+                                          "system. The species can be viewed, not saved.");
+    window->statusBar()->showMessage(longer);
+    EXPECT_FALSE(window->lblSource->isVisible());
+    EXPECT_EQ(window->statusBar()->toolTip(), longer);
+    window->statusBar()->clearMessage();
+    EXPECT_TRUE(window->lblSource->isVisible());
+    window->statusBar()->showMessage(QStringLiteral("short"));
+    EXPECT_TRUE(window->lblSource->isVisible());
 }
 
 TEST_F(GameFilesTest, AFileOpenedAnywayIsNotedAsSuch)

@@ -5,12 +5,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 
 namespace morvane::test {
@@ -23,23 +26,28 @@ QString path(const std::filesystem::path& file)
     return QString::fromStdString(file.string());
 }
 
-// The captions of File > Open Recent's file entries, newest first.
+// The captions of File > Open Recent's file entries, newest first, without the access key
+// each has in front ("&1 ", "&2 " …, checked here).
 QStringList recentEntries(const frmMain& window)
 {
     QStringList entries;
     for (const QAction* action : window.mnuRecent->actions()) {
         if (action->isSeparator())
             break;
-        entries.push_back(action->text());
+        const QString key = QStringLiteral("&%1 ").arg(entries.size() + 1);
+        EXPECT_TRUE(action->text().startsWith(key)) << action->text().toStdString();
+        entries.push_back(action->text().mid(key.size()));
     }
     return entries;
 }
 
 QAction* recentAction(const frmMain& window, const QString& caption)
 {
-    for (QAction* action : window.mnuRecent->actions()) {
-        if (action->text() == caption)
-            return action;
+    const QList<QAction*> actions = window.mnuRecent->actions();
+    for (int i = 0; i < actions.size(); ++i) {
+        const QString key = QStringLiteral("&%1 ").arg(i + 1);
+        if (actions[i]->text() == caption || actions[i]->text() == key + caption)
+            return actions[i];
     }
     return nullptr;
 }
@@ -106,6 +114,53 @@ TEST_F(OpenFilesTest, AFolderIsRefused)
     EXPECT_TRUE(messages.entries[0].text.contains(QStringLiteral("folder")));
     EXPECT_EQ(window->NarcPath(), first);
     EXPECT_TRUE(window->lstPKMN->isEnabled());
+}
+
+// What the form's controls show: every box's text, list's choice and check box's state.
+QStringList shownValues(const frmMain& window)
+{
+    QStringList values;
+    for (const QLineEdit* box : window.findChildren<QLineEdit*>())
+        values << box->objectName() + QLatin1Char('=') + box->text();
+    for (const QComboBox* list : window.findChildren<QComboBox*>())
+        values << list->objectName() + QLatin1Char('=') + QString::number(list->currentIndex());
+    for (const QCheckBox* check : window.findChildren<QCheckBox*>())
+        values << check->objectName() + QLatin1Char('=') + QString::number(check->checkState());
+    return values;
+}
+
+TEST_F(OpenFilesTest, OpeningAnotherFileClearsTheForm)
+{
+    const QStringList atStart = shownValues(*window);
+    const QString caption = window->windowTitle();
+    const QString first = writeArchive({{1, sampleRecord()}}, "a/personal.narc");
+    const QString second = writeArchive({{1, sampleRecord()}}, "b/personal.narc");
+    struct Case
+    {
+        const char* what;
+        bool edit; // an edit pending when the other file is opened (discarded)
+    };
+    for (const Case& c : {Case{"a species shown", false}, Case{"an edit discarded", true}}) {
+        window->openPath(first);
+        clickSpecies(0);
+        ASSERT_NE(shownValues(*window), atStart);
+        if (c.edit) {
+            clearByKeyboard(window->picMain->txtBASE[0]);
+            QTest::keyClicks(window->picMain->txtBASE[0], QStringLiteral("77"));
+            messages.saveAnswer = Messenger::SaveAnswer::Discard;
+        }
+        window->openPath(second);
+        ASSERT_EQ(window->NarcPath(), second) << c.what;
+        EXPECT_EQ(shownValues(*window), atStart) << c.what;
+        EXPECT_EQ(window->windowTitle(), caption) << c.what;
+        EXPECT_FALSE(window->mnuSave->isVisible()) << c.what;
+        EXPECT_EQ(window->lstPKMN->currentRow(), -1) << c.what;
+        EXPECT_FALSE(window->picMain->txtBASE[0]->isEnabled()) << c.what;
+        // The next species chosen is shown as ever.
+        clickSpecies(0);
+        EXPECT_EQ(window->picMain->txtBASE[0]->text(), QStringLiteral("45")) << c.what;
+        window->openPath(writeArchive({}, "c/personal.narc"));
+    }
 }
 
 TEST_F(OpenFilesTest, OpenRecentKeepsTheLastEightNewestFirstAcrossRuns)

@@ -107,21 +107,20 @@ TEST_F(OpenNarcTest, ThroughTheStateTable)
     EXPECT_EQ(window->NarcPath(), first);
     expectEditable(*window, true);
 
-    // Another file: fields disabled with their old values, caption and save entry kept.
-    const QString caption = shownTitle(*window);
-    const QString shownHp = window->picMain->txtBASE[0]->text();
+    // Another file: fields disabled and cleared, as at start; no species is chosen, so no
+    // caption names one and there is no save entry.
     openNarc(second);
     EXPECT_EQ(window->NarcPath(), second);
     EXPECT_TRUE(window->lstPKMN->isEnabled());
     expectFramesAfterDisabling(*window);
     expectEditable(*window, false);
-    EXPECT_EQ(shownTitle(*window), caption);
-    EXPECT_EQ(window->picMain->txtBASE[0]->text(), shownHp);
-    EXPECT_TRUE(window->mnuSave->isVisible());
-    EXPECT_EQ(window->mnuSave->text(), QStringLiteral("&Save Charmander Data"));
+    EXPECT_EQ(shownTitle(*window), QStringLiteral("Morvane"));
+    EXPECT_EQ(window->picMain->txtBASE[0]->text(), QString());
+    EXPECT_FALSE(window->mnuSave->isVisible());
 
-    // Clicking the species that is still selected loads it from the new file.
+    // Clicking the species loads it from the new file.
     clickSpecies(3);
+    EXPECT_EQ(window->mnuSave->text(), QStringLiteral("&Save Charmander Data"));
     expectEditable(*window, true);
     EXPECT_TRUE(messages.entries.empty());
 }

@@ -2,6 +2,7 @@
 // a file it can only show.
 #include "WindowFixture.h"
 #include "app/MainStatsPage.h"
+#include "app/frmSpeciesTable.h"
 #include "data/DataFile.h"
 
 #include <QLineEdit>
@@ -114,6 +115,20 @@ TEST_F(SafeSaveWindowTest, AFileThatCannotBeWrittenIsOpenedForViewing)
     EXPECT_EQ(shownTitle(*window), QStringLiteral("Morvane - Bulbasaur (read-only)"));
     EXPECT_EQ(window->picMain->txtBASE[0]->text(), QStringLiteral("45"));
     EXPECT_FALSE(window->mnuSave->isEnabled());
+    // No save of any kind is offered, in either window, and its shortcut asks nothing.
+    EXPECT_FALSE(window->mnuSaveAll->isEnabled());
+    window->mnuSpeciesTable->trigger();
+    ASSERT_NE(window->speciesTableWindow(), nullptr);
+    EXPECT_FALSE(window->speciesTableWindow()->mnuSaveAll->isEnabled());
+    EXPECT_FALSE(window->saveAll());
+    EXPECT_TRUE(messages.entries.empty()) << "no backup question, no failure box";
+    EXPECT_TRUE(window->mnuBackUpNow->isEnabled()) << "a copy of it can still be kept";
+
+    // A file that can be written brings the saves back.
+    openNarc(writeArchive({{1, sampleRecord()}}, "other.narc"));
+    ASSERT_TRUE(window->NarcPath().endsWith(QStringLiteral("other.narc")));
+    EXPECT_TRUE(window->mnuSaveAll->isEnabled());
+    EXPECT_TRUE(window->speciesTableWindow()->mnuSaveAll->isEnabled());
 }
 
 TEST_F(SafeSaveWindowTest, AFifoIsRefusedWithoutWaiting)

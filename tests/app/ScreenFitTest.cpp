@@ -1,7 +1,9 @@
 // The main window on screens of every size: centred where it fits, scrolled and placed with its
 // menu bar on the screen where it does not.
 #include "WindowFixture.h"
+#include "app/FrozenColumnTable.h"
 #include "app/MainStatsPage.h"
+#include "app/frmSpeciesTable.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -85,6 +87,40 @@ TEST_F(ScreenFitTest, AScrolledWindowStillSwitchesItsControls)
     ASSERT_NE(area, nullptr);
     window->openPath(writeArchive({}, "other/personal.narc"));
     EXPECT_TRUE(area->verticalScrollBar()->isEnabled());
+}
+
+TEST_F(ScreenFitTest, TheSpeciesTableOpensWithinTheScreensFreeArea)
+{
+    openNarc(writeArchive());
+    window->mnuSpeciesTable->trigger();
+    frmSpeciesTable* table = window->speciesTableWindow();
+    ASSERT_NE(table, nullptr);
+    const struct
+    {
+        const char* what;
+        QRect available;
+        QSize size; // the window's, without its frame
+    } screens[] = {
+        {"room enough", QRect(0, 30, 1920, 1050), QSize(1000, 600)},
+        {"1280 x 800 at 1.5x", QRect(0, 0, 853, 533), QSize(853, 533)},
+        {"1280 x 800 at 2x", QRect(0, 0, 640, 400), QSize(640, 400)},
+        {"on a second screen, below a panel", QRect(1920, 40, 900, 700), QSize(900, 600)},
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.what);
+        table->fitIntoScreen(screen.available);
+        QApplication::processEvents();
+        EXPECT_TRUE(screen.available.contains(table->frameGeometry()))
+            << table->frameGeometry().x() << "," << table->frameGeometry().y() << " "
+            << table->frameGeometry().width() << "x" << table->frameGeometry().height();
+        EXPECT_EQ(table->size(),
+                  screen.size.boundedTo(screen.available.size() -
+                                        (table->frameGeometry().size() - table->size())));
+        // The scroll bars of the rows lie on the screen.
+        const QWidget* bars = table->statsView->verticalScrollBar();
+        EXPECT_TRUE(
+            screen.available.contains(QRect(bars->mapToGlobal(QPoint(0, 0)), bars->size())));
+    }
 }
 
 } // namespace

@@ -69,13 +69,13 @@ TEST_F(SpeciesTableGamesTest, TheTableShowsTheOpenImagesGameAndFollowsAnotherGam
         // In this order the table goes from 498 rows to 505 and back, and from one list of
         // items and moves to another with the same rows.
         {GameId::Diamond, "diamond.nds", 498, "Deoxys (Attack)", 496, "Explorer Kit", 428,
-         "Gracidea", "De Fog"},
+         "Gracidea", "Defog"},
         {GameId::Platinum, "platinum.nds", 505, "Giratina (Origin)", 501, "Gracidea", 466,
-         "Jade Orb", "De Fog"},
+         "Jade Orb", "Defog"},
         {GameId::HeartGold, "heartgold.nds", 505, "Rotom (Wash)", 504, "Jade Orb", 532,
          "Explorer Kit", "Whirlpool"},
         {GameId::Pearl, "pearl.nds", 498, "Wormadam (Trash)", 500, "Poke Radar", 431,
-         "Griseous Orb", "De Fog"},
+         "Griseous Orb", "Defog"},
         {GameId::SoulSilver, "soulsilver.nds", 505, "Shaymin (Sky)", 502, "Enigma Stone", 536,
          "537", "Whirlpool"},
     };

@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStatusBar>
@@ -249,6 +250,93 @@ TEST_F(SpeciesTableTest, SortingAndFilteringSeeThePendingValues)
     EXPECT_EQ(table->statsProxy->rowCount(), 4); // the four sample records
     table->txtFilter->setText(QStringLiteral("deoxys"));
     EXPECT_EQ(table->statsProxy->rowCount(), 4);
+}
+
+// Every name the frozen column shows lies on the y-range of its row in the data view, and a
+// click at that height picks the same row in both.
+void expectNamesBesideTheirRows(FrozenColumnTable* view, const char* step)
+{
+    QApplication::processEvents();
+    QTableView* names = view->frozenView();
+    const QAbstractItemModel* model = view->model();
+    int checked = 0;
+    for (int row = view->rowAt(0); row >= 0 && row < model->rowCount(); ++row) {
+        const QRect cell = view->visualRect(model->index(row, 1));
+        if (cell.top() >= view->viewport()->height())
+            break;
+        const QRect name = names->visualRect(model->index(row, 0));
+        const QPoint cellTop = view->viewport()->mapTo(view, cell.topLeft());
+        const QPoint nameTop = names->viewport()->mapTo(view, name.topLeft());
+        ASSERT_EQ(nameTop.y(), cellTop.y()) << step << ", row " << row;
+        ASSERT_EQ(name.height(), cell.height()) << step << ", row " << row;
+        const QPoint middle = names->viewport()->mapFrom(
+            view, QPoint(nameTop.x() + 2, cellTop.y() + cell.height() / 2));
+        ASSERT_EQ(names->indexAt(middle).row(), row) << step;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << step;
+}
+
+TEST_F(SpeciesTableTest, TheNameColumnStaysBesideItsRowsThroughFiltersSortsAndFonts)
+{
+    table->resize(900, 500);
+    table->show();
+    const struct
+    {
+        const char* filter;
+        int sortColumn; // -1: as it is
+    } steps[] = {
+        {"1-3", -1},       {"", -1},        {"chlorophyll", kHp}, {"", -1},
+        {"deoxys", kName}, {"1-151", kDex}, {"", kTotal},         {"", -1},
+    };
+    for (FrozenColumnTable* view : {table->statsView, table->machinesView}) {
+        table->tabs->setCurrentWidget(view);
+        for (const auto& step : steps) {
+            table->txtFilter->setText(QString::fromLatin1(step.filter));
+            if (step.sortColumn >= 0)
+                view->sortByColumn(step.sortColumn, Qt::AscendingOrder);
+            expectNamesBesideTheirRows(view, step.filter);
+        }
+        QFont larger = view->font();
+        larger.setPointSizeF(larger.pointSizeF() * 1.5);
+        view->setFont(larger);
+        table->txtFilter->setText(QStringLiteral("1-3"));
+        table->txtFilter->setText(QString());
+        expectNamesBesideTheirRows(view, "larger font");
+        EXPECT_GE(view->rowHeight(), QFontMetrics(larger).height());
+    }
+}
+
+TEST_F(SpeciesTableTest, TheStatusBarCountsTheRowsAndTheFilterLeavesTheMainWindowsSpecies)
+{
+    clickSpecies(kIvysaur);
+    ASSERT_EQ(window->editor().CurrentIndex(), kIvysaur);
+    select(table->statsView, {kIvysaur}, kHp);
+    EXPECT_EQ(table->lblRows->text(), QStringLiteral("498 of 498"));
+    const struct
+    {
+        const char* filter;
+        int rows;
+        const char* said; // in the status bar's message
+    } cases[] = {
+        {"chlorophyll", 4, ""},               // the four sample records (entries 0-3, 496)
+        {"type:grass", 4, ""},                // and nothing found in an ability by accident
+        {"type:grass hp>41", 3, ""},          // HP 42, 43 and Deoxys (Attack)'s 45
+        {"type:grass dex:1-3 hp>=43", 1, ""}, // Venusaur
+        {"bst>=1000", 0, ""},
+        {"foo:1", 0, "Filter: unknown column \"foo\""},
+        {"", 498, ""},
+    };
+    for (const auto& c : cases) {
+        table->txtFilter->setText(QString::fromLatin1(c.filter));
+        EXPECT_EQ(table->lblRows->text(), QStringLiteral("%1 of 498").arg(c.rows)) << c.filter;
+        EXPECT_EQ(table->statsProxy->rowCount(), c.rows) << c.filter;
+        if (*c.said != '\0')
+            EXPECT_TRUE(status().startsWith(QString::fromLatin1(c.said))) << status().toStdString();
+        else
+            EXPECT_FALSE(status().startsWith(QStringLiteral("Filter:"))) << c.filter;
+        EXPECT_EQ(window->editor().CurrentIndex(), kIvysaur) << c.filter << ": no other species";
+    }
 }
 
 TEST_F(SpeciesTableTest, SaveAllWritesEveryChangedRecordAndNothingElse)

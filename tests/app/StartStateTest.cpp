@@ -7,6 +7,8 @@
 #include "data/SpeciesTable.h"
 #include "tabstrip/xpBrennTab.h"
 
+#include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -17,6 +19,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <map>
+#include <set>
 
 namespace morvane::test {
 namespace {
@@ -42,16 +46,18 @@ TEST_F(StartStateTest, WindowIsFixedWithItsCaptionFontAndMenus)
     EXPECT_EQ(top[2]->text(), QStringLiteral("&View"));
     EXPECT_EQ(top[3]->text(), QStringLiteral("&Help"));
     const QList<QAction*> file = window->mnuFile->actions();
-    ASSERT_EQ(file.size(), 9);
+    ASSERT_EQ(file.size(), 10);
     EXPECT_EQ(file[0], window->mnuOpen);
     EXPECT_EQ(file[1], window->mnuRecent->menuAction());
     EXPECT_EQ(file[2], window->mnuSave);
     EXPECT_EQ(file[3], window->mnuSaveAll);
     EXPECT_TRUE(file[4]->isSeparator());
-    EXPECT_EQ(file[5], window->mnuImport);
-    EXPECT_EQ(file[6], window->mnuExport);
-    EXPECT_TRUE(file[7]->isSeparator());
-    EXPECT_EQ(file[8], window->mnuExit);
+    EXPECT_EQ(file[5], window->mnuBackUpNow);
+    EXPECT_EQ(window->mnuBackUpNow->text(), QStringLiteral("&Back Up Now"));
+    EXPECT_EQ(file[6], window->mnuImport);
+    EXPECT_EQ(file[7], window->mnuExport);
+    EXPECT_TRUE(file[8]->isSeparator());
+    EXPECT_EQ(file[9], window->mnuExit);
     EXPECT_EQ(window->mnuRecent->title(), QStringLiteral("Open &Recent"));
     const QList<QAction*> edit = window->mnuEdit->actions();
     ASSERT_EQ(edit.size(), 7);
@@ -261,8 +267,11 @@ TEST_F(StartStateTest, MachineBoxesFollowTheGridWithMoveNamesAsToolTips)
         EXPECT_EQ(box->text(), QString::fromUtf8(c.caption));
         EXPECT_EQ(box->toolTip(), QString::fromUtf8(c.move)) << c.caption;
         EXPECT_EQ(box->geometry(), QRect(c.at, QSize(49, 17))) << c.caption;
-        EXPECT_DOUBLE_EQ(box->font().pointSizeF(), c.flag < 8 ? 6.75 : 8.25) << c.caption;
+        EXPECT_DOUBLE_EQ(box->font().pointSizeF(), 8.25) << c.caption; // TM01-TM08 too
     }
+    // A tool tip names the move as the games spell it.
+    EXPECT_EQ(t.machines[96]->text(), QStringLiteral("HM05"));
+    EXPECT_EQ(t.machines[96]->toolTip(), QStringLiteral("Defog"));
     EXPECT_EQ(t.chkTM8992().size(), 4u);
     EXPECT_EQ(t.chkHM0104()[0]->text(), QStringLiteral("HM01"));
     EXPECT_EQ(t.chkTM916()[7]->text(), QStringLiteral("TM16"));
@@ -318,6 +327,59 @@ TEST_F(StartStateTest, ShowPageSwitchesContainersAndIgnoresOtherTabs)
     EXPECT_FALSE(window->picTMHM->isPageEnabled());
     // Nothing on the page became editable.
     EXPECT_FALSE(window->picMain->txtBASE[0]->isEnabled());
+}
+
+// Every control a screen reader reaches has a name: the number boxes say their label, not
+// "edit". Walks the window's accessibility tree.
+TEST_F(StartStateTest, EveryControlHasAnAccessibleName)
+{
+    openNarc(writeArchive({{1, sampleRecord()}}));
+    clickSpecies(0);
+    const std::set<QAccessible::Role> controls = {
+        QAccessible::EditableText, QAccessible::ComboBox, QAccessible::CheckBox,
+        QAccessible::ScrollBar,    QAccessible::Slider,   QAccessible::List,
+        QAccessible::PushButton,   QAccessible::SpinBox,  QAccessible::RadioButton};
+    std::vector<QAccessibleInterface*> open{QAccessible::queryAccessibleInterface(window.get())};
+    int seen = 0;
+    std::map<QString, int> names;
+    while (!open.empty()) {
+        QAccessibleInterface* node = open.back();
+        open.pop_back();
+        if (node == nullptr)
+            continue;
+        for (int c = 0; c < node->childCount(); ++c)
+            open.push_back(node->child(c));
+        if (!controls.contains(node->role()))
+            continue;
+        // The list's own scroll bars belong to it; a list item is not a control.
+        const QWidget* widget = qobject_cast<const QWidget*>(node->object());
+        if (widget != nullptr && qobject_cast<const QScrollBar*>(widget) &&
+            widget->parentWidget() != nullptr &&
+            qobject_cast<const QAbstractScrollArea*>(widget->parentWidget()->parentWidget()))
+            continue;
+        // Nor is a list's pop-up a control of its own: it is the list's.
+        bool insideList = false;
+        for (const QWidget* up = widget ? widget->parentWidget() : nullptr; up != nullptr;
+             up = up->parentWidget())
+            insideList = insideList || qobject_cast<const QComboBox*>(up) != nullptr;
+        if (insideList)
+            continue;
+        ++seen;
+        // Qt on Linux reports a list's value as its name and names it through its label;
+        // the name it is given stands in for that label.
+        const QString name = node->role() == QAccessible::ComboBox && widget != nullptr
+                                 ? widget->accessibleName()
+                                 : node->text(QAccessible::Name);
+        EXPECT_FALSE(name.trimmed().isEmpty())
+            << "role " << node->role() << ", " << (widget ? widget->metaObject()->className() : "?")
+            << " at " << (widget ? widget->mapTo(window.get(), QPoint(0, 0)).x() : -1) << ","
+            << (widget ? widget->mapTo(window.get(), QPoint(0, 0)).y() : -1);
+        ++names[name];
+    }
+    // 17 number boxes, 10 lists, 101 check boxes, the slider and the species list.
+    EXPECT_GE(seen, 17 + 10 + 101 + 1 + 1);
+    for (const char* name : {"HP", "Effort value HP", "Catch rate", "Held item 2", "Species"})
+        EXPECT_EQ(names[QString::fromLatin1(name)], 1) << name;
 }
 
 } // namespace

@@ -126,8 +126,9 @@ TEST_F(UnsavedEditsTest, TypingNotYetLeftIsAskedAboutAndSavedWithItsFocusLossRul
     const QString other = writeArchive({}, "other/personal.narc");
     openNarc(other);
     EXPECT_EQ(messages.saveQuestions, 1);
-    EXPECT_EQ(hatch->text(), QStringLiteral("256")); // rounded before the question
+    // Rounded before the question (to 256 steps: 1 in the record), then the form is cleared.
     EXPECT_EQ(readRecord(file("personal.narc"), 1)[17], 1);
+    EXPECT_EQ(hatch->text(), QString());
     EXPECT_EQ(window->NarcPath(), other);
 }
 

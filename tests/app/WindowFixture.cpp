@@ -23,6 +23,14 @@ void WindowTest::createWindow()
     frmMain::Services services;
     services.messenger = std::make_unique<RecordingMessenger>(messages);
     services.pointer = pointer;
+    services.chooseFolder = [this](QWidget*, const QString&, const QString&) {
+        ++folderAsks;
+        if (folderAnswers.empty())
+            return QString();
+        QString answer = folderAnswers.front();
+        folderAnswers.pop_front();
+        return answer;
+    };
     services.chooseFile = [this](QWidget*, const OpenFileRequest& request) {
         asks.push_back(request);
         if (answers.empty())

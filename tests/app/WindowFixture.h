@@ -49,6 +49,8 @@ struct MessageLog
     // The answer to every choice question (nullopt: Cancel); such questions are entries with
     // the icon None, question set and their choices.
     std::optional<int> choiceAnswer;
+    // Answers for the next choice questions, one each, before choiceAnswer serves.
+    std::deque<std::optional<int>> choiceAnswers;
     // Runs while each message is "shown", before it is answered.
     std::function<void()> whileShown;
 };
@@ -80,6 +82,11 @@ public:
     {
         m_log.entries.push_back({true, title, text, Icon::None, choices, defaultChoice});
         shown();
+        if (!m_log.choiceAnswers.empty()) {
+            const std::optional<int> answer = m_log.choiceAnswers.front();
+            m_log.choiceAnswers.pop_front();
+            return answer;
+        }
         return m_log.choiceAnswer;
     }
 
@@ -122,6 +129,8 @@ protected:
     MessageLog messages;
     std::deque<QString> answers;       // what the file chooser returns, one per request
     std::vector<OpenFileRequest> asks; // what it was asked
+    std::deque<QString> folderAnswers; // what the folder chooser returns (none left: cancel)
+    int folderAsks = 0;
     // The lists of File → Import… and View → Compare with…, and the answer to each (true: OK).
     struct Preview
     {

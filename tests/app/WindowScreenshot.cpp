@@ -1,16 +1,20 @@
 // Test-only helper: renders the main window on the offscreen platform into a PNG, optionally
 // with a data file opened and a species chosen, to look at the layout.
-//   window_screenshot OUT.png [personal.narc [species position [page]]]
+//   window_screenshot OUT.png [personal.narc [species position [page [table [FILTER]]]]]
+// With "table", the species table is shown (its filter box holding FILTER) and rendered
+// instead, placed on the screen as the program places it.
 // A data file that does not exist is made first, with one filled-in record for position 0.
 // Message boxes are printed instead of shown, and answered Yes.
 #include "app/AppVersion.h"
 #include "app/frmMain.h"
+#include "app/frmSpeciesTable.h"
 #include "data/ArchiveLayout.h"
 #include "data/SpeciesTable.h"
 #include "tabstrip/xpBrennTab.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStandardPaths>
 #include <cstdio>
@@ -87,6 +91,15 @@ int main(int argc, char** argv)
     if (args.size() > 4)
         window.xpTabs->setSelectedTab(args[4].toInt()); // as a click on that tab would
     QApplication::processEvents();
+    if (args.value(5) == QLatin1String("table")) {
+        window.mnuSpeciesTable->trigger();
+        morvane::frmSpeciesTable* table = window.speciesTableWindow();
+        if (table == nullptr)
+            return EXIT_FAILURE;
+        table->txtFilter->setText(args.value(6));
+        QApplication::processEvents();
+        return table->grab().save(args[1], nullptr, 0) ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
     // Quality 0 is the strongest PNG compression: the picture goes into the documentation.
     return window.grab().save(args[1], nullptr, 0) ? EXIT_SUCCESS : EXIT_FAILURE;
 }

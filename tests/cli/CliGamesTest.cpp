@@ -10,6 +10,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -493,13 +495,22 @@ TEST_F(CliGames, BackupKeepsACopyAndNeverReplacesAnother)
         EXPECT_FALSE(contains(entry.path().filename().string(), ".bak.")) << "no temporary left";
     }
 
-    // The image now differs from its backup: a second backup would replace it.
-    const Bytes edited = test::readAll(image);
-    const auto second = runCli({"set", "game.nds", "0", "hp=2", "--backup"}, dir.path());
-    EXPECT_EQ(second.status, 1);
-    EXPECT_TRUE(contains(second.err, "game.nds.bak exists and holds other bytes")) << second.err;
-    EXPECT_EQ(test::readAll(image), edited);
+    // The image now differs from its backup, which keeps the game as it was before: it is
+    // kept, said once a run, and never replaced or multiplied.
+    for (int run = 2; run <= 4; ++run) {
+        const auto again =
+            runCli({"set", "game.nds", "0", "hp=" + std::to_string(run), "--backup"}, dir.path());
+        EXPECT_EQ(again.status, 0) << again.err;
+        EXPECT_TRUE(contains(again.err, "keeping the existing backup game.nds.bak (from "))
+            << again.err;
+    }
     EXPECT_EQ(test::readAll(backup), original);
+    const Bytes edited = test::readAll(image);
+    std::size_t copies = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        copies += entry.path().extension() == ".bak" ? 1 : 0;
+    }
+    EXPECT_EQ(copies, 1u);
 
     // A backup holding the same bytes is kept, and the write goes on.
     fs::copy_file(image, backup, fs::copy_options::overwrite_existing);
@@ -515,7 +526,8 @@ TEST_F(CliGames, BackupKeepsACopyAndNeverReplacesAnother)
     const Bytes loneBefore = test::readAll(lone);
     const auto folder = runCli({"set", "personal.narc", "0", "hp=1", "--backup"}, dir.path());
     EXPECT_EQ(folder.status, 1);
-    EXPECT_TRUE(contains(folder.err, "personal.narc.bak exists")) << folder.err;
+    EXPECT_TRUE(contains(folder.err, "personal.narc.bak is not a regular file")) << folder.err;
+    EXPECT_TRUE(contains(folder.err, "--backup-dir DIR")) << "the way out: " << folder.err;
     EXPECT_EQ(test::readAll(lone), loneBefore);
 
     // A link to the file itself, or a second name of it, holds its bytes but is no copy.
@@ -542,6 +554,57 @@ TEST_F(CliGames, BackupKeepsACopyAndNeverReplacesAnother)
 
     const auto notHere = runCli({"show", "game.nds", "0", "--backup"}, dir.path());
     EXPECT_EQ(notHere.status, 2) << "only writing commands back up";
+}
+
+TEST_F(CliGames, ABackupInTheWayOrImpossibleHasAWayOut)
+{
+    const fs::path image = writeImage(game(GameId::Diamond));
+    const fs::path backup = dir.path() / "game.nds.bak";
+    // A backup of another game stays; the write is refused with the way out.
+    test::gameImage(game(GameId::Platinum), cli::sampleArchive(game(GameId::Platinum)))
+        .write(backup);
+    const Bytes before = test::readAll(image);
+    const Bytes theirs = test::readAll(backup);
+    const auto refused = runCli({"set", "game.nds", "0", "hp=1", "--backup"}, dir.path());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(contains(refused.err, "is an image of another game")) << refused.err;
+    EXPECT_TRUE(contains(refused.err, "--backup-dir DIR")) << refused.err;
+    EXPECT_EQ(test::readAll(image), before);
+    EXPECT_EQ(test::readAll(backup), theirs);
+
+    // No copy can be made in that folder: refused with the reason; another folder serves.
+    const auto nowhere =
+        runCli({"set", "game.nds", "0", "hp=1", "--backup-dir", "missing"}, dir.path());
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_TRUE(contains(nowhere.err, "No such file or directory")) << nowhere.err;
+    EXPECT_EQ(test::readAll(image), before);
+    fs::create_directory(dir.path() / "copies");
+    ::chmod(image.c_str(), 0640);
+    const auto elsewhere =
+        runCli({"set", "game.nds", "0", "hp=1", "--backup-dir", "copies"}, dir.path());
+    EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
+    EXPECT_EQ(test::readAll(dir.path() / "copies" / "game.nds.bak"), before);
+    EXPECT_EQ(fs::status(dir.path() / "copies" / "game.nds.bak").permissions(),
+              fs::status(image).permissions());
+    EXPECT_NE(test::readAll(image), before);
+
+    // --backup-new keeps one more copy each time, under a name of its own.
+    for (int run = 1; run <= 2; ++run) {
+        const auto stage = runCli({"set", "game.nds", "0", "hp=" + std::to_string(run + 1),
+                                   "--backup-new", "--backup-dir", "copies"},
+                                  dir.path());
+        EXPECT_EQ(stage.status, 0) << stage.err;
+        EXPECT_TRUE(contains(stage.err, "copied to copies/game.nds.2")) << stage.err;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "copies"), {}), 3);
+    if (::geteuid() != 0) {
+        // A read-only folder (root writes into any folder).
+        fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+        const auto readOnly = runCli({"set", "game.nds", "0", "hp=9", "--backup-new"}, dir.path());
+        fs::permissions(dir.path(), fs::perms::owner_all);
+        EXPECT_EQ(readOnly.status, 1);
+        EXPECT_TRUE(contains(readOnly.err, "Permission denied")) << readOnly.err;
+    }
 }
 
 } // namespace

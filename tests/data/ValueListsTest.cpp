@@ -64,7 +64,7 @@ TEST(ValueLists, EntriesInsideTheListsSitAtTheirPositions)
              Case{machineCaptions(), 92, "HM01"},
              Case{machineMoves(), 91, "Trick Room"},
              Case{machineMoves(), 92, "Cut"},
-             Case{machineMoves(), 96, "De Fog"},
+             Case{machineMoves(), 96, "Defog"},
          }) {
         ASSERT_LT(c.position, c.values.size());
         EXPECT_EQ(c.values[c.position], c.text) << "position " << c.position;

@@ -152,7 +152,7 @@ TEST(GameLists, HeldItemsAndHm05FollowTheGame)
         const char* hm05;
     };
     for (const Case& c :
-         {Case{GameId::Diamond, -1, 465, "De Fog"}, Case{GameId::Platinum, 466, 468, "De Fog"},
+         {Case{GameId::Diamond, -1, 465, "Defog"}, Case{GameId::Platinum, 466, 468, "Defog"},
           Case{GameId::SoulSilver, 466, 537, "Whirlpool"}}) {
         const Game& g = game(c.id);
         test::TempDir dir;

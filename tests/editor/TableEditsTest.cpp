@@ -177,5 +177,75 @@ TEST(SpeciesFilterRules, KeepsRowsByDexRangeNameTypeOrAbility)
     EXPECT_EQ(statTotal(bulbasaur), 318);
 }
 
+TEST(SpeciesFilterRules, ColumnTermsMatchTheirColumnOnlyAndAllMustHold)
+{
+    const Game& diamond = game(GameId::Diamond);
+    // Bulbasaur: 45/49/49/45/65/65 (318), Grass/Poison, Overgrow, Monster/Grass, catch rate 45.
+    const SpeciesRecord bulbasaur = decode(test::bulbasaurRecord(), diamond);
+    const struct
+    {
+        const char* filter;
+        bool kept;
+        const char* problem = "";
+    } cases[] = {
+        {"type:grass", true},
+        {"type:POISON", true},
+        {"type:gra", false, "no type is called \"gra\""}, // a value is matched whole
+        {"type1:grass", true},
+        {"type2:grass", false},
+        {"type!=fire", true},
+        {"type!=grass", false},
+        {"ability:overgrow", true},
+        {"ability:levitate", false},
+        {"ability:\"rock head\"", false},
+        {"egg:monster", true},
+        {"egg:dragon", false},
+        {"hp>44", true},
+        {"hp>45", false},
+        {"hp>=45", true},
+        {"hp=45", true},
+        {"hp:45", true},
+        {"hp!=45", false},
+        {"speed<46", true},
+        {"spattack<=64", false},
+        {"catchrate=45", true},
+        {"bst>=318", true},
+        {"bst>318", false},
+        {"total<400", true},
+        {"dex:1-151", true},
+        {"dex:2-151", false},
+        {"dex<2", true},
+        {"name:bulba", true},
+        {"name:grass", false}, // the type is not the name
+        {"grass dex:1", true},
+        {"type:grass hp>100", false},
+        {"type:grass   egg:monster bst>=300", true},
+        {"rock", false},
+        // Terms not understood keep nothing and say why.
+        {"foo:1", false, "unknown column \"foo\""},
+        {"type2:rok", false, "no type2 is called \"rok\""},
+        {"hp>lots", false, "\"lots\" is not a number"},
+        {"type>3", false, "a list column takes"},
+        {"hp>", false, "no value after hp>"},
+    };
+    for (const auto& c : cases) {
+        const SpeciesFilter filter(c.filter, diamond);
+        EXPECT_EQ(filter.matches(0, bulbasaur), c.kept) << c.filter;
+        EXPECT_NE(filter.problem().find(c.problem), std::string::npos)
+            << c.filter << ": " << filter.problem();
+        EXPECT_EQ(filter.problem().empty(), std::string(c.problem).empty()) << c.filter;
+    }
+    // An ability's words may be written together or in quotes; the plain text still finds it
+    // anywhere in the name, the types and the abilities.
+    const int bagon = *findSpeciesEntry(diamond, "Bagon");
+    SpeciesRecord rockHead = bulbasaur;
+    rockHead[FieldId::ability1] = 69; // Rock Head
+    for (const char* filter :
+         {"ability:rockhead", "ability:\"Rock Head\"", "ability:rock_head", "rock", "rock head"})
+        EXPECT_TRUE(SpeciesFilter(filter, diamond).matches(bagon, rockHead)) << filter;
+    EXPECT_FALSE(SpeciesFilter("type:rock", diamond).matches(bagon, rockHead));
+    EXPECT_TRUE(SpeciesFilter("", diamond).keepsAll());
+}
+
 } // namespace
 } // namespace morvane

@@ -169,11 +169,64 @@ NdsImageBuilder::Built NdsImageBuilder::build() const
         usedSize = at + static_cast<std::int64_t>(bytes.size());
         at = alignUp(usedSize, 4);
     }
-    // A trimmed image: the header's used size is where the last file ends.
+    // The header's used size is where the last file ends (finishCard writes the CRC).
     put32(front, 0x80, static_cast<std::uint32_t>(usedSize));
-    put16(front, 0x15E, headerCrc(front, 0x15E));
     layout.size = std::max(at, m_imageSize);
+    finishCard(built);
     return built;
+}
+
+NdsImageBuilder& NdsImageBuilder::deviceCapacity(int n)
+{
+    m_capacity = n;
+    return *this;
+}
+
+NdsImageBuilder& NdsImageBuilder::usedSize(std::int64_t size)
+{
+    m_usedSize = size;
+    return *this;
+}
+
+NdsImageBuilder& NdsImageBuilder::paddedToCapacity()
+{
+    m_padded = true;
+    return *this;
+}
+
+NdsImageBuilder& NdsImageBuilder::trimmed()
+{
+    m_trimmed = true;
+    return *this;
+}
+
+NdsImageBuilder& NdsImageBuilder::headerWord(std::size_t at, std::uint32_t value)
+{
+    m_headerWords.emplace_back(at, value);
+    return *this;
+}
+
+void NdsImageBuilder::finishCard(Built& built) const
+{
+    Layout& layout = built.layout;
+    std::vector<std::uint8_t>& front = built.front;
+    layout.usedSize = m_usedSize.value_or(std::int64_t{LittleEndian::u32(front, 0x80)});
+    int n = 0;
+    while (m_capacity ? n < *m_capacity : (std::int64_t{128 * 1024} << n) < layout.size) {
+        ++n;
+    }
+    layout.capacity = std::int64_t{128 * 1024} << n;
+    front[0x14] = static_cast<std::uint8_t>(n);
+    put32(front, 0x80, static_cast<std::uint32_t>(layout.usedSize));
+    for (const auto& [at, value] : m_headerWords) {
+        put32(front, at, value);
+    }
+    put16(front, 0x15E, headerCrc(front, 0x15E));
+    if (m_trimmed) {
+        layout.size = layout.usedSize;
+    } else if (m_padded) {
+        layout.size = std::max(layout.size, layout.capacity);
+    }
 }
 
 NdsImageBuilder::Layout NdsImageBuilder::layout() const
@@ -184,17 +237,36 @@ NdsImageBuilder::Layout NdsImageBuilder::layout() const
 std::vector<std::uint8_t> NdsImageBuilder::bytes() const
 {
     const Built built = build();
-    std::vector<std::uint8_t> image(static_cast<std::size_t>(built.layout.size), 0);
+    // Room for all of it first; a trimmed image is cut at the end.
+    std::int64_t room = std::max(built.layout.size, static_cast<std::int64_t>(built.front.size()));
+    for (const auto& [at, bytes] : built.files) {
+        room = std::max(room, at + static_cast<std::int64_t>(bytes->size()));
+    }
+    std::vector<std::uint8_t> image(static_cast<std::size_t>(room), 0);
+    if (m_padded && built.layout.usedSize < room) {
+        std::fill(image.begin() + built.layout.usedSize, image.end(), 0xFF);
+    }
     std::copy(built.front.begin(), built.front.end(), image.begin());
     for (const auto& [at, bytes] : built.files) {
         std::copy(bytes->begin(), bytes->end(), image.begin() + at);
     }
+    image.resize(static_cast<std::size_t>(built.layout.size));
     return image;
 }
 
 void NdsImageBuilder::write(const std::filesystem::path& path) const
 {
     const Built built = build();
+    if (m_padded || m_trimmed) { // small images: the padding is written, not left a hole
+        const std::vector<std::uint8_t> image = bytes();
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(image.data()),
+                  static_cast<std::streamsize>(image.size()));
+        if (!out.flush()) {
+            throw std::runtime_error("cannot write " + path.string());
+        }
+        return;
+    }
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(built.front.data()),

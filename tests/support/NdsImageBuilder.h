@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,19 @@ public:
     // Makes the image at least this long.
     NdsImageBuilder& imageSize(std::int64_t size);
 
+    // What a card's dump holds besides the files, each applied when the image is built:
+    // The header's device capacity (0x014: the card holds 128 KB << n); without it, the smallest
+    // card the image fits on.
+    NdsImageBuilder& deviceCapacity(int n);
+    // The header's used size (0x080); without it, where the last file ends.
+    NdsImageBuilder& usedSize(std::int64_t size);
+    // The image as most dumps are: 0xFF from the used size up to the device capacity.
+    NdsImageBuilder& paddedToCapacity();
+    // A "trimmed" image: it ends exactly at the used size.
+    NdsImageBuilder& trimmed();
+    // Any other 32-bit field of the header (the binaries, the overlay tables, the banner).
+    NdsImageBuilder& headerWord(std::size_t at, std::uint32_t value);
+
     // Where the builder put everything, for tests that damage an image on purpose.
     struct Layout
     {
@@ -33,6 +47,8 @@ public:
         std::int64_t allocationOffset = 0;
         std::int64_t allocationSize = 0;
         std::int64_t size = 0;
+        std::int64_t usedSize = 0;                         // what the header's 0x080 says
+        std::int64_t capacity = 0;                         // 128 KB << the header's 0x014
         std::map<std::string, int> fileIds;                // by path as given
         std::map<std::string, std::uint32_t> directoryIds; // "" is the root, 0xF000
         // Byte of each subdirectory's entry in its parent's list, from the table's start:
@@ -70,6 +86,8 @@ private:
 
     std::size_t directory(const std::string& path);
     Built build() const;
+    // The dump's fields (capacity, used size, other words, the CRC) and its length.
+    void finishCard(Built& built) const;
 
     std::string m_code;
     std::string m_title;
@@ -79,6 +97,11 @@ private:
     std::vector<Directory> m_directories;
     std::vector<File> m_files;
     std::vector<std::uint8_t> m_overlayBytes;
+    std::optional<int> m_capacity;
+    std::optional<std::int64_t> m_usedSize;
+    bool m_padded = false;
+    bool m_trimmed = false;
+    std::vector<std::pair<std::size_t, std::uint32_t>> m_headerWords;
 };
 
 // The CRC-16 of the cartridge header (reflected polynomial 0xA001, start 0xFFFF).

@@ -1,0 +1,38 @@
+// Two ways of doing one thing timed in turns in one run (which goes first alternates), so that
+// both see the same machine: the iteration time is ours, the counters give both and the ratio.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+namespace morvane::bench {
+
+// `ours` and `floor` each return the milliseconds one go took.
+template <typename Ours, typename Floor>
+void runSideBySide(benchmark::State& state, const Ours& ours, const Floor& floor,
+                   const char* oursName, const char* floorName)
+{
+    double oursTotal = 0;
+    double floorTotal = 0;
+    bool floorFirst = true;
+    for (auto _ : state) {
+        double oursMs = 0;
+        double floorMs = 0;
+        if (floorFirst) {
+            floorMs = floor();
+            oursMs = ours();
+        } else {
+            oursMs = ours();
+            floorMs = floor();
+        }
+        floorFirst = !floorFirst;
+        state.SetIterationTime(oursMs / 1e3);
+        oursTotal += oursMs;
+        floorTotal += floorMs;
+    }
+    const double n = double(state.iterations());
+    state.counters[oursName] = oursTotal / n;
+    state.counters[floorName] = floorTotal / n;
+    state.counters["ratio"] = oursTotal / floorTotal;
+}
+
+} // namespace morvane::bench
