@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (build/fuzz), seeds them with a sample archive and its
 # JSON and CSV exports made by morvane-cli (and the image target with each game's image and a
-# deeply nested JSON), and runs each for a while.
+# deeply nested JSON) and a few text codes, and runs each for a while.
 #   tools/fuzz.sh [SECONDS_PER_TARGET]   (default 60)
 # Findings (crash-*, leak-*, timeout-*) are written to build/fuzz/findings/.
 set -euo pipefail
@@ -22,12 +22,12 @@ fi
 
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DMORVANE_FUZZ=ON -DMORVANE_BUILD_TESTS=OFF -DMORVANE_WERROR=ON
-cmake --build "$BUILD" -j 6 --target fuzz_load fuzz_import fuzz_image morvane-cli
+cmake --build "$BUILD" -j 6 --target fuzz_load fuzz_import fuzz_image fuzz_text morvane-cli
 
 # The seeds are made here, not kept in the repository.
 CORPUS="$BUILD/corpus"
 rm -rf "$CORPUS"
-mkdir -p "$CORPUS/load" "$CORPUS/import" "$CORPUS/image" "$BUILD/findings"
+mkdir -p "$CORPUS/load" "$CORPUS/import" "$CORPUS/image" "$CORPUS/text" "$BUILD/findings"
 CLI="$BUILD/src/cli/morvane-cli"
 "$CLI" make-sample "$CORPUS/load/sample.narc"
 head -c 4100 "$CORPUS/load/sample.narc" >"$CORPUS/load/header-only.narc"
@@ -43,8 +43,12 @@ for game in 0 1 2 3 4; do
     printf "\\x0$game\\x4C\\x00\\x03\\x00\\x68\\x00\\x03\\x02" >"$CORPUS/image/fields-$game"
 done
 
+# A bank of two strings, "AB" and a command, under key 0x1234 (the target also reads it as codes).
+printf '\x02\x00\x34\x12' >"$CORPUS/text/header.bin"
+printf '\x34\x12\x2b\x01\x2c\x01\xff\xff\xfe\xff\x00\x01\x01\x00\x05\x00\xff\xff' >"$CORPUS/text/codes.bin"
+
 export ASAN_OPTIONS=detect_leaks=1
-for target in load import image; do
+for target in load import image text; do
     echo "== fuzz_$target for ${SECONDS_PER_TARGET}s"
     # A grown copy of the seeds, so that the seed folder stays as made.
     mkdir -p "$BUILD/grown/$target"

@@ -156,6 +156,9 @@ void frmMain::buildMenus()
     mnuSpeciesTable->setEnabled(false);
     mnuCompare = mnuView->addAction(QStringLiteral("&Compare with\u2026"));
     mnuCompare->setEnabled(false);
+    mnuNamesFromGame = mnuView->addAction(QStringLiteral("&Names from the Game"));
+    mnuNamesFromGame->setCheckable(true);
+    mnuNamesFromGame->setChecked(namesFromGameSetting());
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuAbout = mnuHelp->addAction(QStringLiteral("&About"));
@@ -176,6 +179,7 @@ void frmMain::buildMenus()
     connect(mnuCopySpecies, &QAction::triggered, this, [this] { mnuCopySpecies_Click(); });
     connect(mnuPasteSpecies, &QAction::triggered, this, [this] { mnuPasteSpecies_Click(); });
     connect(mnuSpeciesTable, &QAction::triggered, this, [this] { openSpeciesTable(); });
+    connect(mnuNamesFromGame, &QAction::triggered, this, [this] { mnuNamesFromGame_Click(); });
 }
 
 void frmMain::Form_Load()

@@ -180,6 +180,7 @@ public:
     QMenu* mnuView;
     QAction* mnuSpeciesTable;
     QAction* mnuCompare; // "Compare with…": another file's records, or the image's backup
+    QAction* mnuNamesFromGame;
     QMenu* mnuHelp;
     QAction* mnuAbout;
 
@@ -284,6 +285,12 @@ private:
     void forgetComparison();
     bool event(QEvent* event) override;
     bool useFile(const ChosenSource& chosen); // false when the editor cannot take it
+    // The source with the image's own names while View → Names from the Game is on; they are
+    // read from the image once per opened file, when first needed.
+    SpeciesSource withGameNames(SpeciesSource source);
+    void mnuNamesFromGame_Click();
+    bool namesFromGameSetting() const; // the menu's last state, kept in the settings
+    QString namesNote() const;         // for the status bar's tool tip
     void fileChangedOnDisk(const QString& path);
 
     Services m_services;
@@ -295,6 +302,9 @@ private:
     QString m_copyMadeForSave;         // the image's copy the current save made, if any
     bool m_saveWroteAny = false;       // the last save of the shown species may have written
     const Game* m_listsGame = nullptr; // whose lists the widgets show
+    std::shared_ptr<const GameNames> m_listsNames; // keeps m_listsGame alive when it is theirs
+    std::shared_ptr<const GameNames> m_gameNames;  // of the open image, once read
+    bool m_gameNamesRead = false;
     EditHistory m_history;
     // Every control with an enabled state, in the window's control order; a page is switched
     // through its own flag.

@@ -52,6 +52,8 @@ bool frmMain::openChosenPath(const QString& path)
     // Only a new file discards the shown species; its edits are asked about first.
     if (!confirmDiscardAll())
         return false;
+    m_gameNames.reset(); // another file: its own names, read when needed
+    m_gameNamesRead = false;
     if (!useFile(*chosen))
         return false;
     useRecordsOfSource();

@@ -74,7 +74,7 @@ bool frmMain::useFile(const ChosenSource& chosen)
 {
     const QString path = fromUtf8(chosen.source.path);
     try {
-        m_editor.setSource(chosen.source);
+        m_editor.setSource(withGameNames(chosen.source));
     } catch (const std::invalid_argument& error) {
         showFileError(path, fromUtf8(error.what()));
         return false;

@@ -121,7 +121,7 @@ std::optional<ListFamily> frmMain::askFamily(const QString& path)
 void frmMain::showSource()
 {
     const SpeciesSource& source = m_editor.source();
-    if (m_editor.game().family != m_listsGame->family)
+    if (&m_editor.game() != m_listsGame)
         fillGameLists();
 
     const QString file = QFileInfo(fromUtf8(source.path)).fileName();
@@ -138,7 +138,8 @@ void frmMain::showSource()
         text = QStringLiteral("%1 \u2014 %2").arg(gameText(source), file);
     }
     lblSource->setText(text);
-    lblSource->setToolTip(fromUtf8(source.path) + QLatin1Char('\n') + fromUtf8(source.describe()));
+    lblSource->setToolTip(fromUtf8(source.path) + QLatin1Char('\n') + fromUtf8(source.describe()) +
+                          namesNote());
 }
 
 void frmMain::fillGameLists()
@@ -146,7 +147,9 @@ void frmMain::fillGameLists()
     // The editor's game is the open file's; until a file is open, Diamond and Pearl's. The
     // page is built with Diamond's lists, so they are filled again only for other texts.
     const Game* const shown = m_listsGame != nullptr ? m_listsGame : &game(GameId::Diamond);
+    const std::shared_ptr<const GameNames> shownNames = m_listsNames; // keeps `shown` alive
     m_listsGame = &m_editor.game();
+    m_listsNames = m_editor.source().names;
     {
         const QSignalBlocker blocker(lstPKMN);
         lstPKMN->clear();
@@ -155,14 +158,18 @@ void frmMain::fillGameLists()
             item->setData(Qt::UserRole, qint64(m_editor.source().recordPosition(entry.record)));
         }
     }
-    const auto items = m_editor.listTexts(ListKind::cboITEM);
-    if (items.data() != SpeciesEditor::listTexts(ListKind::cboITEM, *shown).data()) {
-        // Both lists hold the one list of items.
-        const QSignalBlocker first(picMain->cboITEM[0]);
-        const QSignalBlocker second(picMain->cboITEM[1]);
-        picMain->setListTexts(ListKind::cboITEM, items);
-        for (QComboBox* list : picMain->cboITEM)
-            list->setCurrentIndex(-1); // the editor's state is shown next
+    // A list whose texts changed is filled again; the editor's state is shown next.
+    for (const auto& [kind, lists] : {std::pair{ListKind::cboITEM, picMain->cboITEM},
+                                      std::pair{ListKind::cboAB, picMain->cboAB}}) {
+        const auto texts = m_editor.listTexts(kind);
+        if (texts.data() == SpeciesEditor::listTexts(kind, *shown).data())
+            continue;
+        // Both lists of a pair hold the one list.
+        const QSignalBlocker first(lists[0]);
+        const QSignalBlocker second(lists[1]);
+        picMain->setListTexts(kind, texts);
+        for (QComboBox* list : lists)
+            list->setCurrentIndex(-1);
     }
     for (int flag = 0; flag < TmHmPage::kMachineCount; ++flag)
         picTMHM->machines[std::size_t(flag)]->setToolTip(fromUtf8(m_editor.machineMove(flag)));

@@ -226,6 +226,14 @@ int checkCommand(const CommandLine& line, std::ostream& out)
         throw Refusal(found.reason);
     }
     out << line.operands[0] << ": " << found.source->describe() << "\n";
+    if (found.source->needsGameChoice()) {
+        return 0;
+    }
+    SpeciesSource source = *found.source;
+    withGameNames(line, source);
+    for (const std::string& note : namesReport(line, source)) {
+        out << "  " << note << "\n";
+    }
     return 0;
 }
 
@@ -275,27 +283,28 @@ const std::vector<Command>& commandTable()
         {"list",
          "[FILE]",
          "the entries of the species list of --game (Diamond by default) or of FILE",
-         {O::Game},
+         {O::Game, O::Names, O::Text},
          [](const CommandLine& l, CliStreams& io) { return listCommand(l, io.out); }},
         {"show",
          "FILE SPECIES",
          "what the editor shows for a species",
-         {O::Json, O::Force, O::Game},
+         {O::Json, O::Force, O::Game, O::Names, O::Text},
          showCommand},
         {"export",
          "FILE",
          "every entry, in list order",
-         {O::Format, O::TmColumns, O::Output, O::Force, O::Game},
+         {O::Format, O::TmColumns, O::Output, O::Force, O::Game, O::Names, O::Text},
          [](const CommandLine& l, CliStreams& io) { return exportCommand(l, io.out); }},
         {"set",
          "FILE SPECIES [FIELD=VALUE...]",
          "enter values as typing would, then save; SPECIES may be a selection",
-         {O::Where, O::Force, O::Game, O::Backup, O::BackupDir, O::BackupNew, O::DryRun},
+         {O::Where, O::Force, O::Game, O::Backup, O::BackupDir, O::BackupNew, O::DryRun, O::Names,
+          O::Text},
          setCommand},
         {"import",
          "FILE IN",
          "apply an export (JSON or CSV) to FILE",
-         {O::Force, O::Game, O::Backup, O::BackupDir, O::BackupNew, O::DryRun},
+         {O::Force, O::Game, O::Backup, O::BackupDir, O::BackupNew, O::DryRun, O::Names, O::Text},
          importCommand},
         {"diff",
          "A B",
@@ -305,8 +314,9 @@ const std::vector<Command>& commandTable()
          2},
         {"check",
          "FILE",
-         "what FILE is (game, image or lone file, records); exit 0 when it is species data",
-         {O::Game},
+         "what FILE is (game, image or lone file, records, the banks its names come from); exit "
+         "0 when it is species data",
+         {O::Game, O::Names, O::Text},
          [](const CommandLine& l, CliStreams& io) { return checkCommand(l, io.out); }},
         {"make-sample",
          "FILE",

@@ -1,6 +1,8 @@
 #include "CliSource.h"
 
 #include "CliErrors.h"
+#include "FileByteSource.h"
+#include "GameNames.h"
 
 namespace morvane::cli {
 
@@ -42,7 +44,45 @@ SpeciesSource openSource(const CommandLine& line, const std::string& file, const
                       "differ: give " +
                       options + ". " + nothing);
     }
-    return source;
+    SpeciesSource named = source;
+    withGameNames(line, named);
+    return named;
+}
+
+void withGameNames(const CommandLine& line, SpeciesSource& source)
+{
+    if (line.names.value_or("game") != "game") {
+        return;
+    }
+    if (line.text) {
+        if (source.kind == SourceKind::CartridgeImage) {
+            throw UsageError("--text is for a lone species file; an image holds its own text");
+        }
+        const Game* const game = source.listsGame();
+        if (game == nullptr) {
+            return;
+        }
+        FileByteSource text(*line.text);
+        source.names = GameNames::read(text, 0, text.size(), *game);
+        return;
+    }
+    source.names = readGameNames(source);
+}
+
+std::vector<std::string> namesReport(const CommandLine& line, const SpeciesSource& source)
+{
+    if (line.names.value_or("game") != "game") {
+        return {"names: built-in (--names builtin)"};
+    }
+    if (source.names != nullptr) {
+        return source.names->report();
+    }
+    if (source.kind == SourceKind::CartridgeImage) {
+        const Game* const game = source.game();
+        return {"names: built-in (the image has no message archive at " +
+                std::string(game != nullptr ? game->textPath : "the game's path") + ")"};
+    }
+    return {"names: built-in (a lone species file; --text gives its message archive)"};
 }
 
 const Game& listGame(const CommandLine& line)

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace morvane::cli {
 
@@ -17,9 +18,17 @@ std::optional<GameId> requestedGame(const CommandLine& line);
 // that is damaged or of another game, a --game that contradicts the file, a lone file of 508
 // records without --game (the message names the option), and a lone file that is not a game's
 // species archive unless --force is given: that one is then taken at the Diamond/Pearl
-// positions and `forced` (what --force does instead) ends the refusal.
+// positions and `forced` (what --force does instead) ends the refusal. The source has the
+// game's own names (withGameNames).
 SpeciesSource openSource(const CommandLine& line, const std::string& file, const char* nothing,
                          const char* forced);
+
+// Takes the names of the image's own text (or of the message archive --text gives for a lone
+// file) into the source, unless --names builtin. Throws FileAccessError when that file cannot
+// be read.
+void withGameNames(const CommandLine& line, SpeciesSource& source);
+// Where the source's names come from, one line per list, for `check`.
+std::vector<std::string> namesReport(const CommandLine& line, const SpeciesSource& source);
 
 // The game whose lists a command without FILE uses: --game, else Diamond.
 const Game& listGame(const CommandLine& line);

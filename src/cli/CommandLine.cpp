@@ -40,6 +40,11 @@ constexpr OptionName kOptionNames[] = {
      "keep the backup (--backup, --backup-new) in DIR instead of beside FILE"},
     {Option::BackupNew, "--backup-new", "--backup-new", "[--backup-new]",
      "also keep a new copy of FILE as it is now, FILE.YYYYMMDD-HHMMSS.bak"},
+    {Option::Names, "--names", "--names", "[--names game|builtin]",
+     "game (the default): species, move, ability and item names as the image's own text gives "
+     "them where they differ from the built-in English ones; builtin: always the built-in ones"},
+    {Option::Text, "--text", "--text", "[--text FILE]",
+     "the game's message archive (msg.narc) to take the names from, for a lone species file"},
     {Option::PatchFormat, "--format", "--format", "[--format bps|xdelta]",
      "bps (the default) or xdelta (made and applied by xdelta3, Debian's package xdelta3)"},
     {Option::OutputNeeded, "-o,--output", "--output", "-o OUT",
@@ -112,6 +117,14 @@ void addOption(CLI::App& app, Option option, CommandLine& line)
         return;
     case Option::BackupNew:
         app.add_flag("--backup-new", line.backupNew, help)->disable_flag_override();
+        return;
+    case Option::Names:
+        value("--names", [&line](const std::string& v) {
+            line.names = v;
+        })->type_name("game|builtin");
+        return;
+    case Option::Text:
+        value("--text", [&line](const std::string& v) { line.text = v; })->type_name("FILE");
         return;
     case Option::PatchFormat:
         value("--format", [&line](const std::string& v) {
@@ -224,7 +237,8 @@ std::vector<std::string> operandNotes()
         "FILE is a lone species file (personal.narc) or the cartridge image (.nds) of " +
             gameNames() + "; a save writes the changed records in place.",
         "SPECIES is a position in the game's species list (" + listRanges() +
-            "), a name, or dex:N (#N), a national dex number.",
+            "), a name (the image's own or the built-in one, in any case and with or without "
+            "accents), or dex:N (#N), a national dex number.",
         "set also takes a selection: all, 0-9, dex:1-151, pikachu,raichu (and --where).",
         "GAME is " + gameOptions(", ") + ".",
         "FIELD is a key of the export (hp, type1, ev.spAttack, item2, gender, color, tm05, "
@@ -419,6 +433,9 @@ ParsedLine parseCommandLine(const std::vector<std::string>& args,
     }
     if (line.format && *line.format != "json" && *line.format != "csv") {
         throw UsageError("--format takes json or csv, not \"" + *line.format + "\"");
+    }
+    if (line.names && *line.names != "game" && *line.names != "builtin") {
+        throw UsageError("--names takes game or builtin, not \"" + *line.names + "\"");
     }
     if (line.backupDir && line.backupDir->empty()) {
         throw UsageError("--backup-dir needs a folder");

@@ -29,6 +29,8 @@ enum class Option
     // -o OUT, --output OUT, which the command cannot do without
     OutputNeeded,
     DryRun, // --dry-run
+    Names,  // --names game|builtin
+    Text,   // --text FILE
 };
 
 struct CommandLine
@@ -47,7 +49,9 @@ struct CommandLine
     bool backupNew = false;               // --backup-new
     // --format bps|xdelta (patch, apply-patch)
     std::optional<std::string> patchFormat;
-    bool dryRun = false; // --dry-run
+    bool dryRun = false;              // --dry-run
+    std::optional<std::string> names; // --names game|builtin
+    std::optional<std::string> text;  // --text FILE, the message archive of a lone file
 };
 
 struct CliStreams

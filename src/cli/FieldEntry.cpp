@@ -3,6 +3,7 @@
 #include "BoxNumbers.h"
 #include "CliErrors.h"
 #include "FieldBinding.h"
+#include "NameFold.h"
 #include "ValueLists.h"
 
 #include <array>
@@ -54,19 +55,10 @@ const std::vector<NamedField>& fieldTable()
     return table;
 }
 
+// Case and accents aside; ’ reads as '.
 std::string folded(std::string_view text)
 {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.substr(i, 3) == "\xE2\x80\x99") { // ’ reads as '
-            out += '\'';
-            i += 2;
-        } else {
-            const char c = text[i];
-            out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        }
-    }
-    return out;
+    return foldName(text);
 }
 
 const NamedField* findField(std::string_view name)
@@ -220,8 +212,20 @@ int listEntryFor(ListKind kind, std::string_view value, std::string_view field, 
         if (index < size) {
             return index;
         }
-    } else if (const auto found = byText.find(folded(value)); found != byText.end()) {
-        return found->second;
+    } else {
+        // The image's own names first, then the built-in ones: an export of either imports.
+        const auto texts = SpeciesEditor::listTexts(kind, game);
+        if (texts.data() != SpeciesEditor::listTexts(kind, morvane::game(game.id)).data()) {
+            const std::string wanted = folded(value);
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                if (folded(texts[i]) == wanted) {
+                    return static_cast<int>(i);
+                }
+            }
+        }
+        if (const auto found = byText.find(folded(value)); found != byText.end()) {
+            return found->second;
+        }
     }
     throw Refusal(std::string(field) + "=" + std::string(value) +
                   ": the list has no such entry (give its text or an index from 0 to " +

@@ -33,6 +33,12 @@ public:
         return *m_value;
     }
     const T& operator*() const { return value(); }
+    // The value moved out of a result that is no longer needed.
+    T take() &&
+    {
+        value();
+        return std::move(*m_value);
+    }
     const T* operator->() const { return &value(); }
 
     // Empty when there is a value.

@@ -140,7 +140,7 @@ std::span<const std::string_view> valueListTexts(ValueList list, const Game& gam
     case ValueList::EggGroups:
         return ValueLists::eggGroups();
     case ValueList::Abilities:
-        return ValueLists::abilities();
+        return game.abilities;
     case ValueList::Colors:
         return ValueLists::colors();
     }

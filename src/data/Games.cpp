@@ -3,6 +3,7 @@
 #include "Games.h"
 
 #include "AsciiCase.h"
+#include "NameFold.h"
 #include "SpeciesTable.h"
 #include "ValueLists.h"
 
@@ -64,6 +65,10 @@ constexpr std::array<std::string_view, 69> kHeartGoldNewItems{
 };
 constexpr std::size_t kExplorerKit = 428; // not in HeartGold/SoulSilver
 
+constexpr TextBankNumbers kDiamondPearlBanks{362, 588, 552, 344};
+constexpr TextBankNumbers kPlatinumBanks{412, 647, 610, 392};
+constexpr TextBankNumbers kHeartGoldBanks{237, 750, 720, 222};
+
 // Built once from the Diamond/Pearl lists; the games' spans point into it.
 struct Lists
 {
@@ -72,6 +77,7 @@ struct Lists
     std::vector<std::string_view> platinumItems;
     std::vector<std::string_view> heartGoldItems;
     std::vector<std::string_view> heartGoldMoves;
+    std::vector<int> heartGoldMoveNumbers;
 
     Lists()
     {
@@ -104,6 +110,9 @@ struct Lists
         const auto moves = ValueLists::machineMoves();
         heartGoldMoves.assign(moves.begin(), moves.end());
         heartGoldMoves[kHm05] = "Whirlpool";
+        const auto numbers = ValueLists::machineMoveNumbers();
+        heartGoldMoveNumbers.assign(numbers.begin(), numbers.end());
+        heartGoldMoveNumbers[kHm05] = ValueLists::kWhirlpool;
     }
 };
 
@@ -118,30 +127,48 @@ struct Table
         const std::span<const SpeciesListEntry> laterSpecies = lists.laterSpecies;
         const std::span<const std::string_view> dpMoves = ValueLists::machineMoves();
         const std::span<const std::string_view> hgssMoves = lists.heartGoldMoves;
-        const auto describe = [](GameId id, std::string_view name, std::string_view option,
-                                 std::string_view code, std::string_view path, int members,
-                                 ListFamily family, std::span<const SpeciesListEntry> species,
-                                 std::span<const std::string_view> items,
-                                 std::span<const std::string_view> moves) {
-            return Game{id,     name,    option, code,  path,        members,
-                        family, species, items,  moves, moves[kHm05]};
+        const std::span<const int> hgssNumbers = lists.heartGoldMoveNumbers;
+        const auto describe = [&](GameId id, std::string_view name, std::string_view option,
+                                  std::string_view code, std::string_view path, int members,
+                                  ListFamily family, std::span<const SpeciesListEntry> species,
+                                  std::span<const std::string_view> items,
+                                  std::span<const std::string_view> moves,
+                                  std::string_view textPath, TextBankNumbers banks) {
+            const bool heartGold = family == ListFamily::HeartGoldSoulSilver;
+            return Game{id,
+                        name,
+                        option,
+                        code,
+                        path,
+                        members,
+                        family,
+                        species,
+                        items,
+                        moves,
+                        moves[kHm05],
+                        heartGold ? hgssNumbers : ValueLists::machineMoveNumbers(),
+                        ValueLists::abilities(),
+                        ValueLists::moves(),
+                        textPath,
+                        banks};
         };
         games = {
             describe(GameId::Diamond, "Diamond", "diamond", "ADA",
                      "poketool/personal/personal.narc", 501, ListFamily::DiamondPearl, dpSpecies,
-                     ValueLists::items(), dpMoves),
+                     ValueLists::items(), dpMoves, "msgdata/msg.narc", kDiamondPearlBanks),
             describe(GameId::Pearl, "Pearl", "pearl", "APA",
                      "poketool/personal_pearl/personal.narc", 501, ListFamily::DiamondPearl,
-                     dpSpecies, ValueLists::items(), dpMoves),
+                     dpSpecies, ValueLists::items(), dpMoves, "msgdata/msg.narc",
+                     kDiamondPearlBanks),
             describe(GameId::Platinum, "Platinum", "platinum", "CPU",
                      "poketool/personal/pl_personal.narc", 508, ListFamily::Platinum, laterSpecies,
-                     lists.platinumItems, dpMoves),
+                     lists.platinumItems, dpMoves, "msgdata/pl_msg.narc", kPlatinumBanks),
             describe(GameId::HeartGold, "HeartGold", "heartgold", "IPK", "a/0/0/2", 508,
-                     ListFamily::HeartGoldSoulSilver, laterSpecies, lists.heartGoldItems,
-                     hgssMoves),
+                     ListFamily::HeartGoldSoulSilver, laterSpecies, lists.heartGoldItems, hgssMoves,
+                     "a/0/2/7", kHeartGoldBanks),
             describe(GameId::SoulSilver, "SoulSilver", "soulsilver", "IPG", "a/0/0/2", 508,
-                     ListFamily::HeartGoldSoulSilver, laterSpecies, lists.heartGoldItems,
-                     hgssMoves),
+                     ListFamily::HeartGoldSoulSilver, laterSpecies, lists.heartGoldItems, hgssMoves,
+                     "a/0/2/7", kHeartGoldBanks),
         };
     }
 };
@@ -211,14 +238,22 @@ std::string_view familyName(ListFamily family)
 
 std::optional<int> findSpeciesEntry(const Game& game, std::string_view name)
 {
-    const auto found =
-        std::find_if(game.species.begin(), game.species.end(), [name](const SpeciesListEntry& e) {
-            return equalIgnoringAsciiCase(e.name, name);
-        });
-    if (found == game.species.end()) {
-        return std::nullopt;
+    const std::string wanted = foldName(name);
+    // The list's own names first (the image's, when it has them), then the built-in ones,
+    // which name the same positions; the plain comparison first, since folding costs more.
+    const auto lists = {game.species, morvane::game(game.id).species};
+    for (const bool fold : {false, true}) {
+        for (const auto list : lists) {
+            const auto found =
+                std::find_if(list.begin(), list.end(), [&](const SpeciesListEntry& e) {
+                    return fold ? foldName(e.name) == wanted : equalIgnoringAsciiCase(e.name, name);
+                });
+            if (found != list.end()) {
+                return static_cast<int>(std::distance(list.begin(), found));
+            }
+        }
     }
-    return static_cast<int>(std::distance(game.species.begin(), found));
+    return std::nullopt;
 }
 
 int nationalDex(const Game& game, int listPosition)

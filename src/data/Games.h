@@ -35,6 +35,16 @@ struct SpeciesListEntry
     int record;            // 0-based record number in the species archive
 };
 
+// The banks of the message archive that hold the names in the US English release: where a
+// search for them starts (other releases may put them elsewhere).
+struct TextBankNumbers
+{
+    int species = 0;
+    int moves = 0;
+    int abilities = 0;
+    int items = 0;
+};
+
 struct Game
 {
     GameId id;
@@ -48,6 +58,11 @@ struct Game
     std::span<const std::string_view> items;        // held items, index = stored value
     std::span<const std::string_view> machineMoves; // the 100 TM/HM moves in flag order
     std::string_view hm05Move;                      // machineMoves[96]
+    std::span<const int> machineMoveNumbers;        // their move numbers, in flag order
+    std::span<const std::string_view> abilities;    // index = stored value, 0 "None"
+    std::span<const std::string_view> moves;        // every move's name, index = move number
+    std::string_view textPath; // the message archive (the game's own text) in the image
+    TextBankNumbers textBanks;
 };
 
 // The five games, in the order of GameId.
@@ -66,7 +81,8 @@ const Game* gameForOption(std::string_view option);
 // "Diamond/Pearl", "Platinum", "HeartGold/SoulSilver".
 std::string_view familyName(ListFamily family);
 
-// The list position of a species entry's text (ASCII case ignored) in this game's list.
+// The list position of a species entry's text (letter case and accents ignored) in this
+// game's list, or else in its built-in list.
 std::optional<int> findSpeciesEntry(const Game& game, std::string_view name);
 
 // The national dex number of the entry at `listPosition` in the game's species list: a

@@ -94,87 +94,144 @@ std::optional<ChunkHeader> chunkAt(ByteSource& source, std::int64_t start, std::
     return ChunkHeader{isMagic(*bytes, 0, magic), u32(*bytes, 4)};
 }
 
-} // namespace
-
-Checked<NarcContents> readNarc(ByteSource& source, std::int64_t start, std::int64_t length)
+// The chunks every archive has, walked and checked against `length`: what the member table
+// says and where the data chunk lies. The members themselves are checked by the caller.
+struct Chunks
 {
+    int count = 0;
+    std::vector<std::uint8_t> table; // 8 bytes per member: start, end from the data's first byte
+    std::int64_t dataAt = 0;         // the data chunk's header, from the archive's first byte
+    std::int64_t dataSize = 0;       // its declared size, header included
+    // Why the data chunk reaches past the archive, if it does: reported after the caller's
+    // own checks of the members, which tell more.
+    std::string pastTheEnd;
+};
+
+Checked<Chunks> walkChunks(ByteSource& source, std::int64_t start, std::int64_t length)
+{
+    using Walk = Checked<Chunks>;
+    const auto fail = [](const Refusal& refusal) { return Walk::refused(refusal.reason()); };
     const auto header =
         readSpan(source, start, 0, std::clamp<std::int64_t>(length, 0, kHeaderSize));
     if (!header || header->size() < 4 || !isMagic(*header, 0, "NARC")) {
-        return Refusal::refused(
-            "This is not a NARC archive: the file does not begin with \"NARC\".");
+        return Walk::refused("This is not a NARC archive: the file does not begin with \"NARC\".");
     }
     if (header->size() < kHeaderSize) {
-        return cutShort(length, kHeaderSize);
+        return fail(cutShort(length, kHeaderSize));
     }
     if (u16(*header, 4) != kByteOrderMark) {
-        return Refusal::refused(
-            "The archive is not stored in the byte order of a Nintendo DS game.");
+        return Walk::refused("The archive is not stored in the byte order of a Nintendo DS game.");
     }
     const std::int64_t declared = u32(*header, 8);
     if (declared > length) {
-        return cutShort(length, declared);
+        return fail(cutShort(length, declared));
     }
     // The chunks must lie within what the archive says it holds.
     const std::int64_t limit = declared;
     const std::int64_t headerSize = u16(*header, 12);
     if (headerSize < kHeaderSize || u16(*header, 14) != kChunkCount) {
-        return Refusal::refused("The archive's header is damaged: it does not announce the "
-                                "three chunks of a species archive.");
+        return Walk::refused("The archive's header is damaged: it does not announce the "
+                             "three chunks of an archive.");
     }
 
     const auto table = chunkAt(source, start, headerSize, limit, "BTAF");
     if (!table || !table->present) {
-        return table ? Refusal::refused("The archive has no file allocation table where one "
-                                        "belongs.")
-                     : beyond(length, limit, headerSize + kAllocationHeaderSize);
+        return table ? Walk::refused("The archive has no file allocation table where one "
+                                     "belongs.")
+                     : fail(beyond(length, limit, headerSize + kAllocationHeaderSize));
     }
     const auto counted = readSpan(source, start, headerSize, kAllocationHeaderSize);
     if (!counted || headerSize + kAllocationHeaderSize > limit) {
-        return beyond(length, limit, headerSize + kAllocationHeaderSize);
+        return fail(beyond(length, limit, headerSize + kAllocationHeaderSize));
     }
     const int count = static_cast<int>(u16(*counted, 8));
     const std::int64_t tableSize = kAllocationHeaderSize + 8 * std::int64_t{count};
     if (table->size != tableSize) {
-        return Refusal::refused("The archive's file allocation table is damaged.");
+        return Walk::refused("The archive's file allocation table is damaged.");
     }
     if (headerSize + tableSize > limit) {
-        return beyond(length, limit, headerSize + tableSize);
+        return fail(beyond(length, limit, headerSize + tableSize));
     }
-    const auto members =
+    auto members =
         readSpan(source, start, headerSize + kAllocationHeaderSize, 8 * std::int64_t{count});
     if (!members) {
-        return beyond(length, limit, headerSize + tableSize);
-    }
-    if (auto fault = checkMembers(*members, count)) {
-        return Refusal::refused(*fault);
+        return fail(beyond(length, limit, headerSize + tableSize));
     }
 
     const std::int64_t nameTableAt = headerSize + tableSize;
     const auto names = chunkAt(source, start, nameTableAt, limit, "BTNF");
     if (!names || !names->present) {
-        return names ? Refusal::refused("The archive has no name table where one belongs.")
-                     : beyond(length, limit, nameTableAt + kChunkHeaderSize);
+        return names ? Walk::refused("The archive has no name table where one belongs.")
+                     : fail(beyond(length, limit, nameTableAt + kChunkHeaderSize));
     }
     if (names->size < kChunkHeaderSize) {
-        return Refusal::refused("The archive's name table is damaged.");
+        return Walk::refused("The archive's name table is damaged.");
     }
     const std::int64_t dataAt = nameTableAt + names->size;
     const auto data = chunkAt(source, start, dataAt, limit, "GMIF");
     if (!data || !data->present) {
-        return data ? Refusal::refused("The archive has no data block where its records should "
-                                       "start.")
-                    : beyond(length, limit, dataAt + kChunkHeaderSize);
+        return data ? Walk::refused("The archive has no data block where its members should "
+                                    "start.")
+                    : fail(beyond(length, limit, dataAt + kChunkHeaderSize));
     }
-    const NarcContents contents{count, dataAt + kChunkHeaderSize};
-    if (data->size < kChunkHeaderSize + (contents.recordsEnd() - contents.firstRecord)) {
+    Chunks chunks{count, std::move(*members), dataAt, data->size, {}};
+    if (dataAt + data->size > limit) {
+        chunks.pastTheEnd = beyond(length, limit, dataAt + data->size).reason();
+    }
+    return chunks;
+}
+
+} // namespace
+
+Checked<NarcContents> readNarc(ByteSource& source, std::int64_t start, std::int64_t length)
+{
+    const Checked<Chunks> chunks = walkChunks(source, start, length);
+    if (!chunks) {
+        return Refusal::refused(chunks.reason());
+    }
+    const int count = chunks->count;
+    if (auto fault = checkMembers(chunks->table, count)) {
+        return Refusal::refused(*fault);
+    }
+    const NarcContents contents{count, chunks->dataAt + kChunkHeaderSize};
+    const std::int64_t recordBytes = contents.recordsEnd() - contents.firstRecord;
+    if (chunks->dataSize < kChunkHeaderSize + recordBytes) {
         return Refusal::refused("The archive's data block is too small for its " +
                                 std::to_string(count) + " records.");
     }
-    if (dataAt + data->size > limit) {
-        return beyond(length, limit, dataAt + data->size);
+    if (!chunks->pastTheEnd.empty()) {
+        return Refusal::refused(chunks->pastTheEnd);
     }
     return contents;
+}
+
+Checked<std::vector<NarcMember>> readNarcMembers(ByteSource& source, std::int64_t start,
+                                                 std::int64_t length)
+{
+    using Members = Checked<std::vector<NarcMember>>;
+    const Checked<Chunks> chunks = walkChunks(source, start, length);
+    if (!chunks) {
+        return Members::refused(chunks.reason());
+    }
+    if (!chunks->pastTheEnd.empty()) {
+        return Members::refused(chunks->pastTheEnd);
+    }
+    const std::int64_t data = chunks->dataAt + kChunkHeaderSize;
+    const std::int64_t dataLength = chunks->dataSize - kChunkHeaderSize;
+    std::vector<NarcMember> members;
+    members.reserve(static_cast<std::size_t>(chunks->count));
+    for (int i = 0; i < chunks->count; ++i) {
+        const std::int64_t from = u32(chunks->table, 8 * static_cast<std::size_t>(i));
+        const std::int64_t to = u32(chunks->table, 8 * static_cast<std::size_t>(i) + 4);
+        if (to < from || to > dataLength) {
+            return Members::refused("Member " + std::to_string(i) + " of the archive lies " +
+                                    (to < from ? "backwards" : "past the archive's data block") +
+                                    ": bytes " + std::to_string(from) + " to " +
+                                    std::to_string(to) + " of " + std::to_string(dataLength) + ".");
+        }
+        members.push_back({start + data + from, start + data + to});
+    }
+    return members;
 }
 
 std::int64_t standardFirstRecord(int memberCount)

@@ -1,4 +1,4 @@
-// The species archive's own structure, walked chunk by chunk as the game does, wherever the
+// The archives of the game's files, walked chunk by chunk as the game does, wherever the
 // archive lies in a file; and a builder of such archives for any member count.
 #pragma once
 
@@ -32,6 +32,22 @@ struct NarcContents
 // the allocation table and the chunk headers. A refusal carries a sentence for the user.
 // Throws FileAccessError when the source cannot be read.
 Checked<NarcContents> readNarc(ByteSource& source, std::int64_t start, std::int64_t length);
+
+// Where one member of an archive lies in the file: [start, end), absolute.
+struct NarcMember
+{
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+
+    std::int64_t size() const { return end - start; }
+};
+
+// Walks an archive whose members have any size (the message archive's banks) through the same
+// chunks as readNarc, and checks that every member lies inside the data block. Reads only the
+// header, the allocation table and the chunk headers. Throws FileAccessError when the source
+// cannot be read.
+Checked<std::vector<NarcMember>> readNarcMembers(ByteSource& source, std::int64_t start,
+                                                 std::int64_t length);
 
 // Record 0's first byte in an archive of `memberCount` records laid out as the games' own files
 // and buildNarc lay it out: 52 + 8N.

@@ -1,6 +1,7 @@
 #include "SpeciesSource.h"
 
 #include "FileByteSource.h"
+#include "GameNames.h"
 #include "HexFunctions.h"
 #include "LittleEndian.h"
 #include "NarcArchive.h"
@@ -160,6 +161,10 @@ SourceResolution resolveImage(ByteSource& bytes, const std::string& path,
           confirmedAt(bytes, image->header().allocationOffset + 8 * std::int64_t{*id}, 8),
           confirmedAt(bytes, file->start, archive->firstRecord)},
          "the file now holds another game's image"}};
+    if (const Checked<FileExtent> text = image->findFile(g->textPath)) {
+        source.textStart = text->start;
+        source.textLength = text->size();
+    }
     return {Status::Opened, std::move(source), {}};
 }
 
@@ -259,6 +264,9 @@ const Game* SpeciesSource::game() const
 
 const Game* SpeciesSource::listsGame() const
 {
+    if (names != nullptr) {
+        return &names->game();
+    }
     if (candidates.empty()) {
         return nullptr;
     }

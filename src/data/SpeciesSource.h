@@ -9,11 +9,14 @@
 #include "SourceCheck.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace morvane {
+
+class GameNames;
 
 enum class SourceKind
 {
@@ -39,6 +42,12 @@ struct SpeciesSource
     // What a save confirms under the lock before writing: the bytes that say what the file is,
     // as they were read when it was resolved. Empty for a source made without reading a file.
     SourceCheck confirmed;
+    // Images: the message archive (the game's own text) at the game's path, found at open
+    // and read only when its names are asked for (readGameNames); length 0 when there is none.
+    std::int64_t textStart = 0;
+    std::int64_t textLength = 0;
+    // The game's own names once read and chosen: the lists then follow them.
+    std::shared_ptr<const GameNames> names = {};
 
     // Whether the two put the species records at the same places of their files.
     bool samePlaces(const SpeciesSource& other) const;
@@ -60,7 +69,8 @@ struct SpeciesSource
     // The one game, when the candidates are one; else nullptr.
     const Game* game() const;
     // The game whose lists (species, items, moves) apply: defined when all candidates share
-    // a list family (a lone Diamond/Pearl archive), nullptr when the user must choose.
+    // a list family (a lone Diamond/Pearl archive), nullptr when the user must choose. With
+    // the game's own names taken, the game with them.
     const Game* listsGame() const;
     // The lists' game of a source that an editor takes: std::invalid_argument when the game
     // must be chosen first, or when the records lie beyond the first 2 GB of the file (the

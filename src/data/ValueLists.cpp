@@ -3,6 +3,7 @@
 #include "ValueLists.h"
 
 #include <array>
+#include <vector>
 
 namespace morvane::ValueLists {
 namespace {
@@ -218,6 +219,38 @@ std::span<const std::string_view> machineCaptions()
 std::span<const std::string_view> machineMoves()
 {
     return kMachineMoves;
+}
+
+std::span<const int> machineMoveNumbers()
+{
+    static constexpr std::array<int, 100> kNumbers{
+        264, 337, 352, 347, 46,  92,  258, 339, 331, 237, 241, 269, 58,  59,  63,  113, 182,
+        240, 202, 219, 218, 76,  231, 85,  87,  89,  216, 91,  94,  247, 280, 104, 115, 351,
+        53,  188, 201, 126, 317, 332, 259, 263, 290, 156, 213, 168, 211, 285, 289, 315, 355,
+        411, 412, 206, 362, 374, 451, 203, 406, 409, 261, 318, 373, 153, 421, 371, 278, 416,
+        397, 148, 444, 419, 86,  360, 14,  446, 244, 445, 399, 157, 404, 214, 363, 398, 138,
+        447, 207, 365, 369, 164, 430, 433, 15,  19,  57,  70,  432, 249, 127, 431};
+    return kNumbers;
+}
+
+std::span<const std::string_view> moves()
+{
+    struct Entry
+    {
+        int number;
+        std::string_view name;
+    };
+    static constexpr Entry kEntries[] = {
+#include "MoveNamesData.inc"
+    };
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> byNumber(std::size(kEntries));
+        for (const Entry& entry : kEntries) {
+            byNumber.at(static_cast<std::size_t>(entry.number)) = entry.name;
+        }
+        return byNumber;
+    }();
+    return names;
 }
 
 } // namespace morvane::ValueLists

@@ -19,5 +19,13 @@ std::span<const std::string_view> items();     // 465, 0 "None"
 // The 100 machines in flag order: "TM01" … "TM92", "HM01" … "HM08", and their move names.
 std::span<const std::string_view> machineCaptions();
 std::span<const std::string_view> machineMoves();
+// The machines' move numbers in flag order (HM05 is Defog, 432; HeartGold/SoulSilver teach
+// Whirlpool, 250, instead).
+std::span<const int> machineMoveNumbers();
+inline constexpr int kWhirlpool = 250;
+
+// The 468 move names of the games' own English text, index = move number (0 is "-"); the
+// same in every game. The machines' captions above keep the list's own spelling.
+std::span<const std::string_view> moves();
 
 } // namespace morvane::ValueLists

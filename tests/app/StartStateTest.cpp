@@ -68,8 +68,12 @@ TEST_F(StartStateTest, WindowIsFixedWithItsCaptionFontAndMenus)
     EXPECT_EQ(edit[4], window->mnuPasteSpecies);
     EXPECT_TRUE(edit[5]->isSeparator());
     EXPECT_EQ(edit[6], window->mnuRevertToCompared);
-    EXPECT_EQ(window->mnuView->actions(),
-              (QList<QAction*>{window->mnuSpeciesTable, window->mnuCompare}));
+    EXPECT_EQ(
+        window->mnuView->actions(),
+        (QList<QAction*>{window->mnuSpeciesTable, window->mnuCompare, window->mnuNamesFromGame}));
+    EXPECT_TRUE(window->mnuNamesFromGame->isCheckable());
+    EXPECT_TRUE(window->mnuNamesFromGame->isChecked());
+    EXPECT_EQ(window->mnuNamesFromGame->text(), QStringLiteral("&Names from the Game"));
     const struct
     {
         QAction* entry;

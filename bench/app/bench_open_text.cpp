@@ -1,0 +1,123 @@
+// Opening a cartridge image in the window with its own text (View → Names from the Game on)
+// against opening it without (off), side by side in each iteration so that both see the same
+// machine state: File → Open until the species list and every list of the page are filled.
+// Two copies of the image are opened in turn, so that every open is a new file's. Target:
+// with / without <= 1.5.
+#include "MedianReporter.h"
+#include "SampleArchive.h"
+#include "TextBankBuilder.h"
+#include "app/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+
+namespace morvane {
+namespace {
+
+class SilentMessenger : public Messenger
+{
+public:
+    void inform(QWidget*, const QString&, const QString&, Icon) override {}
+    bool confirm(QWidget*, const QString&, const QString&) override { return true; }
+    SaveAnswer askSaveChanges(QWidget*, const QString&, const QString&) override
+    {
+        return SaveAnswer::Discard;
+    }
+    std::optional<int> choose(QWidget*, const QString&, const QString&, const QStringList&,
+                              int defaultChoice) override
+    {
+        return defaultChoice;
+    }
+};
+
+// A Diamond image whose own text renames some species.
+void writeImage(const QString& path)
+{
+    const Game& g = game(GameId::Diamond);
+    test::GameText text(g);
+    text.banks.at(g.textBanks.species)[25] = test::codesOf("VOLTMOUSE");
+    test::gameImageWithText(g, text, cli::sampleArchive(g)).write(path.toStdString());
+}
+
+double openIn(frmMain& window, const QString& path, QString& next, bool names)
+{
+    next = path;
+    window.mnuNamesFromGame->setChecked(names);
+    const auto start = std::chrono::steady_clock::now();
+    window.mnuOpen->trigger();
+    const auto end = std::chrono::steady_clock::now();
+    if (window.lstPKMN->count() == 0 ||
+        window.lstPKMN->item(24)->text() !=
+            (names ? QStringLiteral("VOLTMOUSE") : QStringLiteral("Pikachu"))) {
+        throw std::runtime_error("the image did not open with the expected names");
+    }
+    return std::chrono::duration<double>(end - start).count();
+}
+
+void BM_OpenImageWithTextOverWithout(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.nds"));
+    const QString b = dir.filePath(QStringLiteral("b.nds"));
+    writeImage(a);
+    writeImage(b);
+    auto next = std::make_shared<QString>();
+    frmMain::Services services;
+    services.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
+    services.messenger = std::make_unique<SilentMessenger>();
+    services.chooseFile = [next](QWidget*, const OpenFileRequest&) { return *next; };
+    frmMain window(std::move(services));
+    window.show();
+    QApplication::processEvents();
+    double withSeconds = 0;
+    double withoutSeconds = 0;
+    for (auto _ : state) {
+        withoutSeconds += openIn(window, a, *next, false);
+        withSeconds += openIn(window, b, *next, true);
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["without_us"] = withoutSeconds / iterations * 1e6;
+    state.counters["with_us"] = withSeconds / iterations * 1e6;
+    state.counters["ratio"] = withSeconds / withoutSeconds;
+}
+
+BENCHMARK(BM_OpenImageWithTextOverWithout)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+class RatioReporter : public bench::MedianReporter
+{
+protected:
+    void summary(const std::map<std::string, Median>& medians) override
+    {
+        const auto run = medians.find("BM_OpenImageWithTextOverWithout/");
+        if (run == medians.end()) {
+            return;
+        }
+        const auto& c = run->second.counters;
+        const double ratio = c.at("ratio");
+        std::printf("\nopen an image in the window (median): without its text %.1f us, with it "
+                    "%.1f us, ratio %.2f (target 1.5)  %s\n",
+                    c.at("without_us"), c.at("with_us"), ratio, ratio <= 1.5 ? "within" : "OVER");
+    }
+};
+
+} // namespace
+} // namespace morvane
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true); // the user's own settings stay out of it
+    QApplication app(argc, argv);
+    morvane::RatioReporter reporter;
+    return morvane::bench::runBenchmarks(argc, argv, reporter);
+}

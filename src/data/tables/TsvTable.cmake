@@ -1,0 +1,27 @@
+# Turns a table file (a number, a tab, a text per line; "#" starts a comment line) into C++
+# initialisers, one {KEY_PREFIX number, "text"} per line in the file's order. Every byte of the
+# text is written as an escape, so the compiler's source encoding never matters.
+#   cmake -DINPUT=charmap.tsv -DOUTPUT=CharacterTableData.inc -DKEY_PREFIX=0x -P TsvTable.cmake
+file(STRINGS "${INPUT}" lines ENCODING UTF-8)
+get_filename_component(name "${INPUT}" NAME)
+set(body "// Generated from ${name}; do not edit.\n")
+set(count 0)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^#" OR line STREQUAL "")
+    continue()
+  endif()
+  if(NOT line MATCHES "^([0-9A-Fa-f]+)\t(.+)$")
+    message(FATAL_ERROR "${INPUT}: not a number and its text: ${line}")
+  endif()
+  set(key "${CMAKE_MATCH_1}")
+  string(HEX "${CMAKE_MATCH_2}" hex)
+  string(REGEX REPLACE "(..)" "\\\\x\\1" escaped "${hex}")
+  string(APPEND body "{${KEY_PREFIX}${key}, \"${escaped}\"},\n")
+  math(EXPR count "${count} + 1")
+endforeach()
+if(count EQUAL 0)
+  message(FATAL_ERROR "${INPUT} holds no entries")
+endif()
+file(WRITE "${OUTPUT}.tmp" "${body}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")
