@@ -107,8 +107,16 @@ public:
     const Rect& PageRect() const { return m_pageRect; }
     // The retained picture, as the last finished draw left it (null before the first draw), in
     // device pixels: surfaceScale() of them to a client pixel.
-    QImage surface() const { return m_surface.bitmap ? m_surface.bitmap->pixels : QImage(); }
-    double surfaceScale() const { return m_surface.bitmap ? m_surface.bitmap->scale : 1.0; }
+    QImage surface() const
+    {
+        paintSurfaceIfStale();
+        return m_surface.bitmap ? m_surface.bitmap->pixels : QImage();
+    }
+    double surfaceScale() const
+    {
+        paintSurfaceIfStale();
+        return m_surface.bitmap ? m_surface.bitmap->scale : 1.0;
+    }
     // The record of tab i, kept also past the count after DeleteTab; none where there is none.
     const cTabs* tabItem(std::int32_t index) const;
 
@@ -134,6 +142,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void layOutTabs();
+    void paintSurface() const;
+    void paintSurfaceIfStale() const;
     void notify(const char* name);
     template <class T> void storeNotifyRedraw(T& member, T value, const char* name)
     {
@@ -176,8 +187,11 @@ private:
     OleColor m_windowForeColor = 0; // the surface's text colour before a caption sets its own
     QFont m_font;
     AccessKeySet m_accessKeys;
-    DeviceContext m_surface; // the retained surface, with its own bitmap
-    QSize m_surfaceSize;     // its size in client pixels
+    // The retained surface, with its own bitmap, and its size in client pixels; painted when
+    // next looked at where a draw came while the strip was hidden.
+    mutable DeviceContext m_surface;
+    mutable QSize m_surfaceSize;
+    mutable bool m_surfaceStale = false;
 };
 
 } // namespace morvane

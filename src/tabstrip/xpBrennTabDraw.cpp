@@ -1,4 +1,5 @@
-// The tab strip's drawing: the whole picture rebuilt in the retained surface on every change.
+// The tab strip's drawing: the whole picture rebuilt in the retained surface on every change
+// (for a hidden strip, when it is next painted or its surface is read).
 #include "TabGeometry.h"
 #include "common/Rounding.h"
 #include "drawing/cImageManipulation.h"
@@ -71,6 +72,70 @@ void xpBrennTab::GetPictureSize(const Picture* pPicture, float& picX, float& pic
 
 void xpBrennTab::DrawTabTop()
 {
+    layOutTabs();
+    // The picture of a strip no one can see yet waits for its first paint (or for a look at
+    // the surface): start-up sets a dozen properties, each of which draws.
+    m_surfaceStale = true;
+    if (isVisible()) {
+        paintSurface();
+        update(); // show the finished picture
+    }
+}
+
+// Where the tabs and the page are: what input hit-tests, placed on every draw.
+void xpBrennTab::layOutTabs()
+{
+    const std::int32_t n = m_numberOfTabs;
+    const std::int32_t tabHeight = m_tabHeight;
+    m_pageRect = TabGeometry::pageRect(mXPBrenn::GetClientArea(this), tabHeight);
+    // Drawing the frame and the selected tab's fill turns their colours into RGB values, stored
+    // back, as the colour properties then read.
+    m_frameColor = resolved(m_frameColor);
+
+    std::vector<std::int32_t> widths;
+    for (std::int32_t i = 1; i <= n; ++i) {
+        widths.push_back(m_tabItems[static_cast<std::size_t>(i)].TabWidth);
+    }
+    const std::vector<Rect> row = TabGeometry::tabRects(widths, tabHeight);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        cTabs& tab = m_tabItems[static_cast<std::size_t>(i)];
+        const Rect& r = row[static_cast<std::size_t>(i) - 1];
+        tab.TabLeft = r.left;
+        tab.TabTop = r.top;
+        tab.TabHeight = tabHeight;
+        if (m_tabRects.size() < static_cast<std::size_t>(i) + 1) {
+            m_tabRects.resize(static_cast<std::size_t>(i) + 1);
+        }
+        m_tabRects[static_cast<std::size_t>(i)] = r;
+    }
+    // After DeleteTab no rectangle is kept past the last tab; without tabs the list stays.
+    if (n > 0 && m_tabRects.size() > static_cast<std::size_t>(n) + 1) {
+        m_tabRects.resize(static_cast<std::size_t>(n) + 1);
+    }
+    if (n > 0) {
+        if (m_selectedTab == 0) {
+            m_selectedTab = 1; // the member alone: drawing raises no events
+        }
+        if (isTab(m_selectedTab)) {
+            // Stored enlarged: input hit-tests the selected tab as drawn.
+            Rect& stored = m_tabRects[static_cast<std::size_t>(m_selectedTab)];
+            stored = TabGeometry::selectedRect(stored);
+            m_backColor = resolved(m_backColor);
+        }
+    }
+}
+
+void xpBrennTab::paintSurfaceIfStale() const
+{
+    if (m_surfaceStale) {
+        paintSurface();
+    }
+}
+
+// The whole picture, in the places layOutTabs() left.
+void xpBrennTab::paintSurface() const
+{
+    m_surfaceStale = false;
     const cImageManipulation painter; // lives for this one draw, with its palette
     const std::int32_t n = m_numberOfTabs;
     const std::int32_t tabHeight = m_tabHeight;
@@ -92,38 +157,25 @@ void xpBrennTab::DrawTabTop()
     SetBkMode(dc, TRANSPARENT);
 
     // Page frame.
-    m_pageRect = TabGeometry::pageRect(mXPBrenn::GetClientArea(this), tabHeight);
     FillRect(dc, Rect{0, 0, surfaceSize.width(), surfaceSize.height()},
              CreateSolidBrush(resolved(m_windowBackColor)));
-    mXPBrenn::DrawRect(dc, m_pageRect, m_frameColor, 0);
+    OleColor frameColor = m_frameColor;
+    mXPBrenn::DrawRect(dc, m_pageRect, frameColor, 0);
 
-    // Tab outlines.
+    // Tab outlines, at the places before the selected tab is enlarged.
     std::vector<std::int32_t> widths;
     for (std::int32_t i = 1; i <= n; ++i) {
         widths.push_back(m_tabItems[static_cast<std::size_t>(i)].TabWidth);
     }
     const std::vector<Rect> row = TabGeometry::tabRects(widths, tabHeight);
     for (std::int32_t i = 1; i <= n; ++i) {
-        cTabs& tab = m_tabItems[static_cast<std::size_t>(i)];
         const Rect& r = row[static_cast<std::size_t>(i) - 1];
-        tab.TabLeft = r.left;
-        tab.TabTop = r.top;
-        tab.TabHeight = tabHeight;
-        if (m_tabRects.size() < static_cast<std::size_t>(i) + 1) {
-            m_tabRects.resize(static_cast<std::size_t>(i) + 1);
-        }
-        m_tabRects[static_cast<std::size_t>(i)] = r;
-
         const ColorRef frame = m_frameColor;
         mXPBrenn::DrawLine(dc, r.left, at(r.top, 2), r.left, r.bottom, frame, 1);
         mXPBrenn::DrawLine(dc, at(r.left, 2), r.top, at(r.right, -1), r.top, frame, 1);
         mXPBrenn::DrawLine(dc, r.right, at(r.top, 2), r.right, r.bottom, frame, 1);
         mXPBrenn::DrawPixel(dc, at(r.left, 1), at(r.top, 1), frame);
         mXPBrenn::DrawPixel(dc, at(r.right, -1), at(r.top, 1), frame);
-    }
-    // After DeleteTab no rectangle is kept past the last tab; without tabs the list stays.
-    if (n > 0 && m_tabRects.size() > static_cast<std::size_t>(n) + 1) {
-        m_tabRects.resize(static_cast<std::size_t>(n) + 1);
     }
 
     // Unselected tab bodies: a gradient slightly darker at the bottom than the background.
@@ -145,17 +197,11 @@ void xpBrennTab::DrawTabTop()
     }
 
     if (n > 0) {
-        if (m_selectedTab == 0) {
-            m_selectedTab = 1; // the member alone: drawing raises no events
-        }
         // A selection past the last tab (or below the first) shows no tab as selected.
-        const bool selectedIsTab = isTab(m_selectedTab);
-        if (selectedIsTab) {
-            // Stored enlarged: input hit-tests the selected tab as drawn.
-            Rect& stored = m_tabRects[static_cast<std::size_t>(m_selectedTab)];
-            stored = TabGeometry::selectedRect(stored);
-            const Rect s = stored;
-            mXPBrenn::DrawRect(dc, s, m_backColor, -1);
+        if (isTab(m_selectedTab)) {
+            const Rect s = m_tabRects[static_cast<std::size_t>(m_selectedTab)];
+            OleColor fill = m_backColor;
+            mXPBrenn::DrawRect(dc, s, fill, -1);
             const ColorRef frame = m_frameColor;
             mXPBrenn::DrawLine(dc, s.left, at(s.top, 2), s.left, at(s.bottom, -1), frame, 1);
             mXPBrenn::DrawLine(dc, s.right, at(s.top, 2), s.right, at(s.bottom, -1), frame, 1);
@@ -196,12 +242,11 @@ void xpBrennTab::DrawTabTop()
         mXPBrenn::SetTextColor(dc, resolved(text));
         mXPBrenn::WriteText(dc, tab.TabCaption, caption, CaptionFlags);
     }
-
-    update(); // show the finished picture
 }
 
 void xpBrennTab::paintEvent(QPaintEvent* /*event*/)
 {
+    paintSurfaceIfStale();
     if (!m_surface.bitmap) {
         return;
     }

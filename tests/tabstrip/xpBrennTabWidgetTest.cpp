@@ -99,5 +99,46 @@ TEST_F(TabStripWidget, HoverTracksThePointerAndLetsGoOverAPage)
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
+// Set up before its window is shown (as the main window does at start) or after: the same hit
+// rectangles at once, and the same picture on screen and in the surface once shown.
+TEST(TabStripShown, SetUpHiddenOrShownGivesTheSamePicture)
+{
+    QWidget hiddenWindow;
+    QWidget shownWindow;
+    for (QWidget* window : {&hiddenWindow, &shownWindow})
+        window->resize(600, 460);
+    xpBrennTab setUpHidden{&hiddenWindow};
+    xpBrennTab setUpShown{&shownWindow};
+    // Neither takes the focus when its window is shown: the focus marking is not compared here.
+    for (xpBrennTab* strip : {&setUpHidden, &setUpShown})
+        strip->setFocusPolicy(Qt::NoFocus);
+    int redraws = 0;
+    QObject::connect(&setUpHidden, &xpBrennTab::Redrawn, [&] { ++redraws; });
+
+    testing_support::loadMainWindowStrip(setUpHidden);
+    setUpHidden.setSelectedTab(2);
+    EXPECT_GT(redraws, 0);
+    EXPECT_FALSE(setUpHidden.isVisible());
+    shownWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shownWindow));
+    testing_support::loadMainWindowStrip(setUpShown);
+    setUpShown.setSelectedTab(2);
+    for (int tab = 1; tab <= setUpShown.NumberOfTabs(); ++tab)
+        EXPECT_EQ(setUpHidden.TabRect(tab), setUpShown.TabRect(tab)) << "tab " << tab;
+    EXPECT_EQ(setUpHidden.PageRect(), setUpShown.PageRect());
+
+    hiddenWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hiddenWindow));
+    EXPECT_EQ(setUpHidden.grab().toImage(), setUpShown.grab().toImage());
+    const QImage hiddenSurface = setUpHidden.surface();
+    const QImage shownSurface = setUpShown.surface();
+    ASSERT_EQ(hiddenSurface.size(), shownSurface.size());
+    for (int y = 0; y < hiddenSurface.height(); ++y)
+        for (int x = 0; x < hiddenSurface.width(); ++x)
+            ASSERT_EQ(hiddenSurface.pixel(x, y), shownSurface.pixel(x, y)) << x << ", " << y;
+    EXPECT_EQ(setUpHidden.FrameColor(), setUpShown.FrameColor());
+    EXPECT_EQ(setUpHidden.BackColor(), setUpShown.BackColor());
+}
+
 } // namespace
 } // namespace morvane
