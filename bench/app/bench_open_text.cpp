@@ -5,6 +5,7 @@
 // with / without <= 1.5.
 #include "MedianReporter.h"
 #include "SampleArchive.h"
+#include "SideBySide.h"
 #include "TextBankBuilder.h"
 #include "app/frmMain.h"
 
@@ -81,10 +82,7 @@ void BM_OpenImageWithTextOverWithout(benchmark::State& state)
         withoutSeconds += openIn(window, a, *next, false);
         withSeconds += openIn(window, b, *next, true);
     }
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["without_us"] = withoutSeconds / iterations * 1e6;
-    state.counters["with_us"] = withSeconds / iterations * 1e6;
-    state.counters["ratio"] = withSeconds / withoutSeconds;
+    bench::setPairCounters(state, "without_us", withoutSeconds, "with_us", withSeconds);
 }
 
 BENCHMARK(BM_OpenImageWithTextOverWithout)
@@ -92,22 +90,13 @@ BENCHMARK(BM_OpenImageWithTextOverWithout)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
-class RatioReporter : public bench::MedianReporter
+void printSummary(const std::map<std::string, double>& c)
 {
-protected:
-    void summary(const std::map<std::string, Median>& medians) override
-    {
-        const auto run = medians.find("BM_OpenImageWithTextOverWithout/");
-        if (run == medians.end()) {
-            return;
-        }
-        const auto& c = run->second.counters;
-        const double ratio = c.at("ratio");
-        std::printf("\nopen an image in the window (median): without its text %.1f us, with it "
-                    "%.1f us, ratio %.2f (target 1.5)  %s\n",
-                    c.at("without_us"), c.at("with_us"), ratio, ratio <= 1.5 ? "within" : "OVER");
-    }
-};
+    const double ratio = c.at("ratio");
+    std::printf("\nopen an image in the window (median): without its text %.1f us, with it "
+                "%.1f us, ratio %.2f (target 1.5)  %s\n",
+                c.at("without_us"), c.at("with_us"), ratio, ratio <= 1.5 ? "within" : "OVER");
+}
 
 } // namespace
 } // namespace morvane
@@ -118,6 +107,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true); // the user's own settings stay out of it
     QApplication app(argc, argv);
-    morvane::RatioReporter reporter;
+    morvane::bench::OneRunReporter reporter("BM_OpenImageWithTextOverWithout/",
+                                            morvane::printSummary);
     return morvane::bench::runBenchmarks(argc, argv, reporter);
 }

@@ -3,6 +3,7 @@
 // image: only the header, the tables and the archive's chunks are read. Target: ratio <= 1.2.
 #include "GameImages.h"
 #include "MedianReporter.h"
+#include "SideBySide.h"
 #include "SpeciesSource.h"
 
 #include <benchmark/benchmark.h>
@@ -76,10 +77,7 @@ void BM_LocateSpeciesFile(benchmark::State& state)
         smallSeconds += locate(small.path());
         largeSeconds += locate(large.path());
     }
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["1MB_us"] = smallSeconds / iterations * 1e6;
-    state.counters["128MB_us"] = largeSeconds / iterations * 1e6;
-    state.counters["ratio"] = largeSeconds / smallSeconds;
+    bench::setPairCounters(state, "1MB_us", smallSeconds, "128MB_us", largeSeconds);
     state.counters["128MB_on_disk_KB"] = static_cast<double>(large.allocated()) / 1024;
 }
 
@@ -88,29 +86,20 @@ BENCHMARK(BM_LocateSpeciesFile)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
-// The console report, then the median ratio against its target.
-class RatioReporter : public bench::MedianReporter
+// The summary after the console report: the median ratio against its target.
+void printSummary(const std::map<std::string, double>& c)
 {
-protected:
-    void summary(const std::map<std::string, Median>& medians) override
-    {
-        const auto run = medians.find("BM_LocateSpeciesFile/");
-        if (run == medians.end()) {
-            return;
-        }
-        const auto& c = run->second.counters;
-        const double ratio = c.at("ratio");
-        std::printf("\nlocate species file (median): 1 MB image %.1f us, 128 MB image %.1f "
-                    "us, ratio %.2f (target 1.2)  %s\n",
-                    c.at("1MB_us"), c.at("128MB_us"), ratio, ratio <= 1.2 ? "within" : "OVER");
-    }
-};
+    const double ratio = c.at("ratio");
+    std::printf("\nlocate species file (median): 1 MB image %.1f us, 128 MB image %.1f "
+                "us, ratio %.2f (target 1.2)  %s\n",
+                c.at("1MB_us"), c.at("128MB_us"), ratio, ratio <= 1.2 ? "within" : "OVER");
+}
 
 } // namespace
 } // namespace morvane
 
 int main(int argc, char** argv)
 {
-    morvane::RatioReporter reporter;
+    morvane::bench::OneRunReporter reporter("BM_LocateSpeciesFile/", morvane::printSummary);
     return morvane::bench::runBenchmarks(argc, argv, reporter);
 }

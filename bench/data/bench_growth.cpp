@@ -164,30 +164,21 @@ BENCHMARK(BM_GrowFileInImage)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
-class GrowthReporter : public bench::MedianReporter
+void printSummary(const std::map<std::string, double>& c)
 {
-protected:
-    void summary(const std::map<std::string, Median>& medians) override
-    {
-        const auto run = medians.find("BM_GrowFileInImage/");
-        if (run == medians.end()) {
-            return;
-        }
-        const auto& c = run->second.counters;
-        std::printf("\ngrow a 20 KB file (median): floor %.0f us, 1 MB image %.0f us, 128 MB image "
-                    "%.0f us\n  128 MB against the floor %.2f (target 1.5)  %s\n  128 MB "
-                    "against 1 MB %.2f (target 1.2)  %s\n",
-                    c.at("floor_us"), c.at("1MB_us"), c.at("128MB_us"), c.at("vs_floor"),
-                    c.at("vs_floor") <= 1.5 ? "within" : "OVER", c.at("128MB_vs_1MB"),
-                    c.at("128MB_vs_1MB") <= 1.2 ? "within" : "OVER");
-    }
-};
+    std::printf("\ngrow a 20 KB file (median): floor %.0f us, 1 MB image %.0f us, 128 MB image "
+                "%.0f us\n  128 MB against the floor %.2f (target 1.5)  %s\n  128 MB "
+                "against 1 MB %.2f (target 1.2)  %s\n",
+                c.at("floor_us"), c.at("1MB_us"), c.at("128MB_us"), c.at("vs_floor"),
+                c.at("vs_floor") <= 1.5 ? "within" : "OVER", c.at("128MB_vs_1MB"),
+                c.at("128MB_vs_1MB") <= 1.2 ? "within" : "OVER");
+}
 
 } // namespace
 } // namespace morvane
 
 int main(int argc, char** argv)
 {
-    morvane::GrowthReporter reporter;
+    morvane::bench::OneRunReporter reporter("BM_GrowFileInImage/", morvane::printSummary);
     return morvane::bench::runBenchmarks(argc, argv, reporter);
 }

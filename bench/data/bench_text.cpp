@@ -6,6 +6,7 @@
 #include "GameNames.h"
 #include "MedianReporter.h"
 #include "SampleArchive.h"
+#include "SideBySide.h"
 #include "SpeciesEditor.h"
 #include "TextBankBuilder.h"
 
@@ -75,10 +76,7 @@ void BM_OpenWithTextOverWithout(benchmark::State& state)
         withSeconds += open(image.path(), true, shown);
     }
     benchmark::DoNotOptimize(shown);
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["without_us"] = withoutSeconds / iterations * 1e6;
-    state.counters["with_us"] = withSeconds / iterations * 1e6;
-    state.counters["ratio"] = withSeconds / withoutSeconds;
+    bench::setPairCounters(state, "without_us", withoutSeconds, "with_us", withSeconds);
 }
 
 BENCHMARK(BM_OpenWithTextOverWithout)
@@ -86,27 +84,18 @@ BENCHMARK(BM_OpenWithTextOverWithout)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
-class RatioReporter : public bench::MedianReporter
+void printSummary(const std::map<std::string, double>& c)
 {
-protected:
-    void summary(const std::map<std::string, Median>& medians) override
-    {
-        const auto run = medians.find("BM_OpenWithTextOverWithout/");
-        if (run == medians.end()) {
-            return;
-        }
-        const auto& c = run->second.counters;
-        std::printf("\nresolve an image and its species list (median): without its names %.1f us, "
-                    "with them %.1f us, ratio %.2f (for reference)\n",
-                    c.at("without_us"), c.at("with_us"), c.at("ratio"));
-    }
-};
+    std::printf("\nresolve an image and its species list (median): without its names %.1f us, "
+                "with them %.1f us, ratio %.2f (for reference)\n",
+                c.at("without_us"), c.at("with_us"), c.at("ratio"));
+}
 
 } // namespace
 } // namespace morvane
 
 int main(int argc, char** argv)
 {
-    morvane::RatioReporter reporter;
+    morvane::bench::OneRunReporter reporter("BM_OpenWithTextOverWithout/", morvane::printSummary);
     return morvane::bench::runBenchmarks(argc, argv, reporter);
 }

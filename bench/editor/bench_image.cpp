@@ -9,6 +9,7 @@
 #include "GameImages.h"
 #include "MedianReporter.h"
 #include "SampleArchive.h"
+#include "SideBySide.h"
 #include "SpeciesEditor.h"
 
 #include <benchmark/benchmark.h>
@@ -79,6 +80,24 @@ double loadAndSave(SpeciesEditor& editor, int position)
     return std::chrono::duration<double>(end - start).count();
 }
 
+// Loads and saves one species with `base` then with `other` in each go, walking the species;
+// the counters give each one's mean and the ratio other/base.
+void loadAndSaveSideBySide(benchmark::State& state, const Game& g, SpeciesEditor& base,
+                           SpeciesEditor& other, const char* baseName, const char* otherName)
+{
+    const auto count = static_cast<int>(g.species.size());
+    double baseSeconds = 0;
+    double otherSeconds = 0;
+    int position = 0;
+    for (auto _ : state) {
+        baseSeconds += loadAndSave(base, position);
+        otherSeconds += loadAndSave(other, position);
+        position = (position + 1) % count;
+    }
+    bench::setPairCounters(state, baseName, baseSeconds, otherName, otherSeconds);
+    state.SetLabel(std::string(g.name));
+}
+
 void BM_LoadAndSaveImageOverLone(benchmark::State& state)
 {
     const Game& g = game(static_cast<GameId>(state.range(0)));
@@ -89,20 +108,7 @@ void BM_LoadAndSaveImageOverLone(benchmark::State& state)
     SpeciesEditor image;
     image.setSource(files.imageSource());
     image.setSyncEachSave(false);
-    const auto count = static_cast<int>(g.species.size());
-    double loneSeconds = 0;
-    double imageSeconds = 0;
-    int position = 0;
-    for (auto _ : state) {
-        loneSeconds += loadAndSave(lone, position);
-        imageSeconds += loadAndSave(image, position);
-        position = (position + 1) % count;
-    }
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["lone_us"] = loneSeconds / iterations * 1e6;
-    state.counters["image_us"] = imageSeconds / iterations * 1e6;
-    state.counters["ratio"] = imageSeconds / loneSeconds;
-    state.SetLabel(std::string(g.name));
+    loadAndSaveSideBySide(state, g, lone, image, "lone_us", "image_us");
 }
 
 BENCHMARK(BM_LoadAndSaveImageOverLone)
@@ -124,20 +130,7 @@ void BM_LoadAndSaveConfirmedOverUnconfirmed(benchmark::State& state)
     SpeciesEditor with;
     with.setSource(files.imageSource());
     with.setSyncEachSave(false);
-    const auto count = static_cast<int>(g.species.size());
-    double withoutSeconds = 0;
-    double withSeconds = 0;
-    int position = 0;
-    for (auto _ : state) {
-        withoutSeconds += loadAndSave(without, position);
-        withSeconds += loadAndSave(with, position);
-        position = (position + 1) % count;
-    }
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["unconfirmed_us"] = withoutSeconds / iterations * 1e6;
-    state.counters["confirmed_us"] = withSeconds / iterations * 1e6;
-    state.counters["ratio"] = withSeconds / withoutSeconds;
-    state.SetLabel(std::string(g.name));
+    loadAndSaveSideBySide(state, g, without, with, "unconfirmed_us", "confirmed_us");
 }
 
 BENCHMARK(BM_LoadAndSaveConfirmedOverUnconfirmed)

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace morvane::bench {
@@ -49,6 +51,28 @@ protected:
 
 private:
     std::map<std::string, Median> m_medians;
+};
+
+// A summary of one run: `print` gets that run's median counters, if the run was there.
+class OneRunReporter : public MedianReporter
+{
+public:
+    using Print = std::function<void(const std::map<std::string, double>& counters)>;
+    OneRunReporter(std::string run, Print print) : m_run(std::move(run)), m_print(std::move(print))
+    {}
+
+protected:
+    void summary(const std::map<std::string, Median>& medians) override
+    {
+        const auto run = medians.find(m_run);
+        if (run != medians.end()) {
+            m_print(run->second.counters);
+        }
+    }
+
+private:
+    std::string m_run;
+    Print m_print;
 };
 
 // Runs the registered benchmarks with this reporter; the exit status of main.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <string>
 
 namespace morvane::bench {
 
@@ -33,6 +34,17 @@ void runSideBySide(benchmark::State& state, const Ours& ours, const Floor& floor
     state.counters[oursName] = oursTotal / n;
     state.counters[floorName] = floorTotal / n;
     state.counters["ratio"] = oursTotal / floorTotal;
+}
+
+// For two ways timed in turns by hand: each one's mean per iteration in microseconds under its
+// name, and "ratio" as other over base.
+inline void setPairCounters(benchmark::State& state, const std::string& baseName,
+                            double baseSeconds, const std::string& otherName, double otherSeconds)
+{
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters[baseName] = baseSeconds / iterations * 1e6;
+    state.counters[otherName] = otherSeconds / iterations * 1e6;
+    state.counters["ratio"] = otherSeconds / baseSeconds;
 }
 
 } // namespace morvane::bench
