@@ -60,7 +60,7 @@ std::string foldName(std::string_view text)
             c -= 0xFEE0;
         }
         if (c < 0x80) {
-            out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            out += lowerAscii(static_cast<char>(c));
         } else if (c >= 0xC0 && c <= 0xFF) {
             out += kLatin1[c - 0xC0];
         } else if (c == 0x152 || c == 0x153) {

@@ -63,9 +63,7 @@ NdsImageBuilder gameImage(const Game& game, std::vector<std::uint8_t> speciesArc
 std::vector<std::uint8_t> withGameCode(std::vector<std::uint8_t> image, const char* code)
 {
     std::copy_n(code, 4, image.begin() + 12);
-    const std::uint16_t crc = headerCrc(image, 0x15E);
-    image[0x15E] = static_cast<std::uint8_t>(crc & 0xFF);
-    image[0x15F] = static_cast<std::uint8_t>(crc >> 8);
+    LittleEndian::put16(image, 0x15E, headerCrc(image, 0x15E));
     return image;
 }
 
