@@ -1,7 +1,6 @@
 #include "TextBankBuilder.h"
 
 #include "GameImages.h"
-#include "LittleEndian.h"
 #include "SpeciesTable.h"
 #include "ValueLists.h"
 
@@ -16,8 +15,17 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-using LittleEndian::put16;
-using LittleEndian::put32;
+void put16(Bytes& bytes, std::size_t at, std::uint32_t value)
+{
+    bytes[at] = static_cast<std::uint8_t>(value);
+    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void put32(Bytes& bytes, std::size_t at, std::uint32_t value)
+{
+    put16(bytes, at, value & 0xFFFF);
+    put16(bytes, at + 2, value >> 16);
+}
 
 const std::unordered_map<std::string, std::uint16_t>& characters()
 {
