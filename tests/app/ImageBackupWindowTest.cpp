@@ -1,8 +1,7 @@
 // The copy of a cartridge image the window offers to keep before its first write into it,
 // and saves through an image that change only the saved record's bytes.
 #include "GameImages.h"
-#include "WindowFixture.h"
-#include "app/MainStatsPage.h"
+#include "ImageWindowFixture.h"
 #include "data/DataFile.h"
 #include "data/SpeciesSource.h"
 
@@ -16,14 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ImageBackupWindowTest : public WindowTest
+class ImageBackupWindowTest : public ImageWindowTest
 {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        image = writeImage(game(GameId::Platinum));
-        original = readAll(file("game.nds"));
+        ImageWindowTest::SetUp();
         const SourceResolution found = resolveSource(image.toStdString());
         ASSERT_TRUE(found.source);
         bulbasaurAt = found.source->recordPosition(1);
@@ -32,12 +29,8 @@ protected:
     // Opens the image (or, after createWindow, again), loads Bulbasaur and types an HP.
     void loadAndEdit(const char* hp)
     {
-        openNarc(image);
-        clickSpecies(0);
-        QLineEdit* box = window->picMain->txtBASE[0];
-        clearByKeyboard(box);
-        QTest::keyClicks(box, QString::fromLatin1(hp));
-        ASSERT_EQ(box->text(), QString::fromLatin1(hp));
+        openAndTypeHp(QString::fromLatin1(hp));
+        ASSERT_EQ(window->picMain->txtBASE[0]->text(), QString::fromLatin1(hp));
     }
 
     int backupQuestions() const
@@ -56,10 +49,6 @@ protected:
         return expected;
     }
 
-    fs::path backup() const { return file("game.nds.bak"); }
-
-    QString image;
-    std::vector<std::uint8_t> original;
     std::int64_t bulbasaurAt = 0;
 };
 

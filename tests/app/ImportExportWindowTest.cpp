@@ -7,7 +7,6 @@
 #include "app/frmSpeciesTable.h"
 
 #include <QApplication>
-#include <QUndoStack>
 #include <fstream>
 
 namespace morvane::test {

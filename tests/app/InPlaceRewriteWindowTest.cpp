@@ -2,8 +2,7 @@
 // same length, the same bytes where the open game's species file lay): the window's save is
 // refused whether the file watcher told of the change or the rewrite came after the last
 // check, and a copy of the image made for that save is removed again.
-#include "WindowFixture.h"
-#include "app/MainStatsPage.h"
+#include "ImageWindowFixture.h"
 #include "data/DataFile.h"
 #include "data/SpeciesSource.h"
 
@@ -17,31 +16,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class InPlaceRewriteWindowTest : public WindowTest
+class InPlaceRewriteWindowTest : public ImageWindowTest
 {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        image = writeImage(game(GameId::Platinum));
-        original = readAll(file("game.nds"));
+        ImageWindowTest::SetUp();
         other = withGameCode(original, "IPKE");
         messages.choiceAnswer = 0; // Keep a Copy
     }
     void TearDown() override
     {
         detail::setSaveHook({});
-        WindowTest::TearDown();
+        ImageWindowTest::TearDown();
     }
 
-    void loadAndEdit()
-    {
-        openNarc(image);
-        clickSpecies(0);
-        QLineEdit* box = window->picMain->txtBASE[0];
-        clearByKeyboard(box);
-        QTest::keyClicks(box, QStringLiteral("99"));
-    }
+    void loadAndEdit() { openAndTypeHp(QStringLiteral("99")); }
 
     // The error the save showed last.
     QString lastError() const
@@ -52,10 +42,6 @@ protected:
         return {};
     }
 
-    fs::path backup() const { return file("game.nds.bak"); }
-
-    QString image;
-    std::vector<std::uint8_t> original;
     std::vector<std::uint8_t> other; // HeartGold's code over Platinum's image
 };
 
