@@ -71,68 +71,60 @@ std::string gameOptions(const char* separator)
 
 void addOption(CLI::App& app, Option option, CommandLine& line)
 {
-    const char* const help = optionName(option).help;
-    const auto value = [&app, help](const char* names, auto store) {
-        return app.add_option_function<std::string>(names, store, help);
+    // The names and help come from kOptionNames, so each is written once.
+    const OptionName& name = optionName(option);
+    const auto value = [&app, &name](auto store) {
+        return app.add_option_function<std::string>(name.names, store, name.help);
+    };
+    const auto flag = [&app, &name](bool& store) {
+        app.add_flag(name.names, store, name.help)->disable_flag_override();
     };
     switch (option) {
     case Option::Json:
-        app.add_flag("--json", line.json, help)->disable_flag_override();
+        flag(line.json);
         return;
     case Option::Format:
-        value("--format", [&line](const std::string& v) {
-            line.format = v;
-        })->type_name("json|csv");
+        value([&line](const std::string& v) { line.format = v; })->type_name("json|csv");
         return;
     case Option::OutputNeeded:
-        value("-o,--output", [&line](const std::string& v) { line.output = v; })->type_name("OUT");
-        return;
     case Option::Output:
-        value("-o,--output", [&line](const std::string& v) { line.output = v; })->type_name("OUT");
+        value([&line](const std::string& v) { line.output = v; })->type_name("OUT");
         return;
     case Option::Force:
-        app.add_flag("--force", line.force, help)->disable_flag_override();
+        flag(line.force);
         return;
     case Option::TmColumns:
-        app.add_flag("--tm-columns", line.tmColumns, help)->disable_flag_override();
+        flag(line.tmColumns);
         return;
     case Option::Where:
         // One value each time it is given; given again, every one counts.
-        app.add_option("--where", line.where, help)
+        app.add_option(name.names, line.where, name.help)
             ->type_name("KEY=VALUE")
             ->allow_extra_args(false);
         return;
     case Option::Game:
-        value("--game", [&line](const std::string& v) {
-            line.game = v;
-        })->type_name(gameOptions("|"));
+        value([&line](const std::string& v) { line.game = v; })->type_name(gameOptions("|"));
         return;
     case Option::Backup:
-        app.add_flag("--backup", line.backup, help)->disable_flag_override();
+        flag(line.backup);
         return;
     case Option::BackupDir:
-        value("--backup-dir", [&line](const std::string& v) {
-            line.backupDir = v;
-        })->type_name("DIR");
+        value([&line](const std::string& v) { line.backupDir = v; })->type_name("DIR");
         return;
     case Option::BackupNew:
-        app.add_flag("--backup-new", line.backupNew, help)->disable_flag_override();
+        flag(line.backupNew);
         return;
     case Option::Names:
-        value("--names", [&line](const std::string& v) {
-            line.names = v;
-        })->type_name("game|builtin");
+        value([&line](const std::string& v) { line.names = v; })->type_name("game|builtin");
         return;
     case Option::Text:
-        value("--text", [&line](const std::string& v) { line.text = v; })->type_name("FILE");
+        value([&line](const std::string& v) { line.text = v; })->type_name("FILE");
         return;
     case Option::PatchFormat:
-        value("--format", [&line](const std::string& v) {
-            line.patchFormat = v;
-        })->type_name("bps|xdelta");
+        value([&line](const std::string& v) { line.patchFormat = v; })->type_name("bps|xdelta");
         return;
     case Option::DryRun:
-        app.add_flag("--dry-run", line.dryRun, help)->disable_flag_override();
+        flag(line.dryRun);
         return;
     }
 }
