@@ -1,5 +1,6 @@
 #include "SpeciesSource.h"
 
+#include "ArchiveContent.h"
 #include "FileByteSource.h"
 #include "GameNames.h"
 #include "HexFunctions.h"
@@ -93,6 +94,18 @@ ConfirmedBytes confirmedAt(ByteSource& bytes, std::int64_t offset, std::int64_t 
     return region;
 }
 
+// A file positively recognised as another of the game's archives (an evolution or level-up file
+// has the species file's member count) is refused by its kind, never opened as species data.
+std::optional<std::string> whyOtherKind(ByteSource& bytes, std::int64_t start, std::int64_t length,
+                                        const Game& judged)
+{
+    const ArchiveKind kind = recogniseArchiveAt(bytes, start, length, judged);
+    if (kind == ArchiveKind::Evolutions || kind == ArchiveKind::LevelUpMoves) {
+        return wrongKindMessage(kind, ArchiveKind::Species);
+    }
+    return std::nullopt;
+}
+
 SourceResolution resolveImage(ByteSource& bytes, const std::string& path,
                               std::optional<GameId> requested)
 {
@@ -120,8 +133,11 @@ SourceResolution resolveImage(ByteSource& bytes, const std::string& path,
     if (!file) {
         return refused(prefix + file.reason());
     }
-    const Checked<NarcContents> archive = readNarc(bytes, file->start, file->size());
     const std::string speciesFile = "The species file " + std::string(g->speciesPath);
+    if (const auto other = whyOtherKind(bytes, file->start, file->size(), *g)) {
+        return refused(prefix + speciesFile + " is not species data. " + *other);
+    }
+    const Checked<NarcContents> archive = readNarc(bytes, file->start, file->size());
     if (!archive) {
         return refused(prefix + speciesFile + " is damaged. " + archive.reason());
     }
@@ -189,6 +205,10 @@ SourceResolution resolveLone(ByteSource& bytes, const std::string& path,
                              std::optional<GameId> requested)
 {
     const std::int64_t length = bytes.size();
+    if (const auto other =
+            whyOtherKind(bytes, 0, length, game(requested.value_or(GameId::Diamond)))) {
+        return refused(*other);
+    }
     const Checked<NarcContents> archive = readNarc(bytes, 0, length);
     if (!archive) {
         return questionable(length, path, requested, archive.reason());
