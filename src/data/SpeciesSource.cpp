@@ -1,6 +1,7 @@
 #include "SpeciesSource.h"
 
 #include "ArchiveContent.h"
+#include "ExtractedTree.h"
 #include "FileByteSource.h"
 #include "GameNames.h"
 #include "HexFunctions.h"
@@ -330,7 +331,11 @@ std::string SpeciesSource::describe() const
         }
         name = gameNames(games);
     }
-    return name + " species archive, " + records;
+    std::string text = name + " species archive, " + records;
+    if (!treeRoot.empty()) {
+        text += ", " + describeTreeCompanions(companions, treeRoot);
+    }
+    return text;
 }
 
 SpeciesSource standardArchiveSource(std::string path, std::vector<GameId> candidates,
@@ -362,10 +367,52 @@ SourceResolution resolveSource(ByteSource& bytes, const std::string& path,
     return resolveLone(bytes, path, requested);
 }
 
+namespace {
+
+// A lone species file of an extracted tree: the tree's game narrows the candidates, a decoy is
+// refused, and the companions are found at the game's paths under the tree's root.
+void takeTree(SourceResolution& resolution, const std::string& path)
+{
+    if (resolution.status != Status::Opened || resolution.source->kind != SourceKind::LoneArchive) {
+        return;
+    }
+    const std::optional<Checked<ExtractedTree>> tree = findExtractedTree(path);
+    if (!tree) {
+        return;
+    }
+    if (!*tree) {
+        resolution = refused(tree->reason());
+        return;
+    }
+    SpeciesSource& source = *resolution.source;
+    std::vector<GameId> both;
+    for (const GameId id : (*tree)->candidates) {
+        if (isCandidate(source.candidates, id)) {
+            both.push_back(id);
+        }
+    }
+    if (both.empty()) {
+        resolution = refused(
+            "The folder " + (*tree)->root + " holds the files of " +
+            std::string(game((*tree)->candidates.front()).name) + ", whose species file has " +
+            std::to_string(game((*tree)->candidates.front()).memberCount) +
+            " records, but this one has " + std::to_string(source.memberCount) + ".");
+        return;
+    }
+    source.candidates = both;
+    source.treeRoot = (*tree)->root;
+    // The games left share their companions' paths (Diamond and Pearl, HeartGold and
+    // SoulSilver); found once for all of them.
+    source.companions = locateTreeCompanions(source.treeRoot, game(both.front()));
+}
+
+} // namespace
+
 SourceResolution resolveSource(const std::string& path, std::optional<GameId> requested)
 {
     FileByteSource file(path);
     SourceResolution resolution = resolveSource(file, path, requested);
+    takeTree(resolution, path);
     if (resolution.source) {
         resolution.source->file = file.identity();
         if (resolution.source->kind == SourceKind::CartridgeImage) {
