@@ -124,9 +124,13 @@ void ArchiveContentTally::add(std::span<const std::uint8_t> member)
 
 ArchiveKind ArchiveContentTally::verdict() const
 {
+    // A kind is told only from enough members: the games' own files have hundreds that are not
+    // all zero, while a species file of zeros with one record edited (a method-like byte 0, a
+    // zero target) must not be taken for an evolution file.
+    constexpr int kFewestTelling = 16;
     // Nearly every: at most one telling member in twenty may look otherwise.
     const auto nearlyAll = [this](int count) {
-        return m_telling > 0 && 20 * count >= 19 * m_telling;
+        return m_telling >= kFewestTelling && 20 * count >= 19 * m_telling;
     };
     const std::pair<ArchiveKind, int> kinds[] = {{ArchiveKind::Species, m_speciesLike},
                                                  {ArchiveKind::Evolutions, m_evolutionLike},

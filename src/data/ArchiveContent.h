@@ -54,7 +54,8 @@ public:
     int levelUpLike() const { return m_levelUpLike; }
 
     // The kind nearly every telling member has (at most one in twenty may differ); Unknown
-    // when no member tells (an archive of zeros is either) or neither kind has that many.
+    // when fewer than 16 members tell (an archive of zeros is any kind) or no kind, or more
+    // than one, has that many.
     ArchiveKind verdict() const;
 
 private:

@@ -1,5 +1,6 @@
 #include "ExtractedTree.h"
 
+#include "CompanionChoice.h"
 #include "FileByteSource.h"
 #include "HexFunctions.h"
 
@@ -15,7 +16,15 @@ namespace fs = std::filesystem;
 
 // The header a tool keeps beside the tree: the image's first bytes, the game code at 0x0C.
 constexpr const char* kHeaderFile = "header.bin";
-constexpr std::size_t kArchiveHeaderBytes = 16;
+
+// The path made absolute and normal, so that its last components can be compared; as given
+// when the working folder cannot be known (removed meanwhile).
+fs::path normalPath(const std::string& path)
+{
+    std::error_code error;
+    const fs::path absolute = fs::absolute(fs::path(path), error);
+    return (error ? fs::path(path) : absolute).lexically_normal();
+}
 
 bool isRegularFile(const fs::path& path)
 {
@@ -131,7 +140,7 @@ std::string folderName(const std::string& root)
 
 std::optional<Checked<ExtractedTree>> findExtractedTree(const std::string& speciesFile)
 {
-    const fs::path file = fs::absolute(fs::path(speciesFile)).lexically_normal();
+    const fs::path file = normalPath(speciesFile);
     std::optional<fs::path> root;
     std::vector<GameId> own; // the games whose species file this path is
     for (const Game& g : allGames()) {
@@ -164,7 +173,7 @@ std::optional<Checked<ExtractedTree>> findExtractedTree(const std::string& speci
 
 Checked<ExtractedTree> openExtractedFolder(const std::string& folder)
 {
-    const fs::path root = fs::absolute(fs::path(folder)).lexically_normal();
+    const fs::path root = normalPath(folder);
     ExtractedTree tree = treeAt(root);
     if (tree.candidates.empty()) {
         return Checked<ExtractedTree>::refused("The folder " + folder +
@@ -179,7 +188,7 @@ Checked<std::string> treeSpeciesFile(const ExtractedTree& tree, const Game& game
 {
     const fs::path expected = fs::path(tree.root) / game.speciesPath;
     if (!tree.file.empty()) {
-        if (!rootFor(fs::absolute(fs::path(tree.file)).lexically_normal(), game.speciesPath)) {
+        if (!rootFor(normalPath(tree.file), game.speciesPath)) {
             return Checked<std::string>::refused("This is not the species file " +
                                                  std::string(game.name) + " reads: it reads " +
                                                  expected.string() + ".");
@@ -206,18 +215,7 @@ Companions locateTreeCompanions(const std::string& root, const Game& game)
             continue;
         }
         try {
-            FileByteSource bytes(path.string());
-            CompanionFile file;
-            file.kind = kind;
-            file.path = path.string();
-            file.where = gamePath + " in " + folderName(root);
-            file.archiveStart = 0;
-            file.archiveLength = bytes.size();
-            file.file = bytes.identity();
-            file.confirmed = {
-                {confirmedAt(bytes, 0, std::min<std::int64_t>(kArchiveHeaderBytes, bytes.size()))},
-                "the file now holds another archive"};
-            state.file = std::move(file);
+            state.file = companionFileAt(path.string(), kind, gamePath + " in " + folderName(root));
         } catch (const FileAccessError& error) {
             state.unavailable = "The " + std::string(companionKindName(kind)) + " file " +
                                 gamePath + " cannot be read: " + error.reason() + ".";

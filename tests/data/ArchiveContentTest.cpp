@@ -112,6 +112,12 @@ TEST(ArchiveContent, EachGamesArchivesToldApart)
             ArchiveKind::Unknown);
         EXPECT_EQ(recogniseArchive(test::stampedRecords(g.memberCount, test::kSpeciesMark), g),
                   ArchiveKind::Unknown);
+        // A file of zeros with one record edited: its one member looks like an evolution
+        // record (byte 0 a method, the target 0), but one member tells nothing.
+        std::vector<RecordBytes> oneEdited(static_cast<std::size_t>(g.memberCount));
+        oneEdited[0][0] = 9;
+        EXPECT_TRUE(looksLikeEvolutionMember(oneEdited[0]));
+        EXPECT_EQ(recogniseArchive(oneEdited, g), ArchiveKind::Unknown);
 
         // A level-up file: lists of every length the games hold, record-sized ones among them.
         ArchiveContentTally levelUp(g);
