@@ -16,6 +16,9 @@ namespace morvane {
 
 void frmMain::setUpFileEntries()
 {
+    mnuOpenFolder = new QAction(QStringLiteral("Open &Folder\u2026"), this);
+    mnuFile->insertAction(mnuSave, mnuOpenFolder);
+    connect(mnuOpenFolder, &QAction::triggered, this, [this] { mnuOpenFolder_Click(); });
     mnuRecent = new QMenu(QStringLiteral("Open &Recent"), this);
     mnuFile->insertMenu(mnuSave, mnuRecent);
     showRecentFiles();
@@ -27,10 +30,7 @@ void frmMain::openPath(const QString& path)
     if (path.isEmpty())
         return;
     if (QFileInfo(path).isDir()) {
-        m_services.messenger->inform(
-            this, QStringLiteral("Morvane"),
-            QStringLiteral("%1\n\nThis is a folder. Open the personal.narc file in it.").arg(path),
-            Messenger::Icon::Warning);
+        openFolder(path);
         return;
     }
     openChosenPath(QFileInfo(path).absoluteFilePath());

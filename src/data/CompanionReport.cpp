@@ -5,7 +5,7 @@
 
 namespace morvane {
 
-std::vector<std::string> companionReport(const SpeciesSource& source)
+std::vector<std::string> companionReport(const SpeciesSource& source, CompanionCheck check)
 {
     std::vector<std::string> lines;
     const Game* const game = source.game() != nullptr ? source.game() : source.listsGame();
@@ -19,6 +19,10 @@ std::vector<std::string> companionReport(const SpeciesSource& source)
             continue;
         }
         line += state.file->where;
+        if (check == CompanionCheck::Located) {
+            lines.push_back(line + ", found");
+            continue;
+        }
         if (game == nullptr) {
             lines.push_back(line + ", not checked until the game is chosen");
             continue;
