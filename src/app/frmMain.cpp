@@ -5,13 +5,12 @@
 #include "FormTree.h"
 #include "MainStatsPage.h"
 #include "TmHmPage.h"
-#include "dialogs/clsCommonDialog.h"
+#include "dialogs/DialogAskUser.h"
 #include "frmSpeciesTable.h"
 #include "platform/PropertyStore.h"
 #include "tabstrip/StoredLayouts.h"
 #include "tabstrip/xpBrennTab.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -21,31 +20,14 @@
 
 namespace morvane {
 
-QString chooseWithCommonDialog(QWidget* owner, const OpenFileRequest& request)
-{
-    // A fresh dialog object per request: it remembers no earlier folder.
-    clsCommonDialog dialog;
-    return dialog.ShowOpen(owner, request.title, request.initialDir, request.filter, request.flags);
-}
-
 frmMain::frmMain() : frmMain(Services()) {}
 
 frmMain::frmMain(Services services)
     : m_services(std::move(services)), m_editor(QLocale().decimalPoint().toStdString()),
       m_recent(m_services.settingsFile), m_memory(m_services.settingsFile)
 {
-    if (!m_services.messenger)
-        m_services.messenger = std::make_unique<MessageBoxMessenger>();
-    if (!m_services.chooseFile)
-        m_services.chooseFile = chooseWithCommonDialog;
-    if (!m_services.chooseFolder)
-        m_services.chooseFolder = [](QWidget* owner, const QString& title, const QString& start) {
-            return QFileDialog::getExistingDirectory(owner, title, start);
-        };
-    if (!m_services.chooseSaveFile)
-        m_services.chooseSaveFile = chooseSaveWithCommonDialog;
-    if (!m_services.previewChanges)
-        m_services.previewChanges = previewInDialog;
+    if (!m_services.ask)
+        m_services.ask = std::make_unique<DialogAskUser>();
 
     setWindowTitle(QStringLiteral("Morvane"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -1,14 +1,14 @@
 // The main window: the species list, the pages of field controls, the menus. It is the skin of
 // the editor model: widget events go to the model's handlers, and the model's state is shown
-// in the widgets. Files are chosen through an OpenFileChooser and messages go through a
-// Messenger, so that tests can stand in for the user.
+// in the widgets. Everything it asks the user goes through one AskUser, so that tests can stand
+// in for the user.
 #pragma once
 
 #include "FileMemory.h"
 #include "HistoryActions.h"
-#include "Messenger.h"
 #include "RecentFiles.h"
 #include "data/SpeciesSource.h"
+#include "dialogs/AskUser.h"
 #include "editor/PendingRecords.h"
 #include "editor/SpeciesEditor.h"
 
@@ -46,48 +46,13 @@ class xpBrennTab;
 struct ListBinding;
 struct TextBinding;
 
-// What "Open NARC" asks the file chooser for.
-struct OpenFileRequest
-{
-    QString title;
-    QString initialDir;
-    QString filter;
-    std::uint32_t flags = 0;
-};
-
-// Returns the chosen full path, or empty when the user cancelled.
-using OpenFileChooser = std::function<QString(QWidget* owner, const OpenFileRequest& request)>;
-// Asks for a folder, starting in `start`; empty when the user cancelled.
-using FolderChooser =
-    std::function<QString(QWidget* owner, const QString& title, const QString& start)>;
-
-// The chooser the program uses: a fresh clsCommonDialog for every request.
-QString chooseWithCommonDialog(QWidget* owner, const OpenFileRequest& request);
-// The same for a file to write (File → Export…).
-QString chooseSaveWithCommonDialog(QWidget* owner, const OpenFileRequest& request);
-
-// Lists changes or differences under their summary. With `acceptText` (an import's "Enter
-// the Changes") it asks, and true is that answer; without, it only shows them.
-using ChangesPreview =
-    std::function<bool(QWidget* owner, const QString& title, const QString& summary,
-                       const QStringList& lines, const QString& acceptText)>;
-
-// The list the program uses: a dialog with the lines, and the accept button and Cancel, or
-// Close.
-bool previewInDialog(QWidget* owner, const QString& title, const QString& summary,
-                     const QStringList& lines, const QString& acceptText);
-
 class frmMain : public QMainWindow
 {
 public:
     struct Services
     {
-        std::unique_ptr<Messenger> messenger;
-        OpenFileChooser chooseFile;
-        // Where a copy of the image goes when its own folder cannot hold one.
-        FolderChooser chooseFolder;
-        OpenFileChooser chooseSaveFile; // File → Export…
-        ChangesPreview previewChanges;  // File → Import…, View → Compare with…
+        // Messages, questions, the file and folder choosers, the list of an import's changes.
+        std::unique_ptr<AskUser> ask;
         // Recent files, the last folder, the games chosen for files and the backup answers;
         // empty: the user's own settings.
         QString settingsFile;
@@ -97,7 +62,7 @@ public:
         PointerService* pointer = nullptr;
     };
 
-    // Missing services are the real ones: message boxes and the system's file dialog.
+    // Missing services are the real ones: message boxes and the system's dialogs.
     frmMain();
     explicit frmMain(Services services);
     ~frmMain() override;

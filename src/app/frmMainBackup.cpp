@@ -61,7 +61,7 @@ frmMain::BackupWay frmMain::backUpOpenFile(bool stage, QString& failure, QString
         QStringList choices{QStringLiteral("Keep the Copy &Elsewhere\u2026")};
         if (!stage)
             choices << QStringLiteral("&Save Without a Copy");
-        const std::optional<int> choice = m_services.messenger->choose(
+        const std::optional<int> choice = m_services.ask->choose(
             this, QStringLiteral("Morvane"),
             QStringLiteral("%1\n\nNo copy of this file can be kept there: %2.\n\n%3")
                 .arg(file, reason,
@@ -76,9 +76,9 @@ frmMain::BackupWay frmMain::backUpOpenFile(bool stage, QString& failure, QString
         }
         QString chosen;
         if (choice == 0)
-            chosen =
-                m_services.chooseFolder(this, QStringLiteral("Keep the Copy In"),
-                                        folder.isEmpty() ? QFileInfo(file).absolutePath() : folder);
+            chosen = m_services.ask->chooseFolder(this, QStringLiteral("Keep the Copy In"),
+                                                  folder.isEmpty() ? QFileInfo(file).absolutePath()
+                                                                   : folder);
         if (chosen.isEmpty()) {
             failure = stage ? QStringLiteral("no copy was made")
                             : QStringLiteral("the save was cancelled: no copy could be kept");
@@ -98,7 +98,7 @@ bool frmMain::keepImageCopy(QString& failure)
     const QString copy = copyPathIn(image, m_memory.backupFolder(image));
     FileMemory::Backup answer = m_memory.backupAnswer(image);
     if (answer == FileMemory::Backup::NotAsked) {
-        const std::optional<int> choice = m_services.messenger->choose(
+        const std::optional<int> choice = m_services.ask->choose(
             this, QStringLiteral("Morvane"),
             QStringLiteral("%1\n\nThis is the whole cartridge image of your game, and saving "
                            "writes into it. Keep a copy of it as it is now beside it, as %2?")

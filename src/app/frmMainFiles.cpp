@@ -27,10 +27,10 @@ void frmMain::openPath(const QString& path)
     if (path.isEmpty())
         return;
     if (QFileInfo(path).isDir()) {
-        m_services.messenger->inform(
+        m_services.ask->inform(
             this, QStringLiteral("Morvane"),
             QStringLiteral("%1\n\nThis is a folder. Open the personal.narc file in it.").arg(path),
-            Messenger::Icon::Warning);
+            AskUser::Icon::Warning);
         return;
     }
     openChosenPath(QFileInfo(path).absoluteFilePath());
@@ -129,7 +129,7 @@ void frmMain::openRecent(const QString& path)
 void frmMain::filesDropped(const QList<QUrl>& urls)
 {
     const auto refuse = [this](const QString& text) {
-        m_services.messenger->inform(this, QStringLiteral("Morvane"), text, Messenger::Icon::None);
+        m_services.ask->inform(this, QStringLiteral("Morvane"), text, AskUser::Icon::None);
     };
     if (urls.size() != 1) {
         refuse(QStringLiteral("Drop one personal.narc file at a time."));

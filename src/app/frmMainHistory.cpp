@@ -144,13 +144,13 @@ bool frmMain::confirmDiscard()
 bool frmMain::askSaveChanges(const QString& text, const std::function<bool()>& save,
                              const std::function<void()>& discard)
 {
-    switch (m_services.messenger->askSaveChanges(this, QStringLiteral("Morvane"), text)) {
-    case Messenger::SaveAnswer::Save:
+    switch (m_services.ask->askSaveChanges(this, QStringLiteral("Morvane"), text)) {
+    case AskUser::SaveAnswer::Save:
         return save();
-    case Messenger::SaveAnswer::Discard:
+    case AskUser::SaveAnswer::Discard:
         discard();
         return true;
-    case Messenger::SaveAnswer::Cancel:
+    case AskUser::SaveAnswer::Cancel:
         break;
     }
     showState();
@@ -224,7 +224,7 @@ QString frmMain::writeShown()
             if (error.kind() != RecordSaveError::Kind::RecordChanged)
                 throw;
             // Another program changed the record: the user decides, and No keeps its change.
-            if (!m_services.messenger->confirm(
+            if (!m_services.ask->confirm(
                     this, QStringLiteral("Warning!"),
                     QStringLiteral("%1\n\nAnother program changed this species' record since "
                                    "it was loaded. Saving replaces that change with what is "

@@ -55,12 +55,12 @@ void frmMain::mnuOpen_Click()
 {
     // The dialog starts in the folder of the file opened last.
     // A lone species file or a whole cartridge image; which one is decided by the content.
-    const OpenFileRequest request{
+    const FileRequest request{
         QStringLiteral("Select the personal.narc file..."), lastFolder(),
         // The dialog shows each text with its patterns: "Species data (personal.narc …)".
         QStringLiteral("Species data|personal.narc;*.narc;*.nds|All files|*"),
         DialogFlags::kFileMustExist};
-    const QString chosen = m_services.chooseFile(this, request);
+    const QString chosen = m_services.ask->chooseOpenFile(this, request);
     if (!chosen.isEmpty()) {
         openChosenPath(chosen);
         return;
@@ -142,9 +142,8 @@ void frmMain::fileChangedOnDisk(const QString& path)
 
 void frmMain::showFileError(const QString& path, const QString& reason)
 {
-    m_services.messenger->inform(this, QStringLiteral("Morvane"),
-                                 QStringLiteral("%1\n\n%2").arg(path, reason),
-                                 Messenger::Icon::Error);
+    m_services.ask->inform(this, QStringLiteral("Morvane"),
+                           QStringLiteral("%1\n\n%2").arg(path, reason), AskUser::Icon::Error);
 }
 
 void frmMain::mnuExit_Click()

@@ -73,7 +73,7 @@ std::optional<frmMain::ChosenSource> frmMain::sourceToOpen(const QString& path)
         showFileError(path, QStringLiteral("%1\n\nThe file is not opened.").arg(reason));
         return std::nullopt;
     case SourceResolution::Status::Questionable:
-        if (!m_services.messenger->confirm(
+        if (!m_services.ask->confirm(
                 this, QStringLiteral("Warning!"),
                 QStringLiteral("%1\n\nThis file is not the species archive of a game Morvane "
                                "knows: %2\n\nSaving a species writes into it at the fixed "
@@ -104,7 +104,7 @@ std::optional<ListFamily> frmMain::askFamily(const QString& path)
         if (last == kChoosableFamilies[i])
             defaultChoice = int(i);
     }
-    const std::optional<int> answer = m_services.messenger->choose(
+    const std::optional<int> answer = m_services.ask->choose(
         this, QStringLiteral("Morvane"),
         QStringLiteral("%1\n\nThis species file holds 508 records: it comes from Platinum or "
                        "from HeartGold and SoulSilver, and the file alone does not tell which. "
