@@ -22,12 +22,25 @@ namespace morvane {
 
 frmMain::frmMain() : frmMain(Services()) {}
 
-frmMain::frmMain(Services services)
-    : m_services(std::move(services)), m_editor(QLocale().decimalPoint().toStdString()),
-      m_recent(m_services.settingsFile), m_memory(m_services.settingsFile)
+namespace {
+
+// Missing services are the real ones.
+frmMain::Services withRealServices(frmMain::Services services)
 {
-    if (!m_services.ask)
-        m_services.ask = std::make_unique<DialogAskUser>();
+    if (!services.ask)
+        services.ask = std::make_unique<DialogAskUser>();
+    return services;
+}
+
+} // namespace
+
+frmMain::frmMain(Services services)
+    : m_services(withRealServices(std::move(services))),
+      m_editor(QLocale().decimalPoint().toStdString()), m_memory(m_services.settingsFile),
+      m_opening(*m_services.ask, m_memory, m_services.settingsFile, this,
+                [this](const QString& path) { fileChangedOnDisk(path); }),
+      m_saving(*m_services.ask, m_memory, m_editor, this)
+{
 
     setWindowTitle(QStringLiteral("Morvane"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

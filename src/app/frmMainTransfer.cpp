@@ -25,7 +25,7 @@ void frmMain::mnuImport_Click()
 {
     if (NarcPath().isEmpty())
         return;
-    const FileRequest request{QStringLiteral("Import an export"), lastFolder(),
+    const FileRequest request{QStringLiteral("Import an export"), m_opening.lastFolder(),
                               QStringLiteral("Exports|*.csv;*.json|All files|*"),
                               DialogFlags::kFileMustExist};
     const QString chosen = m_services.ask->chooseOpenFile(this, request);
@@ -72,7 +72,7 @@ void frmMain::mnuExport_Click()
 {
     if (NarcPath().isEmpty())
         return;
-    const FileRequest request{QStringLiteral("Export the species"), lastFolder(),
+    const FileRequest request{QStringLiteral("Export the species"), m_opening.lastFolder(),
                               QStringLiteral("JSON|*.json|CSV|*.csv"), 0};
     QString chosen = m_services.ask->chooseSaveFile(this, request);
     if (chosen.isEmpty())
@@ -141,7 +141,7 @@ void frmMain::mnuCompare_Click()
     }
     if (chosen.isEmpty()) {
         const FileRequest request{
-            QStringLiteral("Compare with"), lastFolder(),
+            QStringLiteral("Compare with"), m_opening.lastFolder(),
             QStringLiteral("Species data|personal.narc;*.narc;*.nds;*.bak|All files|*"),
             DialogFlags::kFileMustExist};
         chosen = m_services.ask->chooseOpenFile(this, request);
