@@ -65,9 +65,11 @@ frmMain::frmMain(Services services)
     xpTabs->setGeometry(144, 0, 465, 447);
     markContainer(xpTabs);
     markWithoutEnabledState(xpTabs);
-    picMain = new MainStatsPage(xpTabs);
-    picTMHM = new TmHmPage(xpTabs);
-    picTMHM->hide();
+    // Every page of the strip, in tab order; the first is shown.
+    picMain = addPage(new MainStatsPage(xpTabs));
+    picTMHM = addPage(new TmHmPage(xpTabs));
+    for (std::size_t i = 1; i < m_pages.size(); ++i)
+        m_pages[i].widget->hide();
     // The strip stores its selection before it raises TabPressed, so the handler reads the
     // strip rather than the previous tab it is given.
     connect(xpTabs, &xpBrennTab::TabPressed, this,
@@ -193,18 +195,18 @@ void frmMain::loadTabLayout()
 
 void frmMain::showPage(int tab)
 {
-    // The page going away is hidden first, so that the two are never shown together.
-    const auto setShown = [](auto* page, bool shown) {
-        page->setVisible(shown);
-        page->setPageEnabled(shown);
+    if (tab < 1 || std::size_t(tab) > m_pages.size())
+        return;
+    const auto setShown = [](const Page& page, bool shown) {
+        page.widget->setVisible(shown);
+        page.state->setPageEnabled(shown);
     };
-    if (tab == 1) {
-        setShown(picTMHM, false);
-        setShown(picMain, true);
-    } else if (tab == 2) {
-        setShown(picMain, false);
-        setShown(picTMHM, true);
+    // The pages going away are hidden first, so that two are never shown together.
+    for (std::size_t i = 0; i < m_pages.size(); ++i) {
+        if (i + 1 != std::size_t(tab))
+            setShown(m_pages[i], false);
     }
+    setShown(m_pages[std::size_t(tab) - 1], true);
 }
 
 } // namespace morvane

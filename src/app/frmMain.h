@@ -84,7 +84,7 @@ public:
     const SpeciesEditor& editor() const { return m_editor; }
 
     // Shows page 1 ("MAIN STATS") or 2 ("LEARNABLE TMs/HMs"): shows and enables its container,
-    // hides and disables the other. Any other number does nothing.
+    // hides and disables the others. Any other number does nothing.
     void showPage(int tab);
 
     // Enables or disables every control of the window except the File and Help menus with
@@ -253,6 +253,19 @@ private:
     std::shared_ptr<const GameNames> m_listsNames; // keeps m_listsGame alive when it is theirs
     std::shared_ptr<const GameNames> m_gameNames;  // of the open image, once read
     bool m_gameNamesRead = false;
+    // The pages of the tab strip in tab order: tab n shows m_pages[n - 1]. A further page is
+    // one more addPage where the constructor makes the pages.
+    struct Page
+    {
+        QWidget* widget;
+        PageEnabledState* state;
+    };
+    std::vector<Page> m_pages;
+    template <class P> P* addPage(P* page)
+    {
+        m_pages.push_back({page, page});
+        return page;
+    }
     // Every control with an enabled state, in the window's control order; a page is switched
     // through its own flag.
     std::vector<std::pair<QWidget*, PageEnabledState*>> m_controlCollection;
