@@ -12,8 +12,8 @@ namespace morvane {
 
 void frmMain::mnuOpenFolder_Click()
 {
-    const QString folder = m_services.chooseFolder(this, QStringLiteral("Open Folder"),
-                                                   QFileInfo(NarcPath()).absolutePath());
+    const QString folder = m_services.ask->chooseFolder(this, QStringLiteral("Open Folder"),
+                                                        QFileInfo(NarcPath()).absolutePath());
     if (!folder.isEmpty())
         openFolder(folder);
 }
@@ -34,7 +34,7 @@ void frmMain::openFolder(const QString& folder)
         QStringList choices;
         for (const GameId id : tree->candidates)
             choices.push_back(QStringLiteral("&") + fromUtf8(game(id).name));
-        const std::optional<int> answer = m_services.messenger->choose(
+        const std::optional<int> answer = m_services.ask->choose(
             this, QStringLiteral("Morvane"),
             QStringLiteral("%1\n\nThis folder holds the files of %2 or %3, and it keeps no "
                            "header.bin that would tell which. Which game is it from?")
@@ -51,7 +51,7 @@ void frmMain::openFolder(const QString& folder)
                       QStringLiteral("%1\n\nNothing is opened.").arg(fromUtf8(species.reason())));
         return;
     }
-    openChosenPath(QFileInfo(fromUtf8(*species)).absoluteFilePath());
+    openPath(QFileInfo(fromUtf8(*species)).absoluteFilePath());
 }
 
 } // namespace morvane
