@@ -240,7 +240,7 @@ private:
     };
     // Nullopt when the file is refused or the user cancelled.
     std::optional<ChosenSource> sourceToOpen(const QString& path);
-    std::optional<ListFamily> askFamily(const QString& path);
+    std::optional<ListFamily> askFamily(const QString& path, const SpeciesSource& source);
     void showSource();
     void fillGameLists();
     // Before a write into a cartridge image: the copy beside it, asked about once per image.
