@@ -100,6 +100,8 @@ std::vector<std::string> descriptionProblems(const Game& d, std::span<const Game
     require(d.codePrefix.size() == 3, "a game code prefix is three letters");
     require(!d.speciesPath.empty(), "no species file path");
     require(!d.textPath.empty(), "no message archive path");
+    require(!d.evolutionPath.empty() && !d.levelUpPath.empty(),
+            "no evolution or level-up move path");
     require(!d.familyName.empty() && !d.familyKey.empty(), "no family name or settings key");
     require(d.lastSpeciesRecord > 0 && d.lastSpeciesRecord < d.memberCount,
             "the last species record is not a record of the species archive");

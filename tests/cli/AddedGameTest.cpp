@@ -64,7 +64,9 @@ Game described(std::string_view name, std::string_view option, std::string_view 
                 ValueLists::abilities(),
                 ValueLists::moves(),
                 "added/msg.narc",
-                {1, 2, 3, 4}};
+                {1, 2, 3, 4},
+                "added/evo.narc",
+                "added/wotbl.narc"};
 }
 
 GameId amberId;

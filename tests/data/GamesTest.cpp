@@ -164,6 +164,8 @@ TEST(Games, IncompleteDescriptionsAreTold)
          "a game code prefix is three letters"},
         {"no species path", [](Game& g) { g.speciesPath = {}; }, "no species file path"},
         {"no text path", [](Game& g) { g.textPath = {}; }, "no message archive path"},
+        {"no level-up path", [](Game& g) { g.levelUpPath = {}; },
+         "no evolution or level-up move path"},
         {"no family key", [](Game& g) { g.familyKey = {}; }, "no family name or settings key"},
         {"last species past the archive", [](Game& g) { g.lastSpeciesRecord = 508; },
          "the last species record is not a record of the species archive"},

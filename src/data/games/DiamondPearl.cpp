@@ -25,16 +25,18 @@ struct Lists
 Game describe(std::string_view name, std::string_view option, std::string_view code,
               std::string_view speciesPath)
 {
-    return describeGame({name,
-                         option,
-                         code,
-                         speciesPath,
-                         501,
-                         ListFamily::DiamondPearl,
-                         "Diamond/Pearl",
-                         "diamond-pearl",
-                         "msgdata/msg.narc",
-                         {362, 588, 552, 344}},
+    return describeGame({.name = name,
+                         .option = option,
+                         .codePrefix = code,
+                         .speciesPath = speciesPath,
+                         .memberCount = 501,
+                         .family = ListFamily::DiamondPearl,
+                         .familyName = "Diamond/Pearl",
+                         .familyKey = "diamond-pearl",
+                         .textPath = "msgdata/msg.narc",
+                         .textBanks = {362, 588, 552, 344},
+                         .evolutionPath = "poketool/personal/evo.narc",
+                         .levelUpPath = "poketool/personal/wotbl.narc"},
                         diamondPearlLists());
 }
 

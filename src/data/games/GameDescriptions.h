@@ -39,6 +39,8 @@ struct GameFacts
     std::string_view familyKey;
     std::string_view textPath;
     TextBankNumbers textBanks;
+    std::string_view evolutionPath;
+    std::string_view levelUpPath;
 };
 
 // The description of a game with these lists, HM05's move taken from them, and the abilities,

@@ -25,7 +25,9 @@ Game describeGame(const GameFacts& f, const FamilyLists& lists)
                 ValueLists::abilities(),
                 ValueLists::moves(),
                 f.textPath,
-                f.textBanks};
+                f.textBanks,
+                f.evolutionPath,
+                f.levelUpPath};
 }
 
 std::vector<Game> builtInGames()

@@ -56,16 +56,18 @@ const FamilyLists& lists()
 
 Game describe(std::string_view name, std::string_view option, std::string_view code)
 {
-    return describeGame({name,
-                         option,
-                         code,
-                         "a/0/0/2",
-                         508,
-                         ListFamily::HeartGoldSoulSilver,
-                         "HeartGold/SoulSilver",
-                         "heartgold-soulsilver",
-                         "a/0/2/7",
-                         {237, 750, 720, 222}},
+    return describeGame({.name = name,
+                         .option = option,
+                         .codePrefix = code,
+                         .speciesPath = "a/0/0/2",
+                         .memberCount = 508,
+                         .family = ListFamily::HeartGoldSoulSilver,
+                         .familyName = "HeartGold/SoulSilver",
+                         .familyKey = "heartgold-soulsilver",
+                         .textPath = "a/0/2/7",
+                         .textBanks = {237, 750, 720, 222},
+                         .evolutionPath = "a/0/3/4",
+                         .levelUpPath = "a/0/3/3"},
                         lists());
 }
 

@@ -73,16 +73,18 @@ const FamilyLists& platinumLists()
 
 void addPlatinum(std::vector<Game>& games)
 {
-    games.push_back(describeGame({"Platinum",
-                                  "platinum",
-                                  "CPU",
-                                  "poketool/personal/pl_personal.narc",
-                                  508,
-                                  ListFamily::Platinum,
-                                  "Platinum",
-                                  "platinum",
-                                  "msgdata/pl_msg.narc",
-                                  {412, 647, 610, 392}},
+    games.push_back(describeGame({.name = "Platinum",
+                                  .option = "platinum",
+                                  .codePrefix = "CPU",
+                                  .speciesPath = "poketool/personal/pl_personal.narc",
+                                  .memberCount = 508,
+                                  .family = ListFamily::Platinum,
+                                  .familyName = "Platinum",
+                                  .familyKey = "platinum",
+                                  .textPath = "msgdata/pl_msg.narc",
+                                  .textBanks = {412, 647, 610, 392},
+                                  .evolutionPath = "poketool/personal/evo.narc",
+                                  .levelUpPath = "poketool/personal/wotbl.narc"},
                                  platinumLists()));
 }
 
