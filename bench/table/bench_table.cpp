@@ -41,7 +41,7 @@ SpeciesSource sourceOf(const std::string& path)
 
 std::string writeSample(const QTemporaryDir& dir)
 {
-    std::array<RecordBytes, RecordLayout::kRecordCount> records{};
+    std::array<RecordBytes, kDiamondPearlMembers> records{};
     for (std::size_t n = 0; n < records.size(); ++n) {
         RecordBytes& r = records[n];
         for (std::size_t i = 0; i < r.size(); ++i)

@@ -29,7 +29,7 @@ Game describe(std::string_view name, std::string_view option, std::string_view c
                          .option = option,
                          .codePrefix = code,
                          .speciesPath = speciesPath,
-                         .memberCount = 501,
+                         .memberCount = kDiamondPearlMembers,
                          .family = ListFamily::DiamondPearl,
                          .familyName = "Diamond/Pearl",
                          .familyKey = "diamond-pearl",
