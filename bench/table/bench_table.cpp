@@ -17,6 +17,7 @@
 #include "data/ArchiveLayout.h"
 #include "data/RecordFile.h"
 #include "data/RecordReader.h"
+#include "data/SpeciesTable.h"
 #include "editor/PendingRecords.h"
 #include "editor/TableEdits.h"
 
