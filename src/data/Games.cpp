@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -17,7 +18,8 @@ namespace {
 struct Registry
 {
     std::vector<Game> games = numbered(games::builtInGames());
-    bool used = false;
+    // Set by every look-up, which may come from any thread.
+    std::atomic<bool> used = false;
 
     static std::vector<Game> numbered(std::vector<Game> games)
     {
