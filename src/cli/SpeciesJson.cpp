@@ -204,11 +204,12 @@ void requireExportShape(const Json& node, const Json& shape, const std::string& 
             refuse("should be an object, as in the export");
         }
         for (const auto& [key, value] : node.items()) {
-            if (!shape.contains(key)) {
-                throw Refusal("\"" + (path.empty() ? key : path + "." + key) +
-                              "\" is not a key of the export");
+            const std::string at = path.empty() ? key : path + "." + key;
+            const auto known = shape.find(key);
+            if (known == shape.end()) {
+                throw Refusal("\"" + at + "\" is not a key of the export");
             }
-            requireExportShape(value, shape[key], path.empty() ? key : path + "." + key, listEntry);
+            requireExportShape(value, *known, at, listEntry);
         }
     } else if (shape.is_array() && !isMachineList(path)) {
         if (!node.is_array() || node.size() > shape.size()) {
