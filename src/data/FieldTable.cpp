@@ -25,19 +25,19 @@ class TableBuilder
 public:
     void byteField(std::string cli, std::string json, FieldKind kind, int offset, int largest)
     {
-        add(kind, offset, 1, 0, 8, ValueList::None, largest, std::move(cli), json, {json});
+        add(kind, offset, 1, 0, 8, ValueList::None, largest, std::move(cli), std::move(json));
     }
     void listField(std::string cli, std::string json, ValueList list, int offset, int width)
     {
         add(FieldKind::List, offset, width, 0, 8 * width, list, lastIndex(list), std::move(cli),
-            json, {json + ".index", json + ".text"});
+            std::move(json));
     }
     void add(FieldKind kind, int offset, int width, int bit, int bits, ValueList list, int largest,
-             std::string cli, std::string json, std::vector<std::string> columns)
+             std::string cli, std::string json)
     {
         const auto id = static_cast<FieldId>(m_rows.size());
-        m_rows.push_back({id, kind, offset, width, bit, bits, list, largest, std::move(cli),
-                          std::move(json), std::move(columns)});
+        m_rows.push_back(
+            {id, kind, offset, width, bit, bits, list, largest, std::move(cli), std::move(json)});
     }
     std::vector<FieldSpec> take() { return std::move(m_rows); }
 
@@ -61,12 +61,11 @@ std::vector<FieldSpec> buildTable()
         const std::string key(kStatKeys[static_cast<std::size_t>(s)]);
         const std::string json = "effortValues." + key;
         t.add(FieldKind::EffortValue, L::kEffortValues, 2, 2 * s, 2, ValueList::None, 3,
-              "ev." + key, json, {json});
+              "ev." + key, json);
     }
     t.listField("item1", "heldItems.0", ValueList::Items, L::kHeldItems, 2);
     t.listField("item2", "heldItems.1", ValueList::Items, L::kHeldItems + 2, 2);
-    t.add(FieldKind::Gender, L::kGender, 1, 0, 8, ValueList::None, 254, "gender", "gender.value",
-          {"gender.genderless", "gender.value", "gender.female", "gender.male"});
+    t.add(FieldKind::Gender, L::kGender, 1, 0, 8, ValueList::None, 254, "gender", "gender.value");
     t.byteField("hatchSteps", "hatchSteps", FieldKind::HatchSteps, L::kHatchSteps, 65280);
     t.byteField("happiness", "happiness", FieldKind::Number, L::kHappiness, 255);
     t.listField("eggGroup1", "eggGroups.0", ValueList::EggGroups, L::kEggGroups, 1);
@@ -78,8 +77,7 @@ std::vector<FieldSpec> buildTable()
     for (int flag = 0; flag < kMachineCount; ++flag) {
         const std::string group = flag < kTmCount ? "tms" : "hms";
         t.add(FieldKind::MachineFlag, L::kTmHmFlags + flag / 8, 1, flag % 8, 1, ValueList::None, 1,
-              lowerAscii(ValueLists::machineCaptions()[static_cast<std::size_t>(flag)]), group,
-              {group});
+              lowerAscii(ValueLists::machineCaptions()[static_cast<std::size_t>(flag)]), group);
     }
     return t.take();
 }
