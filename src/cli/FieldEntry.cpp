@@ -90,6 +90,10 @@ Assignment resolvedEntry(const SpeciesRecord& record, const Assignment& a, const
     // Compared by text: the unused item slots share "???", and any of them is the same entry.
     const auto entryText = [&](int index) { return texts[static_cast<std::size_t>(index)]; };
     const int byIndex = listEntryFor(f, a.value, f.cliName, game);
+    // The text of the entry the index names, as the export writes it: both name that entry.
+    if (entryText(byIndex) == a.text) {
+        return {a.field, a.value, {}, &f};
+    }
     const int byText = listEntryFor(f, a.text, f.cliName, game);
     if (entryText(byIndex) == entryText(byText)) {
         return {a.field, a.value, {}, &f};

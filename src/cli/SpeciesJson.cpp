@@ -185,12 +185,13 @@ private:
 // A null is a value the export writes only where there is none (a genderless species' ratio, the
 // text of a list entry without one); anywhere else it would be skipped and the import report
 // success for a value it never wrote.
-void requireExportShape(const Json& node, const Json& shape, const std::string& path,
+// `path` is the node's key path; it grows and shrinks back as the walk goes down and up.
+void requireExportShape(const Json& node, const Json& shape, std::string& path,
                         bool inListEntry = false)
 {
     const auto refuse = [&](const std::string& why) { throw Refusal("\"" + path + "\" " + why); };
     if (node.is_null()) {
-        if (inListEntry || path == "gender.value") {
+        if (inListEntry || path == fieldSpec(FieldId::gender).jsonPath) {
             return;
         }
         refuse("is null: give a value, or leave the key out to keep the species' own");
@@ -203,21 +204,30 @@ void requireExportShape(const Json& node, const Json& shape, const std::string& 
         if (!node.is_object()) {
             refuse("should be an object, as in the export");
         }
+        const std::size_t length = path.size();
         for (const auto& [key, value] : node.items()) {
-            const std::string at = path.empty() ? key : path + "." + key;
+            if (!path.empty()) {
+                path += '.';
+            }
+            path += key;
             const auto known = shape.find(key);
             if (known == shape.end()) {
-                throw Refusal("\"" + at + "\" is not a key of the export");
+                throw Refusal("\"" + path + "\" is not a key of the export");
             }
-            requireExportShape(value, *known, at, listEntry);
+            requireExportShape(value, *known, path, listEntry);
+            path.resize(length);
         }
     } else if (shape.is_array() && !isMachineList(path)) {
         if (!node.is_array() || node.size() > shape.size()) {
             refuse("should be a list of " + std::to_string(shape.size()) +
                    " entries, as in the export");
         }
+        const std::size_t length = path.size();
         for (std::size_t i = 0; i < node.size(); ++i) {
-            requireExportShape(node[i], shape[i], path + "." + std::to_string(i));
+            path += '.';
+            path += std::to_string(i);
+            requireExportShape(node[i], shape[i], path);
+            path.resize(length);
         }
     }
 }
@@ -267,7 +277,8 @@ std::vector<Assignment> assignmentsFrom(const Json& species, std::vector<Refused
     if (!species.is_object()) {
         throw Refusal("expected an object for each species, found " + jsonText(species));
     }
-    requireExportShape(species, exportShape(), "");
+    std::string path;
+    requireExportShape(species, exportShape(), path);
     AssignmentCollector c(species, refused);
     for (const FieldSpec& field : fieldTable()) {
         switch (field.kind) {
