@@ -42,9 +42,11 @@ std::vector<int> alphabeticalRanks(std::span<const std::string_view> texts)
     return rank;
 }
 
-SpeciesTableModel::Column field(FieldId id, const char* header, QString toolTip = {})
+// A field's column, with the field table's header and tool tip.
+SpeciesTableModel::Column field(FieldId id)
 {
-    return {Kind::Field, id, QString::fromUtf8(header), std::move(toolTip)};
+    const FieldSpec& spec = fieldSpec(id);
+    return {Kind::Field, id, fromUtf8(spec.header), fromUtf8(spec.toolTip)};
 }
 
 std::vector<SpeciesTableModel::Column> leadingColumns()
@@ -58,35 +60,21 @@ std::vector<SpeciesTableModel::Column> leadingColumns()
 std::vector<SpeciesTableModel::Column> SpeciesTableModel::statsColumns()
 {
     std::vector<Column> c = leadingColumns();
-    const char* stats[] = {"HP", "Atk", "Def", "Spe", "SpA", "SpD"};
-    for (int s = 0; s < 6; ++s) {
-        c.push_back(field(static_cast<FieldId>(s), stats[s]));
+    for (const FieldId id : {FieldId::hp, FieldId::attack, FieldId::defense, FieldId::speed,
+                             FieldId::spAttack, FieldId::spDefense}) {
+        c.push_back(field(id));
     }
     c.push_back({Kind::Total, FieldId::hp, QStringLiteral("Total"),
                  QStringLiteral("The six base stats added up")});
-    const std::vector<Column> rest = {
-        field(FieldId::type1, "Type 1"),
-        field(FieldId::type2, "Type 2"),
-        field(FieldId::ability1, "Ability 1"),
-        field(FieldId::ability2, "Ability 2"),
-        field(FieldId::item1, "Item 1"),
-        field(FieldId::item2, "Item 2"),
-        field(FieldId::catchRate, "Catch rate"),
-        field(FieldId::baseExp, "Base exp"),
-        field(FieldId::growthRate, "Growth rate"),
-        field(FieldId::eggGroup1, "Egg group 1"),
-        field(FieldId::eggGroup2, "Egg group 2"),
-        field(FieldId::gender, "Gender",
-              QStringLiteral("The female share in 254ths (0-254), or \"genderless\"")),
-        field(FieldId::hatchSteps, "Hatch steps"),
-        field(FieldId::happiness, "Happiness"),
-        field(FieldId::runChance, "Run chance", QStringLiteral("Great Marsh run chance")),
-        field(FieldId::color, "Colour"),
-    };
-    c.insert(c.end(), rest.begin(), rest.end());
-    const char* evs[] = {"EV HP", "EV Atk", "EV Def", "EV Spe", "EV SpA", "EV SpD"};
-    for (int s = 0; s < 6; ++s) {
-        c.push_back(field(static_cast<FieldId>(int(FieldId::evHp) + s), evs[s]));
+    // The columns' order is the table's own; their names are the fields'.
+    for (const FieldId id :
+         {FieldId::type1,      FieldId::type2,      FieldId::ability1,  FieldId::ability2,
+          FieldId::item1,      FieldId::item2,      FieldId::catchRate, FieldId::baseExp,
+          FieldId::growthRate, FieldId::eggGroup1,  FieldId::eggGroup2, FieldId::gender,
+          FieldId::hatchSteps, FieldId::happiness,  FieldId::runChance, FieldId::color,
+          FieldId::evHp,       FieldId::evAttack,   FieldId::evDefense, FieldId::evSpeed,
+          FieldId::evSpAttack, FieldId::evSpDefense}) {
+        c.push_back(field(id));
     }
     return c;
 }
@@ -95,24 +83,15 @@ std::vector<SpeciesTableModel::Column> SpeciesTableModel::machineColumns()
 {
     std::vector<Column> c = leadingColumns();
     for (int flag = 0; flag < kMachineCount; ++flag) {
-        const std::size_t f = std::size_t(flag);
         // The tool tip is the move, which is the game's (headerData).
-        c.push_back(
-            {Kind::Field, machineField(flag), fromUtf8(ValueLists::machineCaptions()[f]), {}});
+        c.push_back(field(machineField(flag)));
     }
     return c;
 }
 
 QString SpeciesTableModel::fieldHeader(FieldId id)
 {
-    for (const auto& columns : {statsColumns(), machineColumns()}) {
-        for (const Column& c : columns) {
-            if (c.kind == Column::Kind::Field && c.field == id) {
-                return c.header;
-            }
-        }
-    }
-    return fromUtf8(fieldSpec(id).cliName);
+    return fromUtf8(fieldSpec(id).header);
 }
 
 SpeciesTableModel::SpeciesTableModel(PendingRecords& records, std::vector<Column> columns,

@@ -13,8 +13,6 @@ namespace morvane {
 
 namespace {
 
-constexpr int kTmCount = 92;
-
 // The machine boxes are 49 pixels wide; a narrower gap between box and caption keeps
 // "HM01" whole in the faces that stand in for Verdana.
 class CompactCheckStyle : public QProxyStyle

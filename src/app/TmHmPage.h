@@ -2,6 +2,7 @@
 // check boxes on their grid, with the separator lines. frmMain wires them.
 #pragma once
 
+#include "FieldTable.h"
 #include "FormTree.h"
 
 #include <QWidget>
@@ -18,7 +19,7 @@ class LineShape;
 class TmHmPage : public QWidget, public PageEnabledState
 {
 public:
-    static constexpr int kMachineCount = 100; // TM01-TM92, then HM01-HM08
+    static constexpr int kMachineCount = morvane::kMachineCount; // TM01-TM92, then HM01-HM08
 
     explicit TmHmPage(QWidget* parent);
 

@@ -3,8 +3,8 @@
 // question about all unsaved records, Copy Species and Paste Species, and the table window.
 #include "FormStyle.h"
 #include "SpeciesTableModel.h"
+#include "data/FieldTable.h"
 #include "data/HexFunctions.h"
-#include "data/RecordLayout.h"
 #include "editor/FieldBinding.h"
 #include "editor/TableEdits.h"
 #include "frmMain.h"
@@ -85,8 +85,10 @@ RecordBytes frmMain::shownBytes() const
     // The window shows the gender as the file has it; a species the table made genderless, or
     // gave a ratio, keeps that.
     const bool shownGenderless = !m_editor.state().hsGenRat.Enabled;
-    if (m_pending.record(entry).genderless != shownGenderless)
-        bytes[RecordLayout::kGender] = m_pending.bytes(entry)[RecordLayout::kGender];
+    if (m_pending.record(entry).genderless != shownGenderless) {
+        const auto gender = static_cast<std::size_t>(fieldSpec(FieldId::gender).offset);
+        bytes[gender] = m_pending.bytes(entry)[gender];
+    }
     return bytes;
 }
 

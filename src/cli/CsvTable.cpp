@@ -6,6 +6,7 @@
 #include "Games.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -68,17 +69,79 @@ void flatten(const Json& node, const std::string& path, std::vector<Cell>& cells
     }
 }
 
-std::string csvCell(const std::string& cell)
+void appendCell(std::string& out, std::string_view cell)
 {
-    if (cell.find_first_of(",\"\r\n") == std::string::npos) {
-        return cell;
+    if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += cell;
+        return;
     }
-    std::string out = "\"";
+    out += '"';
     for (const char c : cell) {
-        out += c == '"' ? "\"\"" : std::string(1, c);
+        if (c == '"') {
+            out += '"';
+        }
+        out += c;
     }
-    return out + "\"";
+    out += '"';
 }
+
+// The export's values of a species as one CSV line of its cells or of its column names.
+class CsvValues : public ExportValues
+{
+public:
+    CsvValues(std::string& out, MachineCells machines, CsvLine line)
+        : m_out(out), m_machines(machines), m_names(line == CsvLine::Names)
+    {}
+
+    void number(std::string_view path, long long value) override
+    {
+        cell(path, std::to_string(value));
+    }
+    void text(std::string_view path, std::string_view text) override { cell(path, text); }
+    void literal(std::string_view path, std::string_view json) override
+    {
+        cell(path, json == "null" ? std::string_view() : json);
+    }
+    void listEntry(std::string_view path, int index, const std::string_view* text) override
+    {
+        const std::string at(path);
+        cell(at + ".index", std::to_string(index));
+        cell(at + ".text", text != nullptr ? *text : std::string_view());
+    }
+    void machines(std::string_view group, int firstFlag, const std::vector<bool>& checked) override
+    {
+        if (m_machines == MachineCells::Columns) {
+            for (std::size_t n = 0; n < checked.size(); ++n) {
+                cell(machineFieldName(firstFlag + static_cast<int>(n)), checked[n] ? "1" : "0");
+            }
+            return;
+        }
+        std::string joined;
+        for (std::size_t n = 0; n < checked.size(); ++n) {
+            if (checked[n]) {
+                joined += joined.empty() ? "" : " ";
+                joined += std::to_string(n + 1);
+            }
+        }
+        cell(group, joined);
+    }
+    void end() { m_out += '\n'; }
+
+private:
+    void cell(std::string_view name, std::string_view value)
+    {
+        if (!m_first) {
+            m_out += ',';
+        }
+        m_first = false;
+        appendCell(m_out, m_names ? name : value);
+    }
+
+    std::string& m_out;
+    MachineCells m_machines;
+    bool m_names;
+    bool m_first = true;
+};
 
 // One line of the species' column names or of its values.
 std::string joinedRow(const Json& species, std::string Cell::*part, MachineCells machines)
@@ -90,7 +153,7 @@ std::string joinedRow(const Json& species, std::string Cell::*part, MachineCells
         if (i > 0) {
             line += ',';
         }
-        line += csvCell(cells[i].*part);
+        appendCell(line, cells[i].*part);
     }
     return line + "\n";
 }
@@ -133,18 +196,17 @@ Json cellValue(const std::string& path, const std::string& cell)
     return cell;
 }
 
-// Puts `value` at the dotted path, numeric segments standing for array positions.
-void place(Json& root, const std::string& path, Json value)
+// Puts `value` at the column's path (`segments` of `path`), numeric segments standing for
+// array positions.
+void place(Json& root, const std::string& path, const std::vector<PathSegment>& segments,
+           Json value)
 {
     Json* node = &root;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t dot = path.find('.', start);
-        const std::string key = path.substr(start, dot - start);
-        const bool isIndex = !key.empty() && allDigits(key);
+    for (std::size_t s = 0; s < segments.size(); ++s) {
+        const PathSegment& segment = segments[s];
         Json* next = nullptr;
-        if (isIndex && (node->is_array() || node->is_null())) {
-            const auto i = static_cast<std::size_t>(std::stoul(key));
+        if (segment.isPosition && (node->is_array() || node->is_null())) {
+            const std::size_t i = segment.position;
             if (node->is_null()) {
                 *node = Json::array();
             }
@@ -158,14 +220,13 @@ void place(Json& root, const std::string& path, Json value)
             if (!node->is_object() && !node->is_null()) {
                 throw Refusal("column \"" + path + "\" does not fit the other columns");
             }
-            next = &(*node)[key];
+            next = &(*node)[segment.key];
         }
-        if (dot == std::string::npos) {
+        if (s + 1 == segments.size()) {
             *next = std::move(value);
             return;
         }
         node = next;
-        start = dot + 1;
     }
 }
 
@@ -193,14 +254,17 @@ struct MachineColumn
 
 std::optional<MachineColumn> machineColumn(const std::string& name)
 {
-    for (const MachineGroup& group : kMachineGroups) {
-        for (int n = 1; n <= group.count; ++n) {
-            if (name == machineFieldName(group.firstFlag + n - 1)) {
-                return MachineColumn{&group, n};
+    static const std::map<std::string, MachineColumn, std::less<>> columns = [] {
+        std::map<std::string, MachineColumn, std::less<>> byName;
+        for (const MachineGroup& group : kMachineGroups) {
+            for (int n = 1; n <= group.count; ++n) {
+                byName.emplace(machineFieldName(group.firstFlag + n - 1), MachineColumn{&group, n});
             }
         }
-    }
-    return std::nullopt;
+        return byName;
+    }();
+    const auto found = columns.find(name);
+    return found == columns.end() ? std::nullopt : std::optional(found->second);
 }
 
 // The TMs (or HMs) come as one cell or as one column each, all of them: a column left out
@@ -267,6 +331,14 @@ std::string csvHeader(const Json& species, MachineCells machines)
 std::string csvRow(const Json& species, MachineCells machines)
 {
     return joinedRow(species, &Cell::second, machines);
+}
+
+void appendSpeciesCsv(std::string& out, const SpeciesSource& source, int position,
+                      const SpeciesRecord& record, MachineCells machines, CsvLine line)
+{
+    CsvValues values(out, machines, line);
+    writeSpeciesValues(values, source, position, record);
+    values.end();
 }
 
 std::vector<std::vector<std::string>> parseCsv(std::string_view text, CsvLimits limits,
@@ -371,6 +443,15 @@ std::vector<CsvSpecies> speciesFromCsv(std::string_view text)
     }
     const std::vector<std::string>& header = rows.front();
     requireExportColumns(header);
+    // What each column is, found once for all the rows.
+    std::vector<std::optional<MachineColumn>> machineColumns;
+    std::vector<bool> machineLists;
+    std::vector<std::vector<PathSegment>> paths;
+    for (const std::string& name : header) {
+        machineColumns.push_back(machineColumn(name));
+        machineLists.push_back(isMachineList(name));
+        paths.push_back(pathSegments(name));
+    }
     std::vector<CsvSpecies> species;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         if (rows[r].size() != header.size()) {
@@ -387,10 +468,10 @@ std::vector<CsvSpecies> speciesFromCsv(std::string_view text)
         CsvSpecies row{Json::object(), {}};
         for (std::size_t c = 0; c < header.size(); ++c) {
             try {
-                if (const auto column = machineColumn(header[c])) {
+                if (const auto& column = machineColumns[c]) {
                     placeMachineCell(row.species, *column, rows[r][c]);
-                } else if (!rows[r][c].empty() || isMachineList(header[c])) {
-                    place(row.species, header[c], cellValue(header[c], rows[r][c]));
+                } else if (!rows[r][c].empty() || machineLists[c]) {
+                    place(row.species, header[c], paths[c], cellValue(header[c], rows[r][c]));
                 }
             } catch (const CellRefusal& refusal) {
                 row.refused.push_back({header[c], refusal.what()});

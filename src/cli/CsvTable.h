@@ -20,6 +20,16 @@ enum class MachineCells
 };
 
 std::string csvHeader(const Json& species, MachineCells machines = MachineCells::List);
+
+// What the export writes for one species as CSV, straight from its record (the same cells as
+// csvRow of its JSON): the row of its values, or with `names` the header row its columns make.
+enum class CsvLine
+{
+    Names,
+    Values,
+};
+void appendSpeciesCsv(std::string& out, const SpeciesSource& source, int position,
+                      const SpeciesRecord& record, MachineCells machines, CsvLine line);
 std::string csvRow(const Json& species, MachineCells machines = MachineCells::List);
 
 // One row of species data: the object its cells make, and the cells refused on the way (a

@@ -30,6 +30,9 @@ const FieldSpec* findField(std::string_view name)
 
 const FieldSpec& fieldOf(const Assignment& a)
 {
+    if (a.spec != nullptr) {
+        return *a.spec;
+    }
     const FieldSpec* f = findField(a.field);
     if (f == nullptr) {
         throw UsageError("unknown field \"" + a.field + "\"");
@@ -44,11 +47,11 @@ Assignment parseAssignment(std::string_view text)
         throw UsageError("\"" + std::string(text) + "\" is not FIELD=VALUE");
     }
     Assignment a{std::string(text.substr(0, equals)), std::string(text.substr(equals + 1))};
-    fieldOf(a);
+    a.spec = &fieldOf(a);
     return a;
 }
 
-std::string machineFieldName(int flag)
+const std::string& machineFieldName(int flag)
 {
     return fieldSpec(machineField(flag)).cliName;
 }
@@ -87,16 +90,20 @@ Assignment resolvedEntry(const SpeciesRecord& record, const Assignment& a, const
     // Compared by text: the unused item slots share "???", and any of them is the same entry.
     const auto entryText = [&](int index) { return texts[static_cast<std::size_t>(index)]; };
     const int byIndex = listEntryFor(f, a.value, f.cliName, game);
+    // The text of the entry the index names, as the export writes it: both name that entry.
+    if (entryText(byIndex) == a.text) {
+        return {a.field, a.value, {}, &f};
+    }
     const int byText = listEntryFor(f, a.text, f.cliName, game);
     if (entryText(byIndex) == entryText(byText)) {
-        return {a.field, a.value};
+        return {a.field, a.value, {}, &f};
     }
     const int shown = record[f.id];
     if (shown >= 0 && entryText(byIndex) == entryText(shown)) {
-        return {a.field, a.text};
+        return {a.field, a.text, {}, &f};
     }
     if (shown >= 0 && entryText(byText) == entryText(shown)) {
-        return {a.field, a.value};
+        return {a.field, a.value, {}, &f};
     }
     refuse(f, a.value,
            "index " + a.value + " is \"" + std::string(entryText(byIndex)) +

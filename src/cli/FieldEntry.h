@@ -18,15 +18,17 @@ struct Assignment
     // A list entry named twice, by its index (`value`) and by its text (this), as the export
     // gives it; empty when the entry is named once. See resolvedEntry.
     std::string text = {};
+    // The field `field` names, once it has been looked up (fieldOf); null until then.
+    const FieldSpec* spec = nullptr;
 };
 
 // "FIELD=VALUE"; throws UsageError when the '=' is missing or the field is unknown.
 Assignment parseAssignment(std::string_view text);
 
 // "tm01" … "tm92" for flags 0-91, "hm01" … "hm08" for flags 92-99.
-std::string machineFieldName(int flag);
+const std::string& machineFieldName(int flag);
 
-// The field an assignment names; throws UsageError for an unknown one.
+// The field an assignment names (its `spec` when set); throws UsageError for an unknown one.
 const FieldSpec& fieldOf(const Assignment& assignment);
 
 // A value the record took, but not as given (the clamp or the hatch rounding changed it).

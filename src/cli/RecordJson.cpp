@@ -29,6 +29,22 @@ std::vector<std::string_view> segmentsOf(std::string_view path)
     }
 }
 
+} // namespace
+
+std::vector<PathSegment> pathSegments(std::string_view path)
+{
+    std::vector<PathSegment> segments;
+    for (const std::string_view segment : segmentsOf(path)) {
+        PathSegment s{std::string(segment)};
+        s.isPosition = isPosition(segment) && segment.size() <= 9;
+        s.position = s.isPosition ? std::stoul(s.key) : 0;
+        segments.push_back(std::move(s));
+    }
+    return segments;
+}
+
+namespace {
+
 // Writes one JSON object whose members are given by dotted key paths in document order
 // ("baseStats.hp", "types.0"): the objects and arrays on the way are opened and closed as the
 // paths move on. A segment of digits is an array position, any other an object key.
@@ -123,58 +139,93 @@ std::string share(const std::string& caption)
     return caption.substr(caption.find("\r\n") + 2);
 }
 
-void writeGender(PathWriter& w, const SpeciesRecord& record)
+void writeGender(ExportValues& out, const FieldSpec& field, const SpeciesRecord& record)
 {
-    w.at("gender.genderless").raw(record.genderless ? "true" : "false");
+    const std::string_view parent =
+        std::string_view(field.jsonPath).substr(0, field.jsonPath.rfind('.'));
+    const std::string female = std::string(parent) + ".female";
+    const std::string male = std::string(parent) + ".male";
+    out.literal(kGenderlessPath, record.genderless ? "true" : "false");
     if (record.genderless) {
-        w.at("gender.value").raw("null");
-        w.at("gender.female").text("");
-        w.at("gender.male").text("");
+        out.literal(field.jsonPath, "null");
+        out.text(female, "");
+        out.text(male, "");
         return;
     }
-    const int value = record[FieldId::gender];
-    w.at("gender.value").number(value);
-    w.at("gender.female").text(share(femaleShareCaption(value, ".")));
-    w.at("gender.male").text(share(maleShareCaption(value, ".")));
+    const int value = record[field.id];
+    out.number(field.jsonPath, value);
+    out.text(female, share(femaleShareCaption(value, ".")));
+    out.text(male, share(maleShareCaption(value, ".")));
 }
 
-void writeListEntry(PathWriter& w, const FieldSpec& field, int index, const Game& game)
+// The checked machines of the group whose first flag this field is, in flag order.
+void writeMachines(ExportValues& out, const FieldSpec& first, const SpeciesRecord& record)
 {
-    w.raw("{\"index\":");
-    w.number(index);
-    w.raw(",\"text\":");
-    if (index >= 0) {
-        w.text(valueListTexts(field.list, game)[static_cast<std::size_t>(index)]);
-    } else {
-        w.raw("null");
-    }
-    w.raw("}");
-}
-
-// The group's checked machines by number within the group (TM 1-92, HM 1-8), as an array.
-void writeMachines(PathWriter& w, const SpeciesRecord& record, std::string_view group)
-{
-    w.raw("[");
-    bool first = true;
-    for (int flag = 0, number = 1; flag < kMachineCount; ++flag) {
+    std::vector<bool> checked;
+    const int firstFlag = static_cast<int>(first.id) - static_cast<int>(FieldId::firstMachine);
+    for (int flag = firstFlag; flag < kMachineCount; ++flag) {
         const FieldSpec& field = fieldSpec(machineField(flag));
-        if (field.jsonPath != group) {
-            continue;
+        if (field.jsonPath != first.jsonPath) {
+            break;
         }
-        if (record[field.id] == 1) {
-            w.raw(first ? "" : ",");
-            w.number(number);
-            first = false;
-        }
-        ++number;
+        checked.push_back(record[field.id] == 1);
     }
-    w.raw("]");
+    out.machines(first.jsonPath, firstFlag, checked);
 }
+
+// The export's values written as one JSON object.
+class JsonValues : public ExportValues
+{
+public:
+    explicit JsonValues(std::string& out) : m_writer(out) {}
+
+    void number(std::string_view path, long long value) override
+    {
+        m_writer.at(path).number(value);
+    }
+    void text(std::string_view path, std::string_view text) override
+    {
+        m_writer.at(path).text(text);
+    }
+    void literal(std::string_view path, std::string_view json) override
+    {
+        m_writer.at(path).raw(json);
+    }
+    void listEntry(std::string_view path, int index, const std::string_view* text) override
+    {
+        m_writer.at(path).raw("{\"index\":");
+        m_writer.number(index);
+        m_writer.raw(",\"text\":");
+        if (text != nullptr) {
+            m_writer.text(*text);
+        } else {
+            m_writer.raw("null");
+        }
+        m_writer.raw("}");
+    }
+    void machines(std::string_view group, int, const std::vector<bool>& checked) override
+    {
+        m_writer.at(group).raw("[");
+        bool first = true;
+        for (std::size_t n = 0; n < checked.size(); ++n) {
+            if (checked[n]) {
+                m_writer.raw(first ? "" : ",");
+                m_writer.number(static_cast<long long>(n) + 1);
+                first = false;
+            }
+        }
+        m_writer.raw("]");
+    }
+    void close() { m_writer.close(); }
+
+private:
+    PathWriter m_writer;
+};
 
 } // namespace
 
-void appendSpeciesJson(std::string& out, const SpeciesSource& source, int position,
-                       const SpeciesRecord& record)
+void writeSpeciesValues(ExportValues& out, const SpeciesSource& source, int position,
+                        const SpeciesRecord& record)
 {
     const Game* const game = source.listsGame();
     if (game == nullptr) {
@@ -185,12 +236,11 @@ void appendSpeciesJson(std::string& out, const SpeciesSource& source, int positi
                                 " is outside the list");
     }
     const SpeciesListEntry& entry = game->species[static_cast<std::size_t>(position)];
-    PathWriter w(out);
-    w.at("position").number(position);
-    w.at("dex").number(nationalDex(*game, position));
-    w.at("name").text(entry.name);
-    w.at("record").number(entry.record);
-    w.at("offset").number(source.recordPosition(entry.record));
+    out.number("position", position);
+    out.number("dex", nationalDex(*game, position));
+    out.text("name", entry.name);
+    out.number("record", entry.record);
+    out.number("offset", source.recordPosition(entry.record));
     std::string_view machineGroup;
     for (const FieldSpec& field : fieldTable()) {
         const int value = record[field.id];
@@ -198,24 +248,35 @@ void appendSpeciesJson(std::string& out, const SpeciesSource& source, int positi
         case FieldKind::Number:
         case FieldKind::EffortValue:
         case FieldKind::HatchSteps:
-            w.at(field.jsonPath).number(value);
+            out.number(field.jsonPath, value);
             break;
-        case FieldKind::List:
-            writeListEntry(w.at(field.jsonPath), field, value, *game);
+        case FieldKind::List: {
+            const std::string_view* text =
+                value >= 0 ? &valueListTexts(field.list, *game)[static_cast<std::size_t>(value)]
+                           : nullptr;
+            out.listEntry(field.jsonPath, value, text);
             break;
+        }
         case FieldKind::Gender:
-            writeGender(w, record);
+            writeGender(out, field, record);
             break;
         case FieldKind::MachineFlag:
             if (field.jsonPath != machineGroup) {
                 machineGroup = field.jsonPath;
-                writeMachines(w.at(machineGroup), record, machineGroup);
+                writeMachines(out, field, record);
             }
             break;
         }
     }
-    w.at("game").text(gameLabel(source));
-    w.close();
+    out.text("game", gameLabel(source));
+}
+
+void appendSpeciesJson(std::string& out, const SpeciesSource& source, int position,
+                       const SpeciesRecord& record)
+{
+    JsonValues values(out);
+    writeSpeciesValues(values, source, position, record);
+    values.close();
 }
 
 Json speciesJson(const SpeciesSource& source, int position, const SpeciesRecord& record)

@@ -111,8 +111,10 @@ std::string exportText(const SpeciesSource& source, const std::vector<RecordByte
     for (int p = 0; p < count; ++p) {
         const SpeciesRecord record = decode(records[static_cast<std::size_t>(p)], game);
         if (csv) {
-            const Json species = speciesJson(source, p, record);
-            text += (p == 0 ? csvHeader(species, machines) : "") + csvRow(species, machines);
+            if (p == 0) {
+                appendSpeciesCsv(text, source, p, record, machines, CsvLine::Names);
+            }
+            appendSpeciesCsv(text, source, p, record, machines, CsvLine::Values);
         } else {
             appendSpeciesJson(text, source, p, record);
             text += p + 1 < count ? ",\n" : "\n]\n";

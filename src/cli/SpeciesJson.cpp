@@ -61,41 +61,59 @@ public:
         : m_species(species), m_refused(refused)
     {}
 
-    // The scalar at `path` (an object key, or an array position), when it is there.
-    const Json* at(std::initializer_list<Json::object_t::key_type> keys, int position = -1)
+    // The value at a key path of the export ("baseStats.hp"; a segment of digits is an array
+    // position: "types.1"), when it is there and not null.
+    const Json* at(const std::vector<PathSegment>& path) const
     {
         const Json* node = &m_species;
-        for (const auto& key : keys) {
-            if (!node->is_object() || !node->contains(key)) {
-                return nullptr;
+        for (const PathSegment& segment : path) {
+            if (segment.isPosition) {
+                if (!node->is_array() || node->size() <= segment.position) {
+                    return nullptr;
+                }
+                node = &(*node)[segment.position];
+            } else {
+                if (!node->is_object()) {
+                    return nullptr;
+                }
+                const auto found = node->find(segment.key);
+                if (found == node->end()) {
+                    return nullptr;
+                }
+                node = &*found;
             }
-            node = &(*node)[key];
-        }
-        if (position >= 0) {
-            if (!node->is_array() || node->size() <= static_cast<std::size_t>(position)) {
-                return nullptr;
-            }
-            node = &(*node)[static_cast<std::size_t>(position)];
         }
         return node->is_null() ? nullptr : node;
     }
+    const Json* at(const FieldSpec& field) const
+    {
+        // Each field's path split once, in field order.
+        static const std::vector<std::vector<PathSegment>> paths = [] {
+            std::vector<std::vector<PathSegment>> all;
+            for (const FieldSpec& f : fieldTable()) {
+                all.push_back(pathSegments(f.jsonPath));
+            }
+            return all;
+        }();
+        return at(paths[static_cast<std::size_t>(field.id)]);
+    }
 
-    void scalar(const std::string& field, const Json* value)
+    void scalar(const FieldSpec& field, const Json* value)
     {
         if (value == nullptr) {
             return;
         }
         try {
-            m_out.push_back({field, valueText(*value, field)});
+            m_out.push_back({field.cliName, valueText(*value, field.cliName), {}, &field});
         } catch (const Refusal& refusal) {
-            m_refused.push_back({exportColumnOf(field), refusal.what()});
+            m_refused.push_back({exportColumnOf(field.cliName), refusal.what()});
         }
     }
 
     // A list entry object: its index, with its text beside it when it has both (which one
     // counts is settled against the loaded species, see resolvedEntry); its text alone when
     // the index is missing or -1 (no selection); nothing, "leave", when it has neither.
-    void list(const std::string& field, const Json* entry)
+    void list(const FieldSpec& field, const Json* entry)
     {
         if (entry == nullptr) {
             return;
@@ -113,10 +131,10 @@ public:
             scalar(field, index);
             if (text != nullptr) {
                 try {
-                    m_out.back().text = valueText(*text, field);
+                    m_out.back().text = valueText(*text, field.cliName);
                 } catch (const Refusal& refusal) {
                     m_out.pop_back();
-                    m_refused.push_back({exportColumnOf(field), refusal.what()});
+                    m_refused.push_back({exportColumnOf(field.cliName), refusal.what()});
                 }
             }
         } else if (text != nullptr) {
@@ -128,7 +146,7 @@ public:
     {
         const std::string key(group.key);
         const int count = group.count;
-        const Json* numbers = at({key});
+        const Json* numbers = at(fieldSpec(machineField(group.firstFlag)));
         if (numbers == nullptr) {
             return;
         }
@@ -146,8 +164,9 @@ public:
             flags[static_cast<std::size_t>(n.get<int>() - 1)] = 1;
         }
         for (int i = 0; i < count; ++i) {
-            m_out.push_back({machineFieldName(group.firstFlag + i),
-                             std::to_string(flags[static_cast<std::size_t>(i)])});
+            const FieldSpec& field = fieldSpec(machineField(group.firstFlag + i));
+            m_out.push_back(
+                {field.cliName, flags[static_cast<std::size_t>(i)] ? "1" : "0", {}, &field});
         }
     }
 
@@ -166,12 +185,13 @@ private:
 // A null is a value the export writes only where there is none (a genderless species' ratio, the
 // text of a list entry without one); anywhere else it would be skipped and the import report
 // success for a value it never wrote.
-void requireExportShape(const Json& node, const Json& shape, const std::string& path,
+// `path` is the node's key path; it grows and shrinks back as the walk goes down and up.
+void requireExportShape(const Json& node, const Json& shape, std::string& path,
                         bool inListEntry = false)
 {
     const auto refuse = [&](const std::string& why) { throw Refusal("\"" + path + "\" " + why); };
     if (node.is_null()) {
-        if (inListEntry || path == "gender.value") {
+        if (inListEntry || path == fieldSpec(FieldId::gender).jsonPath) {
             return;
         }
         refuse("is null: give a value, or leave the key out to keep the species' own");
@@ -184,20 +204,30 @@ void requireExportShape(const Json& node, const Json& shape, const std::string& 
         if (!node.is_object()) {
             refuse("should be an object, as in the export");
         }
+        const std::size_t length = path.size();
         for (const auto& [key, value] : node.items()) {
-            if (!shape.contains(key)) {
-                throw Refusal("\"" + (path.empty() ? key : path + "." + key) +
-                              "\" is not a key of the export");
+            if (!path.empty()) {
+                path += '.';
             }
-            requireExportShape(value, shape[key], path.empty() ? key : path + "." + key, listEntry);
+            path += key;
+            const auto known = shape.find(key);
+            if (known == shape.end()) {
+                throw Refusal("\"" + path + "\" is not a key of the export");
+            }
+            requireExportShape(value, *known, path, listEntry);
+            path.resize(length);
         }
     } else if (shape.is_array() && !isMachineList(path)) {
         if (!node.is_array() || node.size() > shape.size()) {
             refuse("should be a list of " + std::to_string(shape.size()) +
                    " entries, as in the export");
         }
+        const std::size_t length = path.size();
         for (std::size_t i = 0; i < node.size(); ++i) {
-            requireExportShape(node[i], shape[i], path + "." + std::to_string(i));
+            path += '.';
+            path += std::to_string(i);
+            requireExportShape(node[i], shape[i], path);
+            path.resize(length);
         }
     }
 }
@@ -247,37 +277,36 @@ std::vector<Assignment> assignmentsFrom(const Json& species, std::vector<Refused
     if (!species.is_object()) {
         throw Refusal("expected an object for each species, found " + jsonText(species));
     }
-    requireExportShape(species, exportShape(), "");
+    std::string path;
+    requireExportShape(species, exportShape(), path);
     AssignmentCollector c(species, refused);
-    for (const std::string_view key : kStatKeys) {
-        const std::string stat(key);
-        c.scalar(stat, c.at({"baseStats", stat}));
-    }
-    c.list("type1", c.at({"types"}, 0));
-    c.list("type2", c.at({"types"}, 1));
-    c.scalar("catchRate", c.at({"catchRate"}));
-    c.scalar("baseExp", c.at({"baseExp"}));
-    c.list("growthRate", c.at({"growthRate"}));
-    for (const std::string_view key : kStatKeys) {
-        const std::string stat(key);
-        c.scalar("ev." + stat, c.at({"effortValues", stat}));
-    }
-    c.list("item1", c.at({"heldItems"}, 0));
-    c.list("item2", c.at({"heldItems"}, 1));
-    const Json* genderless = c.at({"gender", "genderless"});
-    if (genderless == nullptr || !genderless->is_boolean() || !genderless->get<bool>()) {
-        c.scalar("gender", c.at({"gender", "value"}));
-    }
-    c.scalar("hatchSteps", c.at({"hatchSteps"}));
-    c.scalar("happiness", c.at({"happiness"}));
-    c.list("eggGroup1", c.at({"eggGroups"}, 0));
-    c.list("eggGroup2", c.at({"eggGroups"}, 1));
-    c.list("ability1", c.at({"abilities"}, 0));
-    c.list("ability2", c.at({"abilities"}, 1));
-    c.scalar("runChance", c.at({"runChance"}));
-    c.list("color", c.at({"color"}));
-    for (const MachineGroup& group : kMachineGroups) {
-        c.machines(group);
+    for (const FieldSpec& field : fieldTable()) {
+        switch (field.kind) {
+        case FieldKind::Number:
+        case FieldKind::EffortValue:
+        case FieldKind::HatchSteps:
+            c.scalar(field, c.at(field));
+            break;
+        case FieldKind::List:
+            c.list(field, c.at(field));
+            break;
+        case FieldKind::Gender:
+            // The ratio of a species the input calls genderless is no value to enter.
+            static const std::vector<PathSegment> genderlessPath = pathSegments(kGenderlessPath);
+            if (const Json* genderless = c.at(genderlessPath);
+                genderless == nullptr || !genderless->is_boolean() || !genderless->get<bool>()) {
+                c.scalar(field, c.at(field));
+            }
+            break;
+        case FieldKind::MachineFlag:
+            // A group's flags come together, from its one list of numbers.
+            for (const MachineGroup& group : kMachineGroups) {
+                if (field.id == machineField(group.firstFlag)) {
+                    c.machines(group);
+                }
+            }
+            break;
+        }
     }
     return c.take();
 }

@@ -23,21 +23,32 @@ int lastIndex(ValueList list)
 class TableBuilder
 {
 public:
-    void byteField(std::string cli, std::string json, FieldKind kind, int offset, int largest)
+    FieldSpec& byteField(std::string cli, std::string json, FieldKind kind, int offset, int largest)
     {
-        add(kind, offset, 1, 0, 8, ValueList::None, largest, std::move(cli), json, {json});
+        return add(kind, offset, 1, 0, 8, ValueList::None, largest, std::move(cli),
+                   std::move(json));
     }
-    void listField(std::string cli, std::string json, ValueList list, int offset, int width)
+    FieldSpec& listField(std::string cli, std::string json, ValueList list, int offset, int width)
     {
-        add(FieldKind::List, offset, width, 0, 8 * width, list, lastIndex(list), std::move(cli),
-            json, {json + ".index", json + ".text"});
+        return add(FieldKind::List, offset, width, 0, 8 * width, list, lastIndex(list),
+                   std::move(cli), std::move(json));
     }
-    void add(FieldKind kind, int offset, int width, int bit, int bits, ValueList list, int largest,
-             std::string cli, std::string json, std::vector<std::string> columns)
+    FieldSpec& add(FieldKind kind, int offset, int width, int bit, int bits, ValueList list,
+                   int largest, std::string cli, std::string json)
     {
         const auto id = static_cast<FieldId>(m_rows.size());
-        m_rows.push_back({id, kind, offset, width, bit, bits, list, largest, std::move(cli),
-                          std::move(json), std::move(columns)});
+        return m_rows.emplace_back(FieldSpec{id,
+                                             kind,
+                                             offset,
+                                             width,
+                                             bit,
+                                             bits,
+                                             list,
+                                             largest,
+                                             std::move(cli),
+                                             std::move(json),
+                                             {},
+                                             {}});
     }
     std::vector<FieldSpec> take() { return std::move(m_rows); }
 
@@ -45,41 +56,64 @@ private:
     std::vector<FieldSpec> m_rows;
 };
 
+// The table's short names of the six stats, in record order.
+constexpr std::array<std::string_view, 6> kStatHeaders = {"HP", "Atk", "Def", "Spe", "SpA", "SpD"};
+
+void labelled(FieldSpec& field, std::string header, std::string toolTip = {})
+{
+    field.header = std::move(header);
+    field.toolTip = std::move(toolTip);
+}
+
 std::vector<FieldSpec> buildTable()
 {
     TableBuilder t;
-    for (int s = 0; s < 6; ++s) {
-        const std::string key(kStatKeys[static_cast<std::size_t>(s)]);
-        t.byteField(key, "baseStats." + key, FieldKind::Number, L::kBaseStats + s, 255);
+    for (std::size_t s = 0; s < 6; ++s) {
+        const std::string key(kStatKeys[s]);
+        labelled(t.byteField(key, "baseStats." + key, FieldKind::Number,
+                             L::kBaseStats + static_cast<int>(s), 255),
+                 std::string(kStatHeaders[s]));
     }
-    t.listField("type1", "types.0", ValueList::Types, L::kTypes, 1);
-    t.listField("type2", "types.1", ValueList::Types, L::kTypes + 1, 1);
-    t.byteField("catchRate", "catchRate", FieldKind::Number, L::kCatchRate, 255);
-    t.byteField("baseExp", "baseExp", FieldKind::Number, L::kBaseExp, 255);
-    t.listField("growthRate", "growthRate", ValueList::GrowthRates, L::kGrowthRate, 1);
-    for (int s = 0; s < 6; ++s) {
-        const std::string key(kStatKeys[static_cast<std::size_t>(s)]);
-        const std::string json = "effortValues." + key;
-        t.add(FieldKind::EffortValue, L::kEffortValues, 2, 2 * s, 2, ValueList::None, 3,
-              "ev." + key, json, {json});
+    labelled(t.listField("type1", "types.0", ValueList::Types, L::kTypes, 1), "Type 1");
+    labelled(t.listField("type2", "types.1", ValueList::Types, L::kTypes + 1, 1), "Type 2");
+    labelled(t.byteField("catchRate", "catchRate", FieldKind::Number, L::kCatchRate, 255),
+             "Catch rate");
+    labelled(t.byteField("baseExp", "baseExp", FieldKind::Number, L::kBaseExp, 255), "Base exp");
+    labelled(t.listField("growthRate", "growthRate", ValueList::GrowthRates, L::kGrowthRate, 1),
+             "Growth rate");
+    for (std::size_t s = 0; s < 6; ++s) {
+        const std::string key(kStatKeys[s]);
+        labelled(t.add(FieldKind::EffortValue, L::kEffortValues, 2, 2 * static_cast<int>(s), 2,
+                       ValueList::None, 3, "ev." + key, "effortValues." + key),
+                 "EV " + std::string(kStatHeaders[s]));
     }
-    t.listField("item1", "heldItems.0", ValueList::Items, L::kHeldItems, 2);
-    t.listField("item2", "heldItems.1", ValueList::Items, L::kHeldItems + 2, 2);
-    t.add(FieldKind::Gender, L::kGender, 1, 0, 8, ValueList::None, 254, "gender", "gender.value",
-          {"gender.genderless", "gender.value", "gender.female", "gender.male"});
-    t.byteField("hatchSteps", "hatchSteps", FieldKind::HatchSteps, L::kHatchSteps, 65280);
-    t.byteField("happiness", "happiness", FieldKind::Number, L::kHappiness, 255);
-    t.listField("eggGroup1", "eggGroups.0", ValueList::EggGroups, L::kEggGroups, 1);
-    t.listField("eggGroup2", "eggGroups.1", ValueList::EggGroups, L::kEggGroups + 1, 1);
-    t.listField("ability1", "abilities.0", ValueList::Abilities, L::kAbilities, 1);
-    t.listField("ability2", "abilities.1", ValueList::Abilities, L::kAbilities + 1, 1);
-    t.byteField("runChance", "runChance", FieldKind::Number, L::kRunChance, 255);
-    t.listField("color", "color", ValueList::Colors, L::kColor, 1);
+    labelled(t.listField("item1", "heldItems.0", ValueList::Items, L::kHeldItems, 2), "Item 1");
+    labelled(t.listField("item2", "heldItems.1", ValueList::Items, L::kHeldItems + 2, 2), "Item 2");
+    labelled(t.add(FieldKind::Gender, L::kGender, 1, 0, 8, ValueList::None, 254, "gender",
+                   "gender.value"),
+             "Gender", "The female share in 254ths (0-254), or \"genderless\"");
+    labelled(t.byteField("hatchSteps", "hatchSteps", FieldKind::HatchSteps, L::kHatchSteps, 65280),
+             "Hatch steps");
+    labelled(t.byteField("happiness", "happiness", FieldKind::Number, L::kHappiness, 255),
+             "Happiness");
+    labelled(t.listField("eggGroup1", "eggGroups.0", ValueList::EggGroups, L::kEggGroups, 1),
+             "Egg group 1");
+    labelled(t.listField("eggGroup2", "eggGroups.1", ValueList::EggGroups, L::kEggGroups + 1, 1),
+             "Egg group 2");
+    labelled(t.listField("ability1", "abilities.0", ValueList::Abilities, L::kAbilities, 1),
+             "Ability 1");
+    labelled(t.listField("ability2", "abilities.1", ValueList::Abilities, L::kAbilities + 1, 1),
+             "Ability 2");
+    labelled(t.byteField("runChance", "runChance", FieldKind::Number, L::kRunChance, 255),
+             "Run chance", "Great Marsh run chance");
+    labelled(t.listField("color", "color", ValueList::Colors, L::kColor, 1), "Colour");
     for (int flag = 0; flag < kMachineCount; ++flag) {
         const std::string group = flag < kTmCount ? "tms" : "hms";
-        t.add(FieldKind::MachineFlag, L::kTmHmFlags + flag / 8, 1, flag % 8, 1, ValueList::None, 1,
-              lowerAscii(ValueLists::machineCaptions()[static_cast<std::size_t>(flag)]), group,
-              {group});
+        const std::string caption(ValueLists::machineCaptions()[static_cast<std::size_t>(flag)]);
+        // A machine's tool tip is its move, which is the game's.
+        labelled(t.add(FieldKind::MachineFlag, L::kTmHmFlags + flag / 8, 1, flag % 8, 1,
+                       ValueList::None, 1, lowerAscii(caption), group),
+                 caption);
     }
     return t.take();
 }

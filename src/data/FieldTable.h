@@ -1,7 +1,7 @@
 // The one list of the species record's fields: where each lies in the 44 bytes, how it is
 // packed, the list that names its values, the largest value its box takes, and the names it
-// goes by (the command-line field, the JSON key path, the CSV columns). The record codec, the
-// command-line tool and the export all derive from this table.
+// goes by (the command-line field, the JSON key path, from which the CSV columns follow). The
+// record codec, the command-line tool and the export all derive from this table.
 #pragma once
 
 #include <array>
@@ -98,8 +98,8 @@ struct FieldSpec
     int largest;          // the largest value its box takes (for a list: lastListIndex, per game)
     std::string cliName;  // "hp", "ev.hp", "type1", "tm01" …
     std::string jsonPath; // "baseStats.hp", "types.0", "gender.value", "tms" …
-    // The CSV column names: one, or "….index" and "….text" for a list.
-    std::vector<std::string> csvColumns;
+    std::string header;   // the species table's column: "HP", "Type 1", "EV SpA", "TM01" …
+    std::string toolTip;  // the column's tool tip, when it has one of its own
 };
 
 // Every field, in FieldId order (kFieldCount rows).

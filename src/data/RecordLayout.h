@@ -35,16 +35,7 @@ inline constexpr int kTmHmFlags = 28; // 13 bytes, 100 flags
 inline constexpr int kTmHmBytes = 13;
 inline constexpr int kGenderless = 255;
 
-struct Field
-{
-    int offset;
-    int width;
-    std::string_view meaning;
-};
-
-// One row per field of the record, in offset order, including the bytes never touched
-// (their meaning reads "none"); the rows cover the 44 bytes exactly once.
-inline constexpr std::size_t kFieldCount = 26;
-const std::array<Field, kFieldCount>& fields();
+// What each field holds, how it is packed and what it is called: the field table, FieldTable.h.
+// Bytes 26-27 and 41-43 belong to no field.
 
 } // namespace morvane::RecordLayout

@@ -2,64 +2,57 @@
 // same change rules a user's edit runs, so what it shows is what those rules allow.
 #include "EditValues.h"
 
+#include "FieldBinding.h"
 #include "SpeciesEditor.h"
 
 namespace morvane {
 namespace {
 
-constexpr std::array<TextBoxId, 17> kTextBoxes{{
-    {TextKind::txtBASE, 0},
-    {TextKind::txtBASE, 1},
-    {TextKind::txtBASE, 2},
-    {TextKind::txtBASE, 3},
-    {TextKind::txtBASE, 4},
-    {TextKind::txtBASE, 5},
-    {TextKind::txtEVs, 0},
-    {TextKind::txtEVs, 1},
-    {TextKind::txtEVs, 2},
-    {TextKind::txtEVs, 3},
-    {TextKind::txtEVs, 4},
-    {TextKind::txtEVs, 5},
-    {TextKind::txtCR},
-    {TextKind::txtBaseExp},
-    {TextKind::txtHatch},
-    {TextKind::txtHappy},
-    {TextKind::txtSGRC},
-}};
+// The controls of the fields of one kind, in field order.
+template <class Control> std::vector<Control> controlsOfKind()
+{
+    std::vector<Control> controls;
+    for (const FieldSpec& field : fieldTable()) {
+        const FieldControl control = controlOf(field);
+        if (const auto* c = std::get_if<Control>(&control)) {
+            controls.push_back(*c);
+        }
+    }
+    return controls;
+}
 
-constexpr std::array<ListBoxId, 10> kLists{{
-    {ListKind::cboTYPE, 0},
-    {ListKind::cboTYPE, 1},
-    {ListKind::cboExpMax},
-    {ListKind::cboITEM, 0},
-    {ListKind::cboITEM, 1},
-    {ListKind::cboEGG, 0},
-    {ListKind::cboEGG, 1},
-    {ListKind::cboAB, 0},
-    {ListKind::cboAB, 1},
-    {ListKind::cboColor},
-}};
+const std::vector<TextBoxId>& textBoxes()
+{
+    static const std::vector<TextBoxId> boxes = controlsOfKind<TextBoxId>();
+    return boxes;
+}
+
+const std::vector<ListBoxId>& lists()
+{
+    static const std::vector<ListBoxId> all = controlsOfKind<ListBoxId>();
+    return all;
+}
 
 } // namespace
 
 std::span<const TextBoxId> allTextBoxes()
 {
-    return kTextBoxes;
+    return textBoxes();
 }
 
 std::span<const ListBoxId> allLists()
 {
-    return kLists;
+    return lists();
 }
 
 EditValues SpeciesEditor::values() const
 {
     EditValues v;
-    for (std::size_t i = 0; i < kTextBoxes.size(); ++i) {
-        v.texts[i] = textBox(kTextBoxes[i]).Text;
+    for (std::size_t i = 0; i < textBoxes().size(); ++i) {
+        v.texts[i] = textBox(textBoxes()[i]).Text;
     }
-    for (std::size_t i = 0; i < kLists.size(); ++i) {
-        v.lists[i] = comboBox(kLists[i]).ListIndex;
+    for (std::size_t i = 0; i < lists().size(); ++i) {
+        v.lists[i] = comboBox(lists()[i]).ListIndex;
     }
     for (std::size_t flag = 0; flag < v.machines.size(); ++flag) {
         v.machines[flag] = machine(static_cast<int>(flag)).Value;
@@ -71,13 +64,13 @@ EditValues SpeciesEditor::values() const
 
 void SpeciesEditor::restoreValues(const EditValues& v)
 {
-    for (std::size_t i = 0; i < kTextBoxes.size(); ++i) {
-        if (textBox(kTextBoxes[i]).Text != v.texts[i]) {
-            setText(kTextBoxes[i], v.texts[i]);
+    for (std::size_t i = 0; i < textBoxes().size(); ++i) {
+        if (textBox(textBoxes()[i]).Text != v.texts[i]) {
+            setText(textBoxes()[i], v.texts[i]);
         }
     }
-    for (std::size_t i = 0; i < kLists.size(); ++i) {
-        setListIndex(kLists[i], v.lists[i]);
+    for (std::size_t i = 0; i < lists().size(); ++i) {
+        setListIndex(lists()[i], v.lists[i]);
     }
     for (std::size_t flag = 0; flag < v.machines.size(); ++flag) {
         const MachineBox where = machineBox(static_cast<int>(flag));

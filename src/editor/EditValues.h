@@ -4,26 +4,30 @@
 #pragma once
 
 #include "EditorState.h"
+#include "FieldTable.h"
 
 #include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace morvane {
 
+// Every numeric box and every list of the editor, each once, in the order of the fields of the
+// field table they show.
+std::span<const TextBoxId> allTextBoxes();
+std::span<const ListBoxId> allLists();
+
 struct EditValues
 {
-    std::array<std::string, 17> texts; // in the order of allTextBoxes()
-    std::array<int, 10> lists{};       // in the order of allLists()
-    std::array<int, 100> machines{};   // by machine flag, 0 or 1
+    // in the order of allTextBoxes() and of allLists()
+    std::vector<std::string> texts = std::vector<std::string>(allTextBoxes().size());
+    std::vector<int> lists = std::vector<int>(allLists().size());
+    std::array<int, kMachineCount> machines{}; // by machine flag, 0 or 1
     int genderSlider = 0;
     int checkAll = 0;
 
     bool operator==(const EditValues&) const = default;
 };
-
-// Every numeric box and every list of the editor, each once.
-std::span<const TextBoxId> allTextBoxes();
-std::span<const ListBoxId> allLists();
 
 } // namespace morvane

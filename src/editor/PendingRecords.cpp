@@ -13,11 +13,8 @@ namespace morvane {
 
 RecordBytes encodeRecord(const SpeciesRecord& record, const RecordBytes& before, const Game& game)
 {
-    RecordBytes bytes = encode(record, before, game);
-    if (record.genderless) {
-        bytes[RecordLayout::kGender] = RecordLayout::kGenderless;
-    }
-    return bytes;
+    // The codec stores a species without gender as such.
+    return encode(record, before, game);
 }
 
 PendingRecords::PendingRecords()

@@ -246,14 +246,15 @@ int SpeciesEditor::maxLength(TextBoxId box)
 
 int SpeciesEditor::largestValue(TextBoxId box)
 {
-    switch (box.kind) {
-    case TextKind::txtEVs:
-        return 3;
-    case TextKind::txtHatch:
-        return 65280; // 255 units of 256 steps
-    default:
-        return 255;
+    // The largest value of the field the box shows, from the field table.
+    for (const FieldSpec& field : fieldTable()) {
+        const FieldControl control = controlOf(field);
+        if (const auto* shown = std::get_if<TextBoxId>(&control);
+            shown != nullptr && shown->kind == box.kind && shown->index == box.index) {
+            return field.largest;
+        }
     }
+    throw std::out_of_range("no field is shown in this box");
 }
 
 std::span<const std::string_view> SpeciesEditor::listTexts(ListKind kind) const

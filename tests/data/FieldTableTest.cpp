@@ -50,38 +50,30 @@ TEST(FieldTable, NamesTheFieldsAsTheCommandLineAndTheExportDo)
         FieldId id;
         const char* cliName;
         const char* jsonPath;
-        std::vector<std::string> columns;
         int largest;
+        const char* header;
     };
     const Case cases[] = {
-        {FieldId::hp, "hp", "baseStats.hp", {"baseStats.hp"}, 255},
-        {FieldId::spDefense, "spDefense", "baseStats.spDefense", {"baseStats.spDefense"}, 255},
-        {FieldId::type2, "type2", "types.1", {"types.1.index", "types.1.text"}, 17},
-        {FieldId::evSpAttack, "ev.spAttack", "effortValues.spAttack", {"effortValues.spAttack"}, 3},
-        {FieldId::item1, "item1", "heldItems.0", {"heldItems.0.index", "heldItems.0.text"}, 464},
-        {FieldId::gender,
-         "gender",
-         "gender.value",
-         {"gender.genderless", "gender.value", "gender.female", "gender.male"},
-         254},
-        {FieldId::hatchSteps, "hatchSteps", "hatchSteps", {"hatchSteps"}, 65280},
-        {FieldId::eggGroup1,
-         "eggGroup1",
-         "eggGroups.0",
-         {"eggGroups.0.index", "eggGroups.0.text"},
-         14},
-        {FieldId::color, "color", "color", {"color.index", "color.text"}, 10},
-        {machineField(0), "tm01", "tms", {"tms"}, 1},
-        {machineField(91), "tm92", "tms", {"tms"}, 1},
-        {machineField(92), "hm01", "hms", {"hms"}, 1},
-        {machineField(99), "hm08", "hms", {"hms"}, 1},
+        {FieldId::hp, "hp", "baseStats.hp", 255, "HP"},
+        {FieldId::spDefense, "spDefense", "baseStats.spDefense", 255, "SpD"},
+        {FieldId::type2, "type2", "types.1", 17, "Type 2"},
+        {FieldId::evSpAttack, "ev.spAttack", "effortValues.spAttack", 3, "EV SpA"},
+        {FieldId::item1, "item1", "heldItems.0", 464, "Item 1"},
+        {FieldId::gender, "gender", "gender.value", 254, "Gender"},
+        {FieldId::hatchSteps, "hatchSteps", "hatchSteps", 65280, "Hatch steps"},
+        {FieldId::eggGroup1, "eggGroup1", "eggGroups.0", 14, "Egg group 1"},
+        {FieldId::color, "color", "color", 10, "Colour"},
+        {machineField(0), "tm01", "tms", 1, "TM01"},
+        {machineField(91), "tm92", "tms", 1, "TM92"},
+        {machineField(92), "hm01", "hms", 1, "HM01"},
+        {machineField(99), "hm08", "hms", 1, "HM08"},
     };
     for (const Case& c : cases) {
         const FieldSpec& f = fieldSpec(c.id);
         EXPECT_EQ(f.cliName, c.cliName);
         EXPECT_EQ(f.jsonPath, c.jsonPath) << c.cliName;
-        EXPECT_EQ(f.csvColumns, c.columns) << c.cliName;
         EXPECT_EQ(f.largest, c.largest) << c.cliName;
+        EXPECT_EQ(f.header, c.header) << c.cliName;
         EXPECT_EQ(findFieldByName(c.cliName), &f);
     }
     EXPECT_EQ(findFieldByName("EV.SPATTACK"), &fieldSpec(FieldId::evSpAttack));

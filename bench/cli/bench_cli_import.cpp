@@ -1,0 +1,190 @@
+// Side by side, in each iteration, so that both see the same machine state:
+// - `morvane-cli import FILE changes.csv` (every species changed) against import_floor, which
+//   parses the CSV and writes the changed records once (target: at most 3x the floor);
+// - `morvane-cli export FILE --format csv` against export_floor, which writes the JSON export
+//   straight from the bytes (target: at most 2x the floor).
+// Before the runs, the floor's file is checked to come out byte for byte as the tool's.
+// MORVANE_CLI=/path/to/morvane-cli measures another build of the tool.
+#include "CliProcess.h"
+#include "MedianReporter.h"
+#include "SampleArchive.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using morvane::bench::cliPath;
+using morvane::bench::contents;
+using morvane::bench::run;
+
+class Workspace
+{
+public:
+    Workspace()
+        : m_dir(fs::temp_directory_path() / ("morvane-bench-import-" + std::to_string(::getpid())))
+    {
+        fs::create_directories(m_dir);
+        const auto bytes = morvane::cli::sampleArchive();
+        std::ofstream(path("sample.narc"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        // changes.csv gives every species another speed and catch rate.
+        fs::copy_file(path("sample.narc"), path("changed.narc"));
+        expect(run({cliPath(), "set", path("changed.narc"), "all", "speed=1", "catchRate=2"},
+                   "/dev/null"));
+        expect(run({cliPath(), "export", path("changed.narc"), "--format", "csv"},
+                   path("changes.csv")));
+    }
+    ~Workspace() { fs::remove_all(m_dir); }
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    std::string path(const char* name) const { return (m_dir / name).string(); }
+    // The file with the sample's values again, as every import starts from.
+    void reset(const char* name) const
+    {
+        fs::copy_file(path("sample.narc"), path(name), fs::copy_options::overwrite_existing);
+    }
+
+    static void expect(int status)
+    {
+        if (status != 0) {
+            throw std::runtime_error("preparing the benchmark: a program exited " +
+                                     std::to_string(status));
+        }
+    }
+
+private:
+    fs::path m_dir;
+};
+
+const Workspace& workspace()
+{
+    static const Workspace w;
+    return w;
+}
+
+// Seconds the process took, or a negative number when it failed.
+double timed(const std::vector<std::string>& args)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const int status = run(args, "/dev/null");
+    const auto end = std::chrono::steady_clock::now();
+    return status == 0 ? std::chrono::duration<double>(end - start).count() : -1;
+}
+
+void BM_ImportAgainstFloor(benchmark::State& state)
+{
+    const Workspace& w = workspace();
+    const std::vector<std::string> floor = {IMPORT_FLOOR_PATH, w.path("floor.narc"),
+                                            w.path("changes.csv")};
+    const std::vector<std::string> import = {cliPath(), "import", w.path("tool.narc"),
+                                             w.path("changes.csv")};
+    double a = 0;
+    double b = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.reset("floor.narc");
+        w.reset("tool.narc");
+        state.ResumeTiming();
+        const double x = timed(floor);
+        const double y = timed(import);
+        if (x < 0 || y < 0) {
+            state.SkipWithError("a program did not exit with 0");
+            return;
+        }
+        a += x;
+        b += y;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = a / n * 1e3;
+    state.counters["import_ms"] = b / n * 1e3;
+}
+
+void BM_CsvExportAgainstJsonFloor(benchmark::State& state)
+{
+    const Workspace& w = workspace();
+    const std::vector<std::string> floor = {EXPORT_FLOOR_PATH, w.path("sample.narc")};
+    const std::vector<std::string> csv = {cliPath(), "export", w.path("sample.narc"), "--format",
+                                          "csv"};
+    double a = 0;
+    double b = 0;
+    for (auto _ : state) {
+        const double x = timed(floor);
+        const double y = timed(csv);
+        if (x < 0 || y < 0) {
+            state.SkipWithError("a program did not exit with 0");
+            return;
+        }
+        a += x;
+        b += y;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["json_floor_ms"] = a / n * 1e3;
+    state.counters["csv_export_ms"] = b / n * 1e3;
+}
+
+BENCHMARK(BM_ImportAgainstFloor)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_CsvExportAgainstJsonFloor)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly();
+
+class RatioReporter : public morvane::bench::MedianReporter
+{
+    void summary(const std::map<std::string, Median>& medians) override
+    {
+        std::printf("\n%s\n", cliPath().c_str());
+        const auto ratio = [&](const char* run, const char* top, const char* bottom,
+                               const char* what, double target) {
+            const auto found = medians.find(std::string(run) + "/");
+            if (found == medians.end()) {
+                return;
+            }
+            const double a = found->second.counters.at(top);
+            const double b = found->second.counters.at(bottom);
+            std::printf("%s: %.2f ms / %.2f ms = %.2f (target %.0f: %s)\n", what, a, b, a / b,
+                        target, a / b <= target ? "within" : "OVER");
+        };
+        ratio("BM_ImportAgainstFloor", "import_ms", "floor_ms", "import of a full CSV / its floor",
+              3);
+        ratio("BM_CsvExportAgainstJsonFloor", "csv_export_ms", "json_floor_ms",
+              "CSV export / the JSON export's floor", 2);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The floor only counts when it leaves the file as the tool does.
+    const Workspace& w = workspace();
+    w.reset("floor.narc");
+    w.reset("tool.narc");
+    Workspace::expect(
+        run({IMPORT_FLOOR_PATH, w.path("floor.narc"), w.path("changes.csv")}, "/dev/null"));
+    Workspace::expect(
+        run({cliPath(), "import", w.path("tool.narc"), w.path("changes.csv")}, "/dev/null"));
+    if (contents(w.path("floor.narc")) != contents(w.path("tool.narc")) ||
+        contents(w.path("floor.narc")) == contents(w.path("sample.narc"))) {
+        std::fprintf(stderr, "import_floor and morvane-cli import do not leave the same file\n");
+        return 1;
+    }
+    RatioReporter reporter;
+    return morvane::bench::runBenchmarks(argc, argv, reporter);
+}
