@@ -4,6 +4,7 @@
 #include "FormStyle.h"
 #include "FormTree.h"
 #include "MainStatsPage.h"
+#include "EvolutionPage.h"
 #include "TmHmPage.h"
 #include "dialogs/clsCommonDialog.h"
 #include "frmSpeciesTable.h"
@@ -73,6 +74,8 @@ frmMain::frmMain(Services services)
     picMain = new MainStatsPage(xpTabs);
     picTMHM = new TmHmPage(xpTabs);
     picTMHM->hide();
+    picEVO = new EvolutionPage(xpTabs);
+    picEVO->hide();
     // The strip stores its selection before it raises TabPressed, so the handler reads the
     // strip rather than the previous tab it is given.
     connect(xpTabs, &xpBrennTab::TabPressed, this,
@@ -198,17 +201,29 @@ void frmMain::loadTabLayout()
 
 void frmMain::showPage(int tab)
 {
-    // The page going away is hidden first, so that the two are never shown together.
+    // The pages going away are hidden first, so that two are never shown together.
     const auto setShown = [](auto* page, bool shown) {
         page->setVisible(shown);
         page->setPageEnabled(shown);
     };
-    if (tab == 1) {
-        setShown(picTMHM, false);
-        setShown(picMain, true);
-    } else if (tab == 2) {
+    if (tab < 1 || tab > 3)
+        return;
+    if (tab != 1)
         setShown(picMain, false);
+    if (tab != 2)
+        setShown(picTMHM, false);
+    if (tab != 3)
+        setShown(picEVO, false);
+    switch (tab) {
+    case 1:
+        setShown(picMain, true);
+        break;
+    case 2:
         setShown(picTMHM, true);
+        break;
+    case 3:
+        setShown(picEVO, true);
+        break;
     }
 }
 

@@ -41,6 +41,7 @@ class MainStatsPage;
 class PageEnabledState;
 class PointerService;
 class TmHmPage;
+class EvolutionPage;
 class frmSpeciesTable;
 class xpBrennTab;
 struct ListBinding;
@@ -160,9 +161,10 @@ public:
 
     QListWidget* lstPKMN;
     QLabel* lblSource;  // in the status bar, on the right: the game and the file open
-    xpBrennTab* xpTabs; // the tab strip that holds the two pages
+    xpBrennTab* xpTabs; // the tab strip that holds the pages
     MainStatsPage* picMain;
     TmHmPage* picTMHM;
+    EvolutionPage* picEVO;
 
     QMenu* mnuFile;
     QAction* mnuOpen;
