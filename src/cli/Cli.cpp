@@ -3,10 +3,12 @@
 #include "BoxNumbers.h"
 #include "BulkEdit.h"
 #include "CliErrors.h"
+#include "CliEvolutions.h"
 #include "CliSource.h"
 #include "CommandLine.h"
 #include "CsvTable.h"
 #include "DiffCommand.h"
+#include "EvolutionFamily.h"
 #include "FieldChanges.h"
 #include "FieldEntry.h"
 #include "FileLock.h"
@@ -41,6 +43,8 @@ void requireOperands(const CommandLine& line, std::size_t count, const char* sha
 }
 
 constexpr const char* kNothingWritten = "Nothing was written.";
+// `check --families`: the check ran and found machines missing in a family.
+constexpr int kFamilyGapsFound = 3;
 constexpr const char* kNothingWrittenForced = "Nothing was written (--force writes anyway).";
 constexpr const char* kNothingRead = "Nothing was read.";
 constexpr const char* kNothingReadForced =
@@ -101,16 +105,30 @@ int showCommand(const CommandLine& line, CliStreams& io)
     std::vector<std::string> notes;
     const int position = positionOf(line.operands[1], game, &notes);
     reportNameNotes(io.err, line.operands[0], notes);
+    const int record = game.species[static_cast<std::size_t>(position)].record;
+    std::string noEvolutions;
+    const auto evolutions = evolutionRecordsIfAny(source, &noEvolutions);
+    const EvolutionNames names = evolutionNamesOf(game);
     if (line.json) {
-        const int record = game.species[static_cast<std::size_t>(position)].record;
         const RecordBytes bytes = readRecords(source, record, 1).front();
-        out << speciesJson(source, position, decode(bytes, game)).dump(2) << "\n";
+        Json species = speciesJson(source, position, decode(bytes, game));
+        if (evolutions && static_cast<std::size_t>(record) < evolutions->size()) {
+            species["evolutions"] =
+                evolutionsJson((*evolutions)[static_cast<std::size_t>(record)], names);
+        }
+        out << species.dump(2) << "\n";
         return 0;
     }
     SpeciesEditor editor;
     editor.setSource(source);
     editor.lstPKMN_Click(position);
     out << speciesText(editor);
+    // A lone species file has no evolutions to show; an image says why it has none.
+    if (evolutions) {
+        out << evolutionsText(*evolutions, record, names);
+    } else if (source.kind == SourceKind::CartridgeImage) {
+        out << "Evolutions     (not available: " << noEvolutions << ")\n";
+    }
     return 0;
 }
 
@@ -129,7 +147,9 @@ int exportCommand(const CommandLine& line, std::ostream& out)
     const MachineCells machines = line.tmColumns ? MachineCells::Columns : MachineCells::List;
     const SpeciesSource source = readSource(line, file);
     // Built whole before anything is written, so a failed read leaves no half-written output.
-    const std::string text = exportText(source, readListRecords(source), csv, machines);
+    const auto evolutions = evolutionRecordsIfAny(source);
+    const std::string text = exportText(source, readListRecords(source), csv, machines,
+                                        evolutions ? &*evolutions : nullptr);
     if (!line.output) {
         out << text;
         return 0;
@@ -155,8 +175,11 @@ int setCommand(const CommandLine& line, CliStreams& io)
         filters.push_back(whereFilter(where, game));
     }
     std::vector<std::string> notes;
-    const std::vector<int> selected = selectedPositions(line.operands[1], game, &notes);
+    std::vector<int> selected = selectedPositions(line.operands[1], game, &notes);
     reportNameNotes(io.err, file, notes);
+    if (line.family) {
+        selected = familyPositions(readEvolutionRecords(source), game, selected);
+    }
     // Held from the read to the last save: another run saving meanwhile would be overwritten.
     // A dry run writes nothing and so holds nothing.
     const std::optional<FileLock> lock =
@@ -234,6 +257,36 @@ int checkCommand(const CommandLine& line, std::ostream& out)
     for (const std::string& note : namesReport(line, source)) {
         out << "  " << note << "\n";
     }
+    if (!line.families) {
+        return 0;
+    }
+    const Game& game = *source.listsGame();
+    const std::vector<MachineGap> gaps = familyMachineGaps(
+        readRecords(source, 0, source.memberCount), readEvolutionRecords(source), game);
+    out << machineGapsText(gaps, game);
+    out << (gaps.empty() ? std::string("No evolution misses a TM/HM of the species it evolves "
+                                       "from.")
+                         : std::to_string(gaps.size()) +
+                               (gaps.size() == 1 ? " TM/HM an evolution cannot learn"
+                                                 : " TMs/HMs evolutions cannot learn") +
+                               " while the species they evolve from can.")
+        << "\n";
+    return gaps.empty() ? 0 : kFamilyGapsFound;
+}
+
+// The family tree of a species, from the game's evolution file.
+int familyCommand(const CommandLine& line, CliStreams& io)
+{
+    requireOperands(line, 2, "FILE SPECIES");
+    const SpeciesSource source = readSource(line, line.operands[0]);
+    const Game& game = *source.listsGame();
+    std::vector<std::string> notes;
+    const int position = positionOf(line.operands[1], game, &notes);
+    reportNameNotes(io.err, line.operands[0], notes);
+    const std::vector<EvolutionRecord> evolutions = readEvolutionRecords(source);
+    const int record = game.species[static_cast<std::size_t>(position)].record;
+    const int dex = nationalDexOfRecord(game, record);
+    io.out << familyText(evolutions, dex != 0 ? dex : record, evolutionNamesOf(game));
     return 0;
 }
 
@@ -299,7 +352,7 @@ const std::vector<Command>& commandTable()
          "FILE SPECIES [FIELD=VALUE...]",
          "enter values as typing would, then save; SPECIES may be a selection",
          {O::Where, O::Force, O::Game, O::Backup, O::BackupDir, O::BackupNew, O::DryRun, O::Names,
-          O::Text},
+          O::Text, O::Family},
          setCommand},
         {"import",
          "FILE IN",
@@ -315,9 +368,14 @@ const std::vector<Command>& commandTable()
         {"check",
          "FILE",
          "what FILE is (game, image or lone file, records, the banks its names come from); exit "
-         "0 when it is species data",
-         {O::Game, O::Names, O::Text},
+         "0 when it is species data; with --families 3 when an evolution misses a TM/HM",
+         {O::Game, O::Names, O::Text, O::Families},
          [](const CommandLine& l, CliStreams& io) { return checkCommand(l, io.out); }},
+        {"family",
+         "FILE SPECIES",
+         "the species' evolution family as a tree, from the game's evolution file",
+         {O::Force, O::Game, O::Names, O::Text},
+         familyCommand},
         {"make-sample",
          "FILE",
          "write a sample species file of --game (Diamond by default)",

@@ -31,6 +31,10 @@ enum class Option
     DryRun, // --dry-run
     Names,  // --names game|builtin
     Text,   // --text FILE
+    // --families (check)
+    Families,
+    // --family (set)
+    Family,
 };
 
 struct CommandLine
@@ -52,6 +56,8 @@ struct CommandLine
     bool dryRun = false;              // --dry-run
     std::optional<std::string> names; // --names game|builtin
     std::optional<std::string> text;  // --text FILE, the message archive of a lone file
+    bool families = false;            // --families
+    bool family = false;              // --family
 };
 
 struct CliStreams

@@ -2,6 +2,7 @@
 
 #include "BulkEdit.h"
 #include "CliErrors.h"
+#include "CliEvolutions.h"
 #include "FieldChanges.h"
 #include "RecordJson.h"
 #include "RecordReader.h"
@@ -103,18 +104,33 @@ RecordsChange revertChange(const PendingRecords& records, const Comparison& othe
 }
 
 std::string exportText(const SpeciesSource& source, const std::vector<RecordBytes>& records,
-                       bool csv, MachineCells machines)
+                       bool csv, MachineCells machines,
+                       const std::vector<EvolutionRecord>* evolutions)
 {
     const Game& game = *source.listsGame();
+    const EvolutionNames names = evolutionNamesOf(game);
+    // A record past the evolution file's end has no entries: seven unused ones keep the shape.
+    const auto evolutionsOf = [&](int position) {
+        const auto record =
+            static_cast<std::size_t>(game.species[static_cast<std::size_t>(position)].record);
+        return record < evolutions->size() ? (*evolutions)[record] : EvolutionRecord{};
+    };
     const auto count = static_cast<int>(records.size());
     std::string text = csv ? "" : "[\n";
     for (int p = 0; p < count; ++p) {
         const SpeciesRecord record = decode(records[static_cast<std::size_t>(p)], game);
         if (csv) {
-            const Json species = speciesJson(source, p, record);
+            Json species = speciesJson(source, p, record);
+            if (evolutions != nullptr) {
+                species.update(evolutionCsvColumns(evolutionsOf(p), names));
+            }
             text += (p == 0 ? csvHeader(species, machines) : "") + csvRow(species, machines);
         } else {
             appendSpeciesJson(text, source, p, record);
+            if (evolutions != nullptr) {
+                text.pop_back(); // the object's closing brace
+                text += ",\"evolutions\":" + evolutionsJson(evolutionsOf(p), names).dump() + "}";
+            }
             text += p + 1 < count ? ",\n" : "\n]\n";
         }
     }

@@ -90,9 +90,9 @@ TEST_F(CliCommandLine, EveryCommandOfTheUsageHasItsOwnHelp)
             commands.push_back(line.substr(2, line.find(' ', 2) - 2));
         }
     }
-    EXPECT_EQ(commands, (std::vector<std::string>{"list", "show", "export", "set", "import", "diff",
-                                                  "check", "make-sample", "patch", "apply-patch",
-                                                  "help"}));
+    EXPECT_EQ(commands,
+              (std::vector<std::string>{"list", "show", "export", "set", "import", "diff", "check",
+                                        "family", "make-sample", "patch", "apply-patch", "help"}));
     for (const std::string& command : commands) {
         const auto help = runCli({command, "--help"}, dir.path());
         EXPECT_EQ(help.status, 0) << command;

@@ -1,0 +1,174 @@
+// morvane-cli on the evolution data of an image: show, export, family, check --families and
+// set --family, on images of every game holding the test support's evolution file.
+#include "EvolutionFixture.h"
+#include "GameImages.h"
+#include "NarcFixture.h"
+#include "RunCli.h"
+#include "SampleArchive.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using test::linesOf;
+using test::runCli;
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class CliEvolutionCommands : public ::testing::Test
+{
+protected:
+    std::string writeImage(const Game& g)
+    {
+        test::gameImage(g, cli::sampleArchive(g))
+            .file(std::string(g.evolutionPath), test::evolutionArchive(g))
+            .write(dir.path() / "game.nds");
+        return "game.nds";
+    }
+    // Every machine of every species cleared, so that a test sets the ones it looks at.
+    void clearMachines(const std::string& file)
+    {
+        std::vector<std::string> args{"set", file, "all"};
+        for (int tm = 1; tm <= 92; ++tm) {
+            args.push_back((tm < 10 ? "tm0" : "tm") + std::to_string(tm) + "=0");
+        }
+        for (int hm = 1; hm <= 8; ++hm) {
+            args.push_back("hm0" + std::to_string(hm) + "=0");
+        }
+        ASSERT_EQ(runCli(args, dir.path()).status, 0);
+    }
+
+    test::TempDir dir;
+};
+
+TEST_F(CliEvolutionCommands, ShowAndExportCarryTheEntriesInEveryGame)
+{
+    for (const Game& g : allGames()) {
+        SCOPED_TRACE(std::string(g.name));
+        const std::string file = writeImage(g);
+
+        const auto shown = runCli({"show", file, "bulbasaur"}, dir.path());
+        ASSERT_EQ(shown.status, 0) << shown.err;
+        EXPECT_TRUE(contains(shown.out, "Evolutions     1. Level 16 \u2192 Ivysaur\n"))
+            << shown.out;
+
+        const auto asJson = runCli({"show", file, "eevee", "--json"}, dir.path());
+        ASSERT_EQ(asJson.status, 0) << asJson.err;
+        const json eevee = json::parse(asJson.out);
+        ASSERT_EQ(eevee["evolutions"].size(), 7u);
+        EXPECT_EQ(eevee["evolutions"][3]["target"]["text"], "Vaporeon");
+
+        const auto exported = runCli({"export", file}, dir.path());
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        const json all = json::parse(exported.out);
+        ASSERT_EQ(all.size(), g.species.size());
+        for (const json& species : all) {
+            ASSERT_EQ(species["evolutions"].size(), 7u) << species["name"];
+        }
+        EXPECT_EQ(
+            all[0]["evolutions"][0].dump(),
+            R"({"method":{"index":4,"text":"level"},"param":16,"target":{"index":2,"text":"Ivysaur"}})");
+
+        const auto csv = runCli({"export", file, "--format", "csv"}, dir.path());
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        const auto lines = linesOf(csv.out);
+        ASSERT_EQ(lines.size(), g.species.size() + 1);
+        EXPECT_TRUE(contains(lines[0], ",evo1.method,evo1.param,evo1.target,evo2.method,"));
+        EXPECT_TRUE(lines[0].ends_with(",evo7.method,evo7.param,evo7.target")) << lines[0];
+        EXPECT_TRUE(lines[1].ends_with("," + std::string(g.name) + ",level,16,Ivysaur" +
+                                       std::string(18, ',')))
+            << lines[1];
+    }
+}
+
+TEST_F(CliEvolutionCommands, FamilyPrintsTheTreeFromAnyMember)
+{
+    const std::string file = writeImage(game(GameId::Platinum));
+    const auto charmeleon = runCli({"family", file, "charmeleon"}, dir.path());
+    ASSERT_EQ(charmeleon.status, 0) << charmeleon.err;
+    EXPECT_EQ(charmeleon.out, "Charmander\n"
+                              "  Level 16 \u2192 Charmeleon\n"
+                              "    Level 36 \u2192 Charizard\n");
+    const auto eevee = runCli({"family", file, "umbreon"}, dir.path());
+    ASSERT_EQ(eevee.status, 0) << eevee.err;
+    EXPECT_EQ(linesOf(eevee.out).size(), 8u) << eevee.out;
+    EXPECT_EQ(linesOf(eevee.out)[0], "Eevee");
+    // A form record's family is its species'.
+    const auto wormadam = runCli({"family", file, "Wormadam (Trash)"}, dir.path());
+    ASSERT_EQ(wormadam.status, 0) << wormadam.err;
+    EXPECT_EQ(linesOf(wormadam.out)[0], "Burmy");
+
+    const auto unknown = runCli({"family", file, "charmandr"}, dir.path());
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_TRUE(contains(unknown.err, "Charmander")) << unknown.err;
+}
+
+TEST_F(CliEvolutionCommands, CheckFamiliesFindsTheMachinesAnEvolutionMisses)
+{
+    const std::string file = writeImage(game(GameId::Diamond));
+    clearMachines(file);
+    const auto clean = runCli({"check", file, "--families"}, dir.path());
+    EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
+    EXPECT_TRUE(contains(clean.out, "No evolution misses a TM/HM")) << clean.out;
+
+    ASSERT_EQ(runCli({"set", file, "charmander", "tm35=1"}, dir.path()).status, 0);
+    const auto gap = runCli({"check", file, "--families"}, dir.path());
+    EXPECT_EQ(gap.status, 3) << gap.out << gap.err;
+    EXPECT_TRUE(contains(gap.out, "Charmander \u2192 Charmeleon: TM35 (Flamethrower)\n"))
+        << gap.out;
+    EXPECT_FALSE(contains(gap.out, "Charmeleon \u2192 Charizard")) << "Charmeleon cannot either";
+
+    // Without --families, check says only what the file is.
+    EXPECT_EQ(runCli({"check", file}, dir.path()).status, 0);
+}
+
+TEST_F(CliEvolutionCommands, SetFamilyEditsEveryMemberAndItsForms)
+{
+    const std::string file = writeImage(game(GameId::Diamond));
+    clearMachines(file);
+    const auto charmander = runCli({"set", file, "charmander", "tm35=1", "--family"}, dir.path());
+    ASSERT_EQ(charmander.status, 0) << charmander.err;
+    EXPECT_EQ(linesOf(charmander.out), (std::vector<std::string>{"Charmander: tm35: 0 \u2192 1",
+                                                                 "Charmeleon: tm35: 0 \u2192 1",
+                                                                 "Charizard: tm35: 0 \u2192 1"}));
+    EXPECT_EQ(runCli({"check", file, "--families"}, dir.path()).status, 0);
+
+    const auto burmy = runCli({"set", file, "mothim", "hm01=1", "--family"}, dir.path());
+    ASSERT_EQ(burmy.status, 0) << burmy.err;
+    for (const char* name :
+         {"Burmy", "Wormadam (Plant)", "Wormadam (Sandy)", "Wormadam (Trash)", "Mothim"}) {
+        EXPECT_TRUE(contains(burmy.out, std::string(name) + ": hm01: 0 \u2192 1")) << name;
+    }
+    EXPECT_EQ(runCli({"check", file, "--families"}, dir.path()).status, 0);
+}
+
+TEST_F(CliEvolutionCommands, ALoneSpeciesFileSaysWhereTheEvolutionsAre)
+{
+    test::writeBytes(dir.path() / "personal.narc", cli::sampleArchive(game(GameId::Diamond)));
+    const auto shown = runCli({"show", "personal.narc", "bulbasaur"}, dir.path());
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_FALSE(contains(shown.out, "Evolutions")) << shown.out;
+    const auto exported = runCli({"export", "personal.narc"}, dir.path());
+    ASSERT_EQ(exported.status, 0);
+    EXPECT_FALSE(json::parse(exported.out)[0].contains("evolutions"));
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"family", "personal.narc", "bulbasaur"},
+          {"check", "personal.narc", "--families"},
+          {"set", "personal.narc", "bulbasaur", "tm01=1", "--family"}}) {
+        const auto refused = runCli(args, dir.path());
+        EXPECT_EQ(refused.status, 1) << args[0];
+        EXPECT_TRUE(contains(refused.err, "no evolution data")) << refused.err;
+        EXPECT_TRUE(refused.out.empty() || args[0] == "check") << refused.out;
+    }
+}
+
+} // namespace
+} // namespace morvane
