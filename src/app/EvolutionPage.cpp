@@ -109,7 +109,9 @@ QPoint EvolutionPage::rowPosition(int row)
 
 EvolutionPage::EvolutionPage(QWidget* parent) : QWidget(parent)
 {
-    markContainer(this);
+    // Not a container of the window's controls: the page sets its controls' states itself
+    // (an unused row has no target, a read-only page nothing to change), and enabling the
+    // window's controls after a load must leave them so.
     setAutoFillBackground(true);
     setGeometry(16, 32, 441, 409);
 
@@ -283,9 +285,20 @@ void EvolutionPage::showRecord(std::span<const EvolutionRecord> records, int rec
     }
     lblFrom->setText(from.isEmpty() ? QStringLiteral("nothing") : from.join(QStringLiteral(", ")));
     showFamily(records);
-    cmdAdd->setEnabled(true);
     treeFamily->setEnabled(true);
+    setCaptionsEnabled(true);
     updateButtons();
+}
+
+void EvolutionPage::setCaptionsEnabled(bool enabled)
+{
+    // The labels look like the other pages': greyed while there is nothing to show.
+    for (QLabel* label :
+         {lblMethod, lblParameter, lblTarget, lblNote, lblFromCaption, lblFrom, lblFamilyCaption})
+        label->setEnabled(enabled);
+    for (Row& row : rows)
+        row.number->setEnabled(enabled);
+    lblWarnings->setEnabled(true); // why there is nothing, when there is nothing
 }
 
 void EvolutionPage::showNothing(const QString& why)
@@ -303,6 +316,7 @@ void EvolutionPage::showNothing(const QString& why)
     }
     m_filling = false;
     cmdAdd->setEnabled(false);
+    setCaptionsEnabled(false);
     lblWarnings->setText(why);
     lblFrom->clear();
     treeFamily->clear();
@@ -321,8 +335,8 @@ void EvolutionPage::fillRow(int index)
     const EvolutionNames& n = *m_names;
     choose(row.method, entry.method, fromUtf8(evolutionMethodLabel(entry.method)));
     const bool used = !entry.empty();
-    row.method->setEnabled(true);
-    row.target->setEnabled(used);
+    row.method->setEnabled(!m_readOnly);
+    row.target->setEnabled(used && !m_readOnly);
     if (used) {
         choose(row.target, entry.target, fromUtf8(formatEvolutionTarget(entry.target, n)));
     } else {
@@ -376,21 +390,34 @@ void EvolutionPage::fillRow(int index)
     default:
         break;
     }
-    row.parameter->setEnabled(used && page != NoParameterPage);
+    row.parameter->setEnabled(used && page != NoParameterPage && !m_readOnly);
 }
 
 void EvolutionPage::updateButtons()
 {
     for (int index = 0; index < kEvolutionEntries; ++index) {
         Row& row = rows[std::size_t(index)];
-        const bool used = !m_record->entries[std::size_t(index)].empty();
+        const bool used = !m_record->entries[std::size_t(index)].empty() && !m_readOnly;
         row.up->setEnabled(used && index > 0);
         row.down->setEnabled(used && index + 1 < kEvolutionEntries);
         row.remove->setEnabled(used);
     }
     const auto& entries = m_record->entries;
-    cmdAdd->setEnabled(std::any_of(entries.begin(), entries.end(),
+    cmdAdd->setEnabled(!m_readOnly &&
+                       std::any_of(entries.begin(), entries.end(),
                                    [](const EvolutionEntry& e) { return e.empty(); }));
+}
+
+void EvolutionPage::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    if (!m_record)
+        return;
+    m_filling = true;
+    for (int row = 0; row < kEvolutionEntries; ++row)
+        fillRow(row);
+    m_filling = false;
+    updateButtons();
 }
 
 void EvolutionPage::change(const EvolutionRecord& edited)

@@ -73,6 +73,11 @@ public:
     // and disabled.
     void showNothing(const QString& why);
 
+    // Read only, the entries are shown but cannot be changed (the family tree still shows
+    // its species when clicked).
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+
     // The entries as the page shows them now; nothing while it shows no record.
     std::optional<EvolutionRecord> shownRecord() const;
     int shownSpecies() const { return m_species; }
@@ -99,11 +104,13 @@ private:
     void addEntry();
     void showFamily(std::span<const EvolutionRecord> records);
     void updateButtons();
+    void setCaptionsEnabled(bool enabled);
 
     const EvolutionNames* m_names = nullptr;
     std::optional<EvolutionRecord> m_record;
     int m_species = 0;
     bool m_filling = false;
+    bool m_readOnly = false;
 };
 
 } // namespace morvane

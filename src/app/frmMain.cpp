@@ -86,6 +86,7 @@ frmMain::frmMain(Services services)
     setUpFileEntries();
     setUpSharedRecords();
     bindEditor();
+    setUpEvolutionPage();
     // The status bar lies below the client area, which keeps its size: the window grows by the
     // bar's height. The window cannot be resized, so the bar has no size grip.
     statusBar()->setSizeGripEnabled(false);

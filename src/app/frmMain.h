@@ -9,6 +9,8 @@
 #include "Messenger.h"
 #include "RecentFiles.h"
 #include "data/SpeciesSource.h"
+#include "data/EvolutionNames.h"
+#include "data/EvolutionRecord.h"
 #include "editor/PendingRecords.h"
 #include "editor/SpeciesEditor.h"
 
@@ -281,6 +283,11 @@ private:
     void setUpSharedRecords();
     // The shared records follow the editor's source and game; the table, when open, reads them.
     void useRecordsOfSource();
+    // The evolution page shows the loaded species' record of the file's evolution file, read
+    // when first needed; forgotten with the file.
+    void setUpEvolutionPage();
+    void showEvolutions();
+    void forgetEvolutions();
     QString nameOf(int entry) const; // an entry of the open file's species list
     void adoptLoaded();
     // The record as the controls describe it, and whether that is not its record in the
@@ -332,6 +339,10 @@ private:
     int m_rowAtPress = -1;           // the selected row when the mouse went down on the list
     QFileSystemWatcher* m_watcher = nullptr; // the open data file, to tell of changes by others
     PendingRecords m_pending;
+    std::optional<std::vector<EvolutionRecord>> m_evolutions;
+    bool m_evolutionsRead = false;
+    QString m_noEvolutions;
+    std::unique_ptr<EvolutionNames> m_evolutionNames;
     QPointer<frmSpeciesTable> m_table;
     std::optional<RecordBytes> m_copiedSpecies; // Copy Species, for Paste Species in either window
     // View → Compare with…: the other file and its records, in list order.

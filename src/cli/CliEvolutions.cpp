@@ -1,10 +1,10 @@
 #include "CliEvolutions.h"
 
 #include "CliErrors.h"
-#include "CompanionFiles.h"
 #include "EvolutionChecks.h"
 #include "EvolutionFamily.h"
 #include "EvolutionMethods.h"
+#include "EvolutionSource.h"
 #include "EvolutionText.h"
 #include "ValueLists.h"
 
@@ -68,40 +68,7 @@ void appendNode(std::string& out, const FamilyNode& node, std::span<const Evolut
 std::optional<std::vector<EvolutionRecord>> evolutionRecordsIfAny(const SpeciesSource& source,
                                                                   std::string* why)
 {
-    const Game* game = source.listsGame();
-    const CompanionState& state = source.companions.state(CompanionKind::Evolutions);
-    if (game == nullptr || !state.file) {
-        if (why != nullptr) {
-            *why = !state.unavailable.empty() ? state.unavailable
-                   : source.kind == SourceKind::LoneArchive
-                       ? std::string("a lone species file holds no evolutions; they are in the "
-                                     "game's evolution file, which the cartridge image holds")
-                       : std::string("the file holds no evolution data");
-        }
-        return std::nullopt;
-    }
-    const Checked<CompanionContents> read = readCompanion(*state.file, *game);
-    if (!read) {
-        if (why != nullptr) {
-            *why = read.reason();
-        }
-        return std::nullopt;
-    }
-    std::vector<EvolutionRecord> records;
-    records.reserve(read->members.size());
-    for (const std::vector<std::uint8_t>& member : read->members) {
-        if (member.size() != RecordLayout::kRecordSize) {
-            if (why != nullptr) {
-                *why = state.file->where + " has a member of " + std::to_string(member.size()) +
-                       " bytes, not an evolution record";
-            }
-            return std::nullopt;
-        }
-        RecordBytes bytes{};
-        std::copy(member.begin(), member.end(), bytes.begin());
-        records.push_back(decodeEvolutions(bytes));
-    }
-    return records;
+    return evolutionRecordsOf(source, why);
 }
 
 std::vector<EvolutionRecord> readEvolutionRecords(const SpeciesSource& source)
