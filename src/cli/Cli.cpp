@@ -165,8 +165,13 @@ int setCommand(const CommandLine& line, CliStreams& io)
     }
     const std::string& file = line.operands[0];
     std::vector<Assignment> assignments;
+    std::vector<EvolutionAssignment> evolutionValues;
     for (std::size_t i = 2; i < line.operands.size(); ++i) {
-        assignments.push_back(parseAssignment(line.operands[i]));
+        if (auto value = evolutionAssignment(line.operands[i])) {
+            evolutionValues.push_back(std::move(*value));
+        } else {
+            assignments.push_back(parseAssignment(line.operands[i]));
+        }
     }
     const SpeciesSource source = writableSource(line, file);
     const Game& game = *source.listsGame();
@@ -197,12 +202,38 @@ int setCommand(const CommandLine& line, CliStreams& io)
                       "\" passes --where. Nothing was written.");
     }
     const std::vector<PlannedRecord> plan = planEdits(read, edits, false);
+    // The evolution values of every edited species, entered and checked before anything is
+    // written, as the species values are.
+    EvolutionPlan evolutionPlan;
+    if (!evolutionValues.empty()) {
+        const EvolutionArchive archive = evolutionArchiveForEdit(source);
+        const EvolutionNames names = evolutionNamesOf(game);
+        std::vector<std::pair<int, EvolutionRecord>> edited;
+        for (const SpeciesEdit& edit : edits) {
+            try {
+                edited.emplace_back(
+                    edit.position,
+                    withEvolutionValues(evolutionRecordAt(archive, game, edit.position),
+                                        evolutionValues, names));
+            } catch (const Refusal& refused) {
+                std::string why = refused.what();
+                if (!why.empty() && why.back() == '.') {
+                    why.pop_back();
+                }
+                throw Refusal(nameOf(edit.position, game) + ": " + why + ". Nothing was written.");
+            }
+        }
+        evolutionPlan = planEvolutions(archive, game, edited);
+    }
     // The copy only once the edit is known to be taken.
     std::optional<std::string> notFlushed;
     if (!line.dryRun) {
-        notFlushed = savePlanned(read, plan, backupRequest(line, io.err));
+        notFlushed = savePlanned(read, plan, backupRequest(line, io.err), &evolutionPlan.save);
     }
     listChanges(io.out, game, plan);
+    for (const std::string& change : evolutionPlan.lines) {
+        io.out << change << "\n";
+    }
     reportNotes(io.err, file, game, plan);
     if (notFlushed) {
         throw Refusal(*notFlushed);
@@ -225,11 +256,18 @@ int importCommand(const CommandLine& line, CliStreams& io)
     // the input stops the import with nothing written.
     const ListRecords read = readListRecordsOf(source, line.force);
     const std::vector<PlannedRecord> plan = planEdits(read, edits.edits, true, &edits.refused);
+    const EvolutionPlan evolutionPlan = plannedImportEvolutions(source, edits);
+    if (!evolutionPlan.note.empty()) {
+        io.err << "morvane-cli: " << file << ": " << evolutionPlan.note << "\n";
+    }
     std::optional<std::string> notFlushed;
     if (!line.dryRun) {
-        notFlushed = savePlanned(read, plan, backupRequest(line, io.err));
+        notFlushed = savePlanned(read, plan, backupRequest(line, io.err), &evolutionPlan.save);
     }
     const std::size_t values = listChanges(io.out, game, plan);
+    for (const std::string& change : evolutionPlan.lines) {
+        io.out << change << "\n";
+    }
     const auto changed = static_cast<std::size_t>(
         std::count_if(plan.begin(), plan.end(),
                       [](const PlannedRecord& record) { return record.after != record.before; }));

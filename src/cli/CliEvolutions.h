@@ -4,8 +4,10 @@
 // the species of a family that `set --family` edits.
 #pragma once
 
+#include "BulkEdit.h"
 #include "EvolutionNames.h"
 #include "EvolutionRecord.h"
+#include "EvolutionSource.h"
 #include "FamilyMachines.h"
 #include "RecordJson.h"
 #include "SpeciesSource.h"
@@ -13,6 +15,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace morvane::cli {
@@ -61,5 +65,73 @@ std::string machineGapsText(const std::vector<MachineGap>& gaps, const Game& gam
 // records of each member, in list order without repeats.
 std::vector<int> familyPositions(std::span<const EvolutionRecord> records, const Game& game,
                                  const std::vector<int>& positions);
+
+// The CSV column names of the entries, evo1.method … evo7.target, and whether a column is one.
+std::vector<std::string> evolutionCsvColumnNames();
+bool isEvolutionCsvColumn(std::string_view column);
+
+// An evolution value of `set`: evoN=none (or the text form, "Level 16 → Ivysaur") for a whole
+// entry, evoN.method=, evoN.param=, evoN.target= for one word. N is 1-7.
+struct EvolutionAssignment
+{
+    int entry = 0; // 0-6
+    enum class Part
+    {
+        Whole,
+        Method,
+        Param,
+        Target,
+    } part = Part::Whole;
+    std::string value;
+};
+// Whether FIELD=VALUE names an evolution value (evo…); then parses it. Throws UsageError for an
+// evo field of another shape (evo8, evo1.level).
+std::optional<EvolutionAssignment> evolutionAssignment(std::string_view text);
+
+// The record with the values entered in order. Throws Refusal with the reason for a value that
+// cannot be read (an unknown method, item, move or species) and for an entry the games cannot
+// take (EvolutionChecks.h); the record is then not changed.
+EvolutionRecord withEvolutionValues(EvolutionRecord record,
+                                    const std::vector<EvolutionAssignment>& values,
+                                    const EvolutionNames& names);
+
+// The record an import gives: its "evolutions" (the export's seven entries, each word an
+// {"index","text"} object, a number or a text) or its CSV cells (an object "evo1" … "evo7" of
+// "method", "param", "target"; an entry without a method is unused), over `record` (whose last
+// word stays). Throws Refusal as withEvolutionValues does, and for an entry list that is not
+// seven entries.
+EvolutionRecord importedEvolutions(const Json& given, EvolutionRecord record,
+                                   const EvolutionNames& names);
+
+// Takes an import entry's evolution input out of it: its "evolutions", or its CSV cells
+// "evo1" … "evo7" gathered in one object; nothing when it has neither.
+std::optional<Json> takeEvolutionInput(Json& species);
+
+// The evolution records an edit makes (list position, the record after it), planned for the
+// save over the archive as read: those whose bytes change, and the lines that say what changed.
+struct EvolutionPlan
+{
+    EvolutionSave save;
+    std::vector<std::string> lines;
+    std::string note; // for stderr: why evolutions given were not entered
+};
+EvolutionPlan planEvolutions(const EvolutionArchive& archive, const Game& game,
+                             const std::vector<std::pair<int, EvolutionRecord>>& edited);
+// The archive's record of a list position; throws Refusal for a record past its end.
+const EvolutionRecord& evolutionRecordAt(const EvolutionArchive& archive, const Game& game,
+                                         int position);
+// The source's evolution file read for an edit; throws Refusal saying why there is none.
+EvolutionArchive evolutionArchiveForEdit(const SpeciesSource& source);
+
+// The evolution records an import's entries give, entered over the source's evolution file and
+// planned. Throws Refusal listing every entry refused. A source without an evolution file
+// (a lone species file) takes none: the plan's note says so.
+EvolutionPlan plannedImportEvolutions(const SpeciesSource& source, const ImportEdits& edits);
+
+// "Bulbasaur: evo1.param: 16 → 18", one line per word that differs between the two records.
+std::vector<std::string> evolutionChangeLines(const std::string& species,
+                                              const EvolutionRecord& before,
+                                              const EvolutionRecord& after,
+                                              const EvolutionNames& names);
 
 } // namespace morvane::cli

@@ -3,6 +3,7 @@
 #include "AsciiCase.h"
 #include "BoxNumbers.h"
 #include "CliErrors.h"
+#include "CliEvolutions.h"
 #include "Games.h"
 
 #include <algorithm>
@@ -178,6 +179,9 @@ const std::set<std::string>& exportColumns()
         std::set<std::string> all;
         for (const Cell& cell : cells) {
             all.insert(cell.first);
+        }
+        for (const std::string& column : evolutionCsvColumnNames()) {
+            all.insert(column);
         }
         return all;
     }();
@@ -389,7 +393,8 @@ std::vector<CsvSpecies> speciesFromCsv(std::string_view text)
             try {
                 if (const auto column = machineColumn(header[c])) {
                     placeMachineCell(row.species, *column, rows[r][c]);
-                } else if (!rows[r][c].empty() || isMachineList(header[c])) {
+                } else if (!rows[r][c].empty() || isMachineList(header[c]) ||
+                           isEvolutionCsvColumn(header[c])) {
                     place(row.species, header[c], cellValue(header[c], rows[r][c]));
                 }
             } catch (const CellRefusal& refusal) {

@@ -23,6 +23,17 @@ ImportPreview previewImport(const std::string& path, const std::string& text,
     const std::vector<PlannedRecord> plan = planEdits(now, edits.edits, true, &edits.refused);
     ImportPreview preview;
     preview.notes = edits.notes;
+    // The window saves species records only: evolutions that would change are refused rather
+    // than dropped, those that match the file (an export imported again) pass.
+    const EvolutionPlan evolutions = plannedImportEvolutions(records.source(), edits);
+    if (!evolutions.save.records.empty()) {
+        throw Refusal(path + " changes evolutions (" + evolutions.lines.front() +
+                      (evolutions.lines.size() > 1 ? " …" : "") +
+                      "), which the window cannot save yet; morvane-cli import saves them");
+    }
+    if (!evolutions.note.empty()) {
+        preview.notes.push_back(evolutions.note);
+    }
     std::size_t values = 0;
     for (const PlannedRecord& record : plan) {
         for (const EntryNote& n : record.notes) {

@@ -1,15 +1,12 @@
 #include "EvolutionSource.h"
 
-#include "CompanionFiles.h"
-
 #include <algorithm>
 
 namespace morvane {
 
-std::optional<std::vector<EvolutionRecord>> evolutionRecordsOf(const SpeciesSource& source,
-                                                               std::string* why)
+std::optional<EvolutionArchive> evolutionArchiveOf(const SpeciesSource& source, std::string* why)
 {
-    const auto refuse = [why](std::string reason) {
+    const auto refuse = [why](std::string reason) -> std::optional<EvolutionArchive> {
         if (why != nullptr) {
             *why = std::move(reason);
         }
@@ -29,18 +26,30 @@ std::optional<std::vector<EvolutionRecord>> evolutionRecordsOf(const SpeciesSour
     if (!read) {
         return refuse(read.reason());
     }
-    std::vector<EvolutionRecord> records;
-    records.reserve(read->members.size());
-    for (const std::vector<std::uint8_t>& member : read->members) {
+    EvolutionArchive archive{{}, {}, {}, *state.file};
+    for (std::size_t i = 0; i < read->members.size(); ++i) {
+        const std::vector<std::uint8_t>& member = read->members[i];
         RecordBytes bytes{};
         if (member.size() != bytes.size()) {
             return refuse(state.file->where + " has a member of " + std::to_string(member.size()) +
                           " bytes, not an evolution record");
         }
         std::copy(member.begin(), member.end(), bytes.begin());
-        records.push_back(decodeEvolutions(bytes));
+        archive.records.push_back(decodeEvolutions(bytes));
+        archive.bytes.push_back(bytes);
+        archive.offsets.push_back(read->places.at(i).start);
     }
-    return records;
+    return archive;
+}
+
+std::optional<std::vector<EvolutionRecord>> evolutionRecordsOf(const SpeciesSource& source,
+                                                               std::string* why)
+{
+    auto archive = evolutionArchiveOf(source, why);
+    if (!archive) {
+        return std::nullopt;
+    }
+    return std::move(archive->records);
 }
 
 } // namespace morvane
