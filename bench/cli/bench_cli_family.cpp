@@ -7,6 +7,7 @@
 // MORVANE_CLI=/path/to/morvane-cli measures another build of the tool.
 #include "CliEvolutions.h"
 #include "CliProcess.h"
+#include "EvolutionFamily.h"
 #include "EvolutionFixture.h"
 #include "EvolutionSource.h"
 #include "GameImages.h"

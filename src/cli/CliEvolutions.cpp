@@ -32,6 +32,9 @@ bool namesSomething(EvolutionParameter kind)
 // The species list's name of a record, forms included ("Wormadam (Sandy)").
 std::string nameOfRecord(int record, const EvolutionNames& names)
 {
+    if (const std::string_view name = names.species(record); !name.empty()) {
+        return std::string(name); // a species record 1-493 is its list entry's name
+    }
     for (const SpeciesListEntry& entry : names.game().species) {
         if (entry.record == record) {
             return std::string(entry.name);
