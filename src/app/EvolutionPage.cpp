@@ -192,6 +192,13 @@ void EvolutionPage::buildRow(int index)
     row.beauty = makeSpin(row.parameter, 0, 255, QStringLiteral("The beauty value, 0 to 255"));
     row.rawNumber =
         makeSpin(row.parameter, 0, 0xFFFF, QStringLiteral("The stored number, kept as read"));
+    const QString number = QString::number(index + 1);
+    row.level->setAccessibleName(QStringLiteral("Level %1").arg(number));
+    row.item->setAccessibleName(QStringLiteral("Item %1").arg(number));
+    row.move->setAccessibleName(QStringLiteral("Move %1").arg(number));
+    row.species->setAccessibleName(QStringLiteral("Species in the party %1").arg(number));
+    row.beauty->setAccessibleName(QStringLiteral("Beauty %1").arg(number));
+    row.rawNumber->setAccessibleName(QStringLiteral("Stored parameter %1").arg(number));
     for (QWidget* page :
          std::initializer_list<QWidget*>{row.noParameter, row.level, row.item, row.move,
                                          row.species, row.beauty, row.rawNumber})
@@ -204,6 +211,7 @@ void EvolutionPage::buildRow(int index)
         auto* b = new QToolButton(this);
         b->setText(text);
         b->setToolTip(tip);
+        b->setAccessibleName(tip + QStringLiteral(" %1").arg(index + 1));
         b->setGeometry(kButtonsLeft + column * (kButtonWidth + 1), top, kButtonWidth, kRowHeight);
         return b;
     };
@@ -307,9 +315,15 @@ void EvolutionPage::showNothing(const QString& why)
     m_species = 0;
     m_filling = true;
     for (Row& row : rows) {
-        row.method->setCurrentIndex(-1);
+        // Every control back as it was made: nothing of the last species stays behind.
+        for (QComboBox* list : {row.method, row.item, row.move, row.species, row.target}) {
+            dropAdded(list);
+            list->setCurrentIndex(-1);
+            list->setToolTip(QString());
+        }
+        for (QSpinBox* box : {row.level, row.beauty, row.rawNumber})
+            box->setValue(box->minimum());
         row.parameter->setCurrentIndex(NoParameterPage);
-        row.target->setCurrentIndex(-1);
         for (QWidget* control : std::initializer_list<QWidget*>{
                  row.method, row.parameter, row.target, row.up, row.down, row.remove})
             control->setEnabled(false);
