@@ -1,10 +1,10 @@
 #include "frmMain.h"
 
 #include "AppVersion.h"
+#include "EvolutionPage.h"
 #include "FormStyle.h"
 #include "FormTree.h"
 #include "MainStatsPage.h"
-#include "EvolutionPage.h"
 #include "TmHmPage.h"
 #include "dialogs/DialogAskUser.h"
 #include "frmSpeciesTable.h"
