@@ -84,9 +84,12 @@ TEST_F(CliEvolutionCommands, ShowAndExportCarryTheEntriesInEveryGame)
         ASSERT_EQ(lines.size(), g.species.size() + 1);
         EXPECT_TRUE(contains(lines[0], ",evo1.method,evo1.param,evo1.target,evo2.method,"));
         EXPECT_TRUE(lines[0].ends_with(",evo7.method,evo7.param,evo7.target")) << lines[0];
-        EXPECT_TRUE(lines[1].ends_with("," + std::string(g.name) + ",level,16,Ivysaur" +
-                                       std::string(18, ',')))
-            << lines[1];
+        // The game, Bulbasaur's one entry, then six unused ones of three empty cells.
+        std::string bulbasaurEnd = ",";
+        bulbasaurEnd += g.name;
+        bulbasaurEnd += ",level,16,Ivysaur";
+        bulbasaurEnd.append(18, ',');
+        EXPECT_TRUE(lines[1].ends_with(bulbasaurEnd)) << lines[1];
     }
 }
 
