@@ -6,6 +6,7 @@
 #include "CliEvolutions.h"
 #include "CliSource.h"
 #include "CommandLine.h"
+#include "CompanionReport.h"
 #include "CsvTable.h"
 #include "DiffCommand.h"
 #include "EvolutionFamily.h"
@@ -291,9 +292,13 @@ int checkCommand(const CommandLine& line, std::ostream& out)
         return 0;
     }
     SpeciesSource source = *found.source;
+    withCompanionFiles(line, source);
     withGameNames(line, source);
     for (const std::string& note : namesReport(line, source)) {
         out << "  " << note << "\n";
+    }
+    for (const std::string& companion : companionReport(source)) {
+        out << "  " << companion << "\n";
     }
     if (!line.families) {
         return 0;
@@ -374,28 +379,30 @@ const std::vector<Command>& commandTable()
         {"list",
          "[FILE]",
          "the entries of the species list of --game (Diamond by default) or of FILE",
-         {O::Game, O::Names, O::Text},
+         {O::Game, O::Names, O::Text, O::Evolutions, O::Moves},
          [](const CommandLine& l, CliStreams& io) { return listCommand(l, io.out); }},
         {"show",
          "FILE SPECIES",
          "what the editor shows for a species",
-         {O::Json, O::Force, O::Game, O::Names, O::Text},
+         {O::Json, O::Force, O::Game, O::Names, O::Text, O::Evolutions, O::Moves},
          showCommand},
         {"export",
          "FILE",
          "every entry, in list order",
-         {O::Format, O::TmColumns, O::Output, O::Force, O::Game, O::Names, O::Text},
+         {O::Format, O::TmColumns, O::Output, O::Force, O::Game, O::Names, O::Text, O::Evolutions,
+          O::Moves},
          [](const CommandLine& l, CliStreams& io) { return exportCommand(l, io.out); }},
         {"set",
          "FILE SPECIES [FIELD=VALUE...]",
          "enter values as typing would, then save; SPECIES may be a selection",
          {O::Where, O::Force, O::Game, O::Backup, O::BackupDir, O::BackupNew, O::DryRun, O::Names,
-          O::Text, O::Family},
+          O::Text, O::Evolutions, O::Moves, O::Family},
          setCommand},
         {"import",
          "FILE IN",
          "apply an export (JSON or CSV) to FILE",
-         {O::Force, O::Game, O::Backup, O::BackupDir, O::BackupNew, O::DryRun, O::Names, O::Text},
+         {O::Force, O::Game, O::Backup, O::BackupDir, O::BackupNew, O::DryRun, O::Names, O::Text,
+          O::Evolutions, O::Moves},
          importCommand},
         {"diff",
          "A B",
@@ -406,8 +413,13 @@ const std::vector<Command>& commandTable()
         {"check",
          "FILE",
          "what FILE is (game, image or lone file, records, the banks its names come from); exit "
+<<<<<<< HEAD
          "0 when it is species data; with --families 3 when an evolution misses a TM/HM",
          {O::Game, O::Names, O::Text, O::Families},
+=======
+         "0 when it is species data",
+         {O::Game, O::Names, O::Text, O::Evolutions, O::Moves},
+>>>>>>> main
          [](const CommandLine& l, CliStreams& io) { return checkCommand(l, io.out); }},
         {"family",
          "FILE SPECIES",
