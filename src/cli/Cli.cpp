@@ -413,13 +413,8 @@ const std::vector<Command>& commandTable()
         {"check",
          "FILE",
          "what FILE is (game, image or lone file, records, the banks its names come from); exit "
-<<<<<<< HEAD
          "0 when it is species data; with --families 3 when an evolution misses a TM/HM",
-         {O::Game, O::Names, O::Text, O::Families},
-=======
-         "0 when it is species data",
-         {O::Game, O::Names, O::Text, O::Evolutions, O::Moves},
->>>>>>> main
+         {O::Game, O::Names, O::Text, O::Evolutions, O::Moves, O::Families},
          [](const CommandLine& l, CliStreams& io) { return checkCommand(l, io.out); }},
         {"family",
          "FILE SPECIES",
