@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "AppVersion.h"
+#include "EvolutionPage.h"
 #include "FormStyle.h"
 #include "FormTree.h"
 #include "MainStatsPage.h"
@@ -68,6 +69,7 @@ frmMain::frmMain(Services services)
     // Every page of the strip, in tab order; the first is shown.
     picMain = addPage(new MainStatsPage(xpTabs));
     picTMHM = addPage(new TmHmPage(xpTabs));
+    picEVO = addPage(new EvolutionPage(xpTabs));
     for (std::size_t i = 1; i < m_pages.size(); ++i)
         m_pages[i].widget->hide();
     // The strip stores its selection before it raises TabPressed, so the handler reads the
@@ -80,6 +82,7 @@ frmMain::frmMain(Services services)
     setUpFileEntries();
     setUpSharedRecords();
     bindEditor();
+    setUpEvolutionPage();
     // The status bar lies below the client area, which keeps its size: the window grows by the
     // bar's height. The window cannot be resized, so the bar has no size grip.
     statusBar()->setSizeGripEnabled(false);

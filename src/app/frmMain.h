@@ -9,6 +9,8 @@
 #include "OpenController.h"
 #include "SaveController.h"
 #include "data/SpeciesSource.h"
+#include "data/EvolutionNames.h"
+#include "data/EvolutionRecord.h"
 #include "dialogs/AskUser.h"
 #include "editor/PendingRecords.h"
 #include "editor/SpeciesEditor.h"
@@ -42,6 +44,7 @@ class MainStatsPage;
 class PageEnabledState;
 class PointerService;
 class TmHmPage;
+class EvolutionPage;
 class frmSpeciesTable;
 class xpBrennTab;
 struct ListBinding;
@@ -128,9 +131,10 @@ public:
 
     QListWidget* lstPKMN;
     QLabel* lblSource;  // in the status bar, on the right: the game and the file open
-    xpBrennTab* xpTabs; // the tab strip that holds the two pages
+    xpBrennTab* xpTabs; // the tab strip that holds the pages
     MainStatsPage* picMain;
     TmHmPage* picTMHM;
+    EvolutionPage* picEVO;
 
     QMenu* mnuFile;
     QAction* mnuOpen;
@@ -216,6 +220,11 @@ private:
     void setUpSharedRecords();
     // The shared records follow the editor's source and game; the table, when open, reads them.
     void useRecordsOfSource();
+    // The evolution page shows the loaded species' record of the file's evolution file, read
+    // when first needed; forgotten with the file.
+    void setUpEvolutionPage();
+    void showEvolutions();
+    void forgetEvolutions();
     QString nameOf(int entry) const; // an entry of the open file's species list
     void adoptLoaded();
     // The record as the controls describe it, and whether that is not its record in the
@@ -277,6 +286,10 @@ private:
     QPointer<QWidget> m_focusParked; // lost the focus to a menu or another window
     int m_rowAtPress = -1;           // the selected row when the mouse went down on the list
     PendingRecords m_pending;
+    std::optional<std::vector<EvolutionRecord>> m_evolutions;
+    bool m_evolutionsRead = false;
+    QString m_noEvolutions;
+    std::unique_ptr<EvolutionNames> m_evolutionNames;
     QPointer<frmSpeciesTable> m_table;
     std::optional<RecordBytes> m_copiedSpecies; // Copy Species, for Paste Species in either window
     // View → Compare with…: the other file and its records, in list order.

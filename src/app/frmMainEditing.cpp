@@ -190,6 +190,7 @@ void frmMain::lstPKMN_Click(int row)
     try {
         m_editor.lstPKMN_Click(row);
         adoptLoaded();
+        showEvolutions();
         if (m_table)
             m_table->selectEntry(row);
     } catch (const FileAccessError& error) {

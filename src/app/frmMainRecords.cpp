@@ -50,6 +50,7 @@ void frmMain::useRecordsOfSource()
     m_shownShared = false;
     // The editor took the source already: its game is one the records take too.
     m_pending.setSource(m_editor.source());
+    forgetEvolutions();
     m_checkAllSteps.clear();
     forgetComparison(); // of the file open before
     if (!m_table)

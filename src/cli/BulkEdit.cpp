@@ -12,6 +12,7 @@
 #include "SpeciesSelection.h"
 
 #include <filesystem>
+#include <limits>
 #include <ostream>
 #include <stdexcept>
 
@@ -163,10 +164,10 @@ std::vector<PlannedRecord> planEdits(const ListRecords& read, const std::vector<
 
 std::optional<std::string> savePlanned(const ListRecords& read,
                                        const std::vector<PlannedRecord>& plan,
-                                       const BackupRequest& backup)
+                                       const BackupRequest& backup, const EvolutionSave* evolutions)
 {
     std::vector<RecordWrite> writes;
-    std::vector<int> positions;
+    std::vector<std::string> labels; // what each write saves, for the messages
     for (const PlannedRecord& record : plan) {
         if (record.after == record.before) {
             continue; // a value that became what the record holds
@@ -176,14 +177,30 @@ std::optional<std::string> savePlanned(const ListRecords& read,
         const auto offset = static_cast<std::int32_t>(read.source.recordPosition(number));
         const bool whole = offset + RecordLayout::kRecordSize <= read.identity.size;
         writes.push_back({offset, {record.before, whole, read.identity}, record.after});
-        positions.push_back(record.position);
+        labels.push_back(nameOf(record.position, read.game()));
+    }
+    SourceCheck confirmed = read.source.confirmed;
+    if (evolutions != nullptr && !evolutions->records.empty()) {
+        for (const PlannedEvolution& record : evolutions->records) {
+            if (record.offset < 0 || record.offset + RecordLayout::kRecordSize >
+                                         std::numeric_limits<std::int32_t>::max()) {
+                throw SaveRefusal(record.label + ": the record lies beyond the first 2 GB of the "
+                                                 "file. Nothing was written.",
+                                  true);
+            }
+            const auto offset = static_cast<std::int32_t>(record.offset);
+            const bool whole = offset + RecordLayout::kRecordSize <= read.identity.size;
+            writes.push_back({offset, {record.before, whole, read.identity}, record.after});
+            labels.push_back(record.label);
+        }
+        // One check under the lock of everything the save writes into.
+        confirmed.regions.insert(confirmed.regions.end(), evolutions->confirmed.regions.begin(),
+                                 evolutions->confirmed.regions.end());
     }
     const auto names = [&](std::size_t from, std::size_t to) {
-        std::vector<std::string> list;
-        for (std::size_t i = from; i < to; ++i) {
-            list.push_back(nameOf(positions[i], read.game()));
-        }
-        return joinedNames(list);
+        return joinedNames(
+            std::vector<std::string>(labels.begin() + static_cast<std::ptrdiff_t>(from),
+                                     labels.begin() + static_cast<std::ptrdiff_t>(to)));
     };
     // The file was checked as read; the copy comes next, and the save confirms the source
     // under the lock after it (another program may write in the time the copy takes).
@@ -200,13 +217,12 @@ std::optional<std::string> savePlanned(const ListRecords& read,
     };
     SaveProgress progress;
     try {
-        saveRecords(read.file(), writes, {false, false}, progress, read.source.confirmed);
+        saveRecords(read.file(), writes, {false, false}, progress, confirmed);
     } catch (const FileAccessError& failure) {
         const auto* refused = dynamic_cast<const RecordSaveError*>(&failure);
         const bool nothingWritten =
             progress.saved == 0 && refused != nullptr && refused->recordUnchanged();
-        std::string message =
-            nameOf(positions[progress.failing], read.game()) + ": " + failure.reason();
+        std::string message = labels[progress.failing] + ": " + failure.reason();
         if (nothingWritten && !copies.empty()) {
             message += "; the backup " + removeCopies() + " made for this save was removed";
         } else {
@@ -217,7 +233,7 @@ std::optional<std::string> savePlanned(const ListRecords& read,
             }
         }
         throw SaveRefusal(message + ". Saved: " + names(0, progress.saved) +
-                              ". Not saved: " + names(progress.saved, positions.size()) + ".",
+                              ". Not saved: " + names(progress.saved, labels.size()) + ".",
                           nothingWritten);
     } catch (const std::invalid_argument& overlap) {
         removeCopies();
@@ -229,7 +245,7 @@ std::optional<std::string> savePlanned(const ListRecords& read,
     try {
         syncFile(read.file());
     } catch (const FileAccessError& notFlushed) {
-        return names(0, positions.size()) + ": written, but they may not be on the disk (" +
+        return names(0, labels.size()) + ": written, but they may not be on the disk (" +
                notFlushed.reason() + ")";
     }
     return std::nullopt;

@@ -68,9 +68,25 @@ private:
 // naming the species saved and those not saved; a copy made for a save that then wrote
 // nothing is removed. A failed final sync does not throw: the species written are all saved
 // as far as the file goes, and the returned message says they may not be on the disk.
+// Evolution records to save with them, in the same file (an image's evolution file): each
+// compared with the bytes it was planned from as the species records are, and the evolution
+// file's own confirmed bytes checked under the same lock.
+struct PlannedEvolution
+{
+    std::string label; // "Bulbasaur (evolutions)"
+    std::int64_t offset;
+    RecordBytes before;
+    RecordBytes after;
+};
+struct EvolutionSave
+{
+    std::vector<PlannedEvolution> records;
+    SourceCheck confirmed;
+};
 std::optional<std::string> savePlanned(const ListRecords& read,
                                        const std::vector<PlannedRecord>& plan,
-                                       const BackupRequest& backup);
+                                       const BackupRequest& backup,
+                                       const EvolutionSave* evolutions = nullptr);
 
 // "Pikachu: hm05: 0 → 1", one line for each field a planned record changes; returns how many.
 std::size_t listChanges(std::ostream& out, const Game& game,

@@ -3,11 +3,13 @@
 #include "BoxNumbers.h"
 #include "BulkEdit.h"
 #include "CliErrors.h"
+#include "CliEvolutions.h"
 #include "CliSource.h"
 #include "CommandLine.h"
 #include "CompanionReport.h"
 #include "CsvTable.h"
 #include "DiffCommand.h"
+#include "EvolutionFamily.h"
 #include "FieldChanges.h"
 #include "FieldEntry.h"
 #include "FileLock.h"
@@ -42,6 +44,8 @@ void requireOperands(const CommandLine& line, std::size_t count, const char* sha
 }
 
 constexpr const char* kNothingWritten = "Nothing was written.";
+// `check --families`: the check ran and found machines missing in a family.
+constexpr int kFamilyGapsFound = 3;
 constexpr const char* kNothingWrittenForced = "Nothing was written (--force writes anyway).";
 constexpr const char* kNothingRead = "Nothing was read.";
 constexpr const char* kNothingReadForced =
@@ -102,16 +106,30 @@ int showCommand(const CommandLine& line, CliStreams& io)
     std::vector<std::string> notes;
     const int position = positionOf(line.operands[1], game, &notes);
     reportNameNotes(io.err, line.operands[0], notes);
+    const int record = game.species[static_cast<std::size_t>(position)].record;
+    std::string noEvolutions;
+    const auto evolutions = evolutionRecordsIfAny(source, &noEvolutions);
+    const EvolutionNames names = evolutionNamesOf(game);
     if (line.json) {
-        const int record = game.species[static_cast<std::size_t>(position)].record;
         const RecordBytes bytes = readRecords(source, record, 1).front();
-        out << speciesJson(source, position, decode(bytes, game)).dump(2) << "\n";
+        Json species = speciesJson(source, position, decode(bytes, game));
+        if (evolutions && static_cast<std::size_t>(record) < evolutions->size()) {
+            species["evolutions"] =
+                evolutionsJson((*evolutions)[static_cast<std::size_t>(record)], names);
+        }
+        out << species.dump(2) << "\n";
         return 0;
     }
     SpeciesEditor editor;
     editor.setSource(source);
     editor.lstPKMN_Click(position);
     out << speciesText(editor);
+    // A lone species file has no evolutions to show; an image says why it has none.
+    if (evolutions) {
+        out << evolutionsText(*evolutions, record, names);
+    } else if (source.kind == SourceKind::CartridgeImage) {
+        out << "Evolutions     (not available: " << noEvolutions << ")\n";
+    }
     return 0;
 }
 
@@ -130,7 +148,9 @@ int exportCommand(const CommandLine& line, std::ostream& out)
     const MachineCells machines = line.tmColumns ? MachineCells::Columns : MachineCells::List;
     const SpeciesSource source = readSource(line, file);
     // Built whole before anything is written, so a failed read leaves no half-written output.
-    const std::string text = exportText(source, readListRecords(source), csv, machines);
+    const auto evolutions = evolutionRecordsIfAny(source);
+    const std::string text = exportText(source, readListRecords(source), csv, machines,
+                                        evolutions ? &*evolutions : nullptr);
     if (!line.output) {
         out << text;
         return 0;
@@ -146,8 +166,13 @@ int setCommand(const CommandLine& line, CliStreams& io)
     }
     const std::string& file = line.operands[0];
     std::vector<Assignment> assignments;
+    std::vector<EvolutionAssignment> evolutionValues;
     for (std::size_t i = 2; i < line.operands.size(); ++i) {
-        assignments.push_back(parseAssignment(line.operands[i]));
+        if (auto value = evolutionAssignment(line.operands[i])) {
+            evolutionValues.push_back(std::move(*value));
+        } else {
+            assignments.push_back(parseAssignment(line.operands[i]));
+        }
     }
     const SpeciesSource source = writableSource(line, file);
     const Game& game = *source.listsGame();
@@ -156,8 +181,11 @@ int setCommand(const CommandLine& line, CliStreams& io)
         filters.push_back(whereFilter(where, game));
     }
     std::vector<std::string> notes;
-    const std::vector<int> selected = selectedPositions(line.operands[1], game, &notes);
+    std::vector<int> selected = selectedPositions(line.operands[1], game, &notes);
     reportNameNotes(io.err, file, notes);
+    if (line.family) {
+        selected = familyPositions(readEvolutionRecords(source), game, selected);
+    }
     // Held from the read to the last save: another run saving meanwhile would be overwritten.
     // A dry run writes nothing and so holds nothing.
     const std::optional<FileLock> lock =
@@ -175,12 +203,38 @@ int setCommand(const CommandLine& line, CliStreams& io)
                       "\" passes --where. Nothing was written.");
     }
     const std::vector<PlannedRecord> plan = planEdits(read, edits, false);
+    // The evolution values of every edited species, entered and checked before anything is
+    // written, as the species values are.
+    EvolutionPlan evolutionPlan;
+    if (!evolutionValues.empty()) {
+        const EvolutionArchive archive = evolutionArchiveForEdit(source);
+        const EvolutionNames names = evolutionNamesOf(game);
+        std::vector<std::pair<int, EvolutionRecord>> edited;
+        for (const SpeciesEdit& edit : edits) {
+            try {
+                edited.emplace_back(
+                    edit.position,
+                    withEvolutionValues(evolutionRecordAt(archive, game, edit.position),
+                                        evolutionValues, names));
+            } catch (const Refusal& refused) {
+                std::string why = refused.what();
+                if (!why.empty() && why.back() == '.') {
+                    why.pop_back();
+                }
+                throw Refusal(nameOf(edit.position, game) + ": " + why + ". Nothing was written.");
+            }
+        }
+        evolutionPlan = planEvolutions(archive, game, edited);
+    }
     // The copy only once the edit is known to be taken.
     std::optional<std::string> notFlushed;
     if (!line.dryRun) {
-        notFlushed = savePlanned(read, plan, backupRequest(line, io.err));
+        notFlushed = savePlanned(read, plan, backupRequest(line, io.err), &evolutionPlan.save);
     }
     listChanges(io.out, game, plan);
+    for (const std::string& change : evolutionPlan.lines) {
+        io.out << change << "\n";
+    }
     reportNotes(io.err, file, game, plan);
     if (notFlushed) {
         throw Refusal(*notFlushed);
@@ -203,11 +257,18 @@ int importCommand(const CommandLine& line, CliStreams& io)
     // the input stops the import with nothing written.
     const ListRecords read = readListRecordsOf(source, line.force);
     const std::vector<PlannedRecord> plan = planEdits(read, edits.edits, true, &edits.refused);
+    const EvolutionPlan evolutionPlan = plannedImportEvolutions(source, edits);
+    if (!evolutionPlan.note.empty()) {
+        io.err << "morvane-cli: " << file << ": " << evolutionPlan.note << "\n";
+    }
     std::optional<std::string> notFlushed;
     if (!line.dryRun) {
-        notFlushed = savePlanned(read, plan, backupRequest(line, io.err));
+        notFlushed = savePlanned(read, plan, backupRequest(line, io.err), &evolutionPlan.save);
     }
     const std::size_t values = listChanges(io.out, game, plan);
+    for (const std::string& change : evolutionPlan.lines) {
+        io.out << change << "\n";
+    }
     const auto changed = static_cast<std::size_t>(
         std::count_if(plan.begin(), plan.end(),
                       [](const PlannedRecord& record) { return record.after != record.before; }));
@@ -239,6 +300,36 @@ int checkCommand(const CommandLine& line, std::ostream& out)
     for (const std::string& companion : companionReport(source)) {
         out << "  " << companion << "\n";
     }
+    if (!line.families) {
+        return 0;
+    }
+    const Game& game = *source.listsGame();
+    const std::vector<MachineGap> gaps = familyMachineGaps(
+        readRecords(source, 0, source.memberCount), readEvolutionRecords(source), game);
+    out << machineGapsText(gaps, game);
+    out << (gaps.empty() ? std::string("No evolution misses a TM/HM of the species it evolves "
+                                       "from.")
+                         : std::to_string(gaps.size()) +
+                               (gaps.size() == 1 ? " TM/HM an evolution cannot learn"
+                                                 : " TMs/HMs evolutions cannot learn") +
+                               " while the species they evolve from can.")
+        << "\n";
+    return gaps.empty() ? 0 : kFamilyGapsFound;
+}
+
+// The family tree of a species, from the game's evolution file.
+int familyCommand(const CommandLine& line, CliStreams& io)
+{
+    requireOperands(line, 2, "FILE SPECIES");
+    const SpeciesSource source = readSource(line, line.operands[0]);
+    const Game& game = *source.listsGame();
+    std::vector<std::string> notes;
+    const int position = positionOf(line.operands[1], game, &notes);
+    reportNameNotes(io.err, line.operands[0], notes);
+    const std::vector<EvolutionRecord> evolutions = readEvolutionRecords(source);
+    const int record = game.species[static_cast<std::size_t>(position)].record;
+    const int dex = nationalDexOfRecord(game, record);
+    io.out << familyText(evolutions, dex != 0 ? dex : record, evolutionNamesOf(game));
     return 0;
 }
 
@@ -305,7 +396,7 @@ const std::vector<Command>& commandTable()
          "FILE SPECIES [FIELD=VALUE...]",
          "enter values as typing would, then save; SPECIES may be a selection",
          {O::Where, O::Force, O::Game, O::Backup, O::BackupDir, O::BackupNew, O::DryRun, O::Names,
-          O::Text, O::Evolutions, O::Moves},
+          O::Text, O::Evolutions, O::Moves, O::Family},
          setCommand},
         {"import",
          "FILE IN",
@@ -322,9 +413,14 @@ const std::vector<Command>& commandTable()
         {"check",
          "FILE",
          "what FILE is (game, image or lone file, records, the banks its names come from); exit "
-         "0 when it is species data",
-         {O::Game, O::Names, O::Text, O::Evolutions, O::Moves},
+         "0 when it is species data; with --families 3 when an evolution misses a TM/HM",
+         {O::Game, O::Names, O::Text, O::Evolutions, O::Moves, O::Families},
          [](const CommandLine& l, CliStreams& io) { return checkCommand(l, io.out); }},
+        {"family",
+         "FILE SPECIES",
+         "the species' evolution family as a tree, from the game's evolution file",
+         {O::Force, O::Game, O::Names, O::Text},
+         familyCommand},
         {"make-sample",
          "FILE",
          "write a sample species file of --game (Diamond by default)",

@@ -54,6 +54,12 @@ constexpr OptionName kOptionNames[] = {
      "the file to write (replaced whole, never half-written)"},
     {Option::DryRun, "--dry-run", "--dry-run", "[--dry-run]",
      "check everything and list the changes, but write nothing"},
+    {Option::Families, "--families", "--families", "[--families]",
+     "list every TM/HM an evolution cannot learn while the species it evolves from can; exit 3 "
+     "when there is one"},
+    {Option::Family, "--family", "--family", "[--family]",
+     "also every species of the selected species' families (found from the game's evolution "
+     "file), with their forms"},
 };
 
 const OptionName& optionName(Option option)
@@ -158,6 +164,12 @@ void addOption(CLI::App& app, Option option, CommandLine& line)
         return;
     case Option::DryRun:
         flag(line.dryRun);
+        return;
+    case Option::Families:
+        flag(line.families);
+        return;
+    case Option::Family:
+        flag(line.family);
         return;
     }
 }

@@ -33,6 +33,10 @@ enum class Option
     Text,       // --text FILE
     Evolutions, // --evolutions FILE
     Moves,      // --moves FILE
+    // --families (check)
+    Families,
+    // --family (set)
+    Family,
 };
 
 struct CommandLine
@@ -56,6 +60,8 @@ struct CommandLine
     std::optional<std::string> text;       // --text FILE, the message archive of a lone file
     std::optional<std::string> evolutions; // --evolutions FILE, the evolution file
     std::optional<std::string> moves;      // --moves FILE, the level-up move file
+    bool families = false;                 // --families
+    bool family = false;                   // --family
 };
 
 struct CliStreams

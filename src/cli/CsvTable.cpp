@@ -3,6 +3,7 @@
 #include "AsciiCase.h"
 #include "BoxNumbers.h"
 #include "CliErrors.h"
+#include "CliEvolutions.h"
 #include "Games.h"
 
 #include <algorithm>
@@ -125,6 +126,23 @@ public:
         }
         cell(group, joined);
     }
+    // Columns besides the species' own: each inner value of `groups` ({"evo1": {"method":
+    // …}}) as the column "evo1.method", a null as an empty cell.
+    void columns(const Json& groups)
+    {
+        for (const auto& [group, inner] : groups.items()) {
+            for (const auto& [key, value] : inner.items()) {
+                const std::string name = group + '.' + key;
+                if (value.is_null()) {
+                    cell(name, {});
+                } else if (value.is_string()) {
+                    cell(name, value.get_ref<const std::string&>());
+                } else {
+                    cell(name, value.dump());
+                }
+            }
+        }
+    }
     void end() { m_out += '\n'; }
 
 private:
@@ -240,6 +258,9 @@ const std::set<std::string>& exportColumns()
         for (const Cell& cell : cells) {
             all.insert(cell.first);
         }
+        for (const std::string& column : evolutionCsvColumnNames()) {
+            all.insert(column);
+        }
         return all;
     }();
     return names;
@@ -334,10 +355,14 @@ std::string csvRow(const Json& species, MachineCells machines)
 }
 
 void appendSpeciesCsv(std::string& out, const SpeciesSource& source, int position,
-                      const SpeciesRecord& record, MachineCells machines, CsvLine line)
+                      const SpeciesRecord& record, MachineCells machines, CsvLine line,
+                      const Json* moreColumns)
 {
     CsvValues values(out, machines, line);
     writeSpeciesValues(values, source, position, record);
+    if (moreColumns != nullptr) {
+        values.columns(*moreColumns);
+    }
     values.end();
 }
 
@@ -446,10 +471,12 @@ std::vector<CsvSpecies> speciesFromCsv(std::string_view text)
     // What each column is, found once for all the rows.
     std::vector<std::optional<MachineColumn>> machineColumns;
     std::vector<bool> machineLists;
+    std::vector<bool> evolutionColumns; // an empty cell clears its entry's word
     std::vector<std::vector<PathSegment>> paths;
     for (const std::string& name : header) {
         machineColumns.push_back(machineColumn(name));
         machineLists.push_back(isMachineList(name));
+        evolutionColumns.push_back(isEvolutionCsvColumn(name));
         paths.push_back(pathSegments(name));
     }
     std::vector<CsvSpecies> species;
@@ -470,7 +497,7 @@ std::vector<CsvSpecies> speciesFromCsv(std::string_view text)
             try {
                 if (const auto& column = machineColumns[c]) {
                     placeMachineCell(row.species, *column, rows[r][c]);
-                } else if (!rows[r][c].empty() || machineLists[c]) {
+                } else if (!rows[r][c].empty() || machineLists[c] || evolutionColumns[c]) {
                     place(row.species, header[c], paths[c], cellValue(header[c], rows[r][c]));
                 }
             } catch (const CellRefusal& refusal) {

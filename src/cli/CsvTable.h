@@ -28,8 +28,11 @@ enum class CsvLine
     Names,
     Values,
 };
+// `moreColumns`, when given, adds columns after the species' own, as groups of cells:
+// {"evo1": {"method": …, "param": …}} makes evo1.method, evo1.param.
 void appendSpeciesCsv(std::string& out, const SpeciesSource& source, int position,
-                      const SpeciesRecord& record, MachineCells machines, CsvLine line);
+                      const SpeciesRecord& record, MachineCells machines, CsvLine line,
+                      const Json* moreColumns = nullptr);
 std::string csvRow(const Json& species, MachineCells machines = MachineCells::List);
 
 // One row of species data: the object its cells make, and the cells refused on the way (a

@@ -3,6 +3,7 @@
 #include "AsciiCase.h"
 #include "BoxNumbers.h"
 #include "CliErrors.h"
+#include "CliEvolutions.h"
 #include "CsvTable.h"
 #include "SpeciesJson.h"
 
@@ -240,7 +241,12 @@ ImportEdits editsFrom(const std::string& path, const std::string& text, const Ga
     // write over the first's values.
     std::vector<bool> named(game.species.size(), false);
     for (std::size_t i = 0; i < species.size(); ++i) {
-        const Json& s = species[i].species;
+        Json& s = species[i].species;
+        // The evolution entries are no species field: taken out here, entered by the command.
+        std::optional<Json> evolutions;
+        if (s.is_object()) {
+            evolutions = takeEvolutionInput(s);
+        }
         const std::string origin = json ? "entry " + std::to_string(i + 1)
                                         : "row " + std::to_string(i + 2); // the header is row 1
         int p = -1;
@@ -272,6 +278,9 @@ ImportEdits editsFrom(const std::string& path, const std::string& text, const Ga
             gender != nullptr && gender->is_object() && gender->contains("genderless") &&
             (*gender)["genderless"].is_boolean()) {
             edit.genderless = (*gender)["genderless"].get<bool>();
+        }
+        if (evolutions) {
+            out.evolutions.emplace_back(p, std::move(*evolutions));
         }
         out.edits.push_back(std::move(edit));
     }

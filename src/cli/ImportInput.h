@@ -10,6 +10,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace morvane::cli {
@@ -33,6 +34,9 @@ struct ImportEdits
     std::vector<SpeciesEdit> edits;
     std::vector<std::string> refused;
     std::vector<std::string> notes; // how a name was taken ("Deoxys" is its first form)
+    // The evolution entries an entry gives (its "evolutions", or its CSV's evoN cells as an
+    // object "evo1" … "evo7"), by list position; CliEvolutions.h reads them.
+    std::vector<std::pair<int, Json>> evolutions = {};
 };
 
 // An input larger than this is refused before more of it is held in memory.

@@ -2,6 +2,7 @@
 
 #include "BulkEdit.h"
 #include "CliErrors.h"
+#include "CliEvolutions.h"
 #include "FieldChanges.h"
 #include "RecordJson.h"
 #include "RecordReader.h"
@@ -22,6 +23,17 @@ ImportPreview previewImport(const std::string& path, const std::string& text,
     const std::vector<PlannedRecord> plan = planEdits(now, edits.edits, true, &edits.refused);
     ImportPreview preview;
     preview.notes = edits.notes;
+    // The window saves species records only: evolutions that would change are refused rather
+    // than dropped, those that match the file (an export imported again) pass.
+    const EvolutionPlan evolutions = plannedImportEvolutions(records.source(), edits);
+    if (!evolutions.save.records.empty()) {
+        throw Refusal(path + " changes evolutions (" + evolutions.lines.front() +
+                      (evolutions.lines.size() > 1 ? " …" : "") +
+                      "), which the window cannot save yet; morvane-cli import saves them");
+    }
+    if (!evolutions.note.empty()) {
+        preview.notes.push_back(evolutions.note);
+    }
     std::size_t values = 0;
     for (const PlannedRecord& record : plan) {
         for (const EntryNote& n : record.notes) {
@@ -103,20 +115,35 @@ RecordsChange revertChange(const PendingRecords& records, const Comparison& othe
 }
 
 std::string exportText(const SpeciesSource& source, const std::vector<RecordBytes>& records,
-                       bool csv, MachineCells machines)
+                       bool csv, MachineCells machines,
+                       const std::vector<EvolutionRecord>* evolutions)
 {
     const Game& game = *source.listsGame();
+    const EvolutionNames names = evolutionNamesOf(game);
+    // A record past the evolution file's end has no entries: seven unused ones keep the shape.
+    const auto evolutionsOf = [&](int position) {
+        const auto record =
+            static_cast<std::size_t>(game.species[static_cast<std::size_t>(position)].record);
+        return record < evolutions->size() ? (*evolutions)[record] : EvolutionRecord{};
+    };
     const auto count = static_cast<int>(records.size());
     std::string text = csv ? "" : "[\n";
     for (int p = 0; p < count; ++p) {
         const SpeciesRecord record = decode(records[static_cast<std::size_t>(p)], game);
         if (csv) {
+            const Json more =
+                evolutions != nullptr ? evolutionCsvColumns(evolutionsOf(p), names) : Json();
+            const Json* const moreColumns = evolutions != nullptr ? &more : nullptr;
             if (p == 0) {
-                appendSpeciesCsv(text, source, p, record, machines, CsvLine::Names);
+                appendSpeciesCsv(text, source, p, record, machines, CsvLine::Names, moreColumns);
             }
-            appendSpeciesCsv(text, source, p, record, machines, CsvLine::Values);
+            appendSpeciesCsv(text, source, p, record, machines, CsvLine::Values, moreColumns);
         } else {
             appendSpeciesJson(text, source, p, record);
+            if (evolutions != nullptr) {
+                text.pop_back(); // the object's closing brace
+                text += ",\"evolutions\":" + evolutionsJson(evolutionsOf(p), names).dump() + "}";
+            }
             text += p + 1 < count ? ",\n" : "\n]\n";
         }
     }

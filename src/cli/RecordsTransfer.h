@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CsvTable.h"
+#include "EvolutionRecord.h"
 #include "PendingRecords.h"
 
 #include <string>
@@ -53,8 +54,11 @@ RecordsChange revertChange(const PendingRecords& records, const Comparison& othe
                            const std::vector<int>& entries);
 
 // The records of the source's list in list order as `export` writes them: JSON, or CSV with
-// the machines in either shape.
+// the machines in either shape. Given the game's evolution records (index = species record),
+// each species also has its seven entries: "evolutions" in JSON, evo1.method … evo7.target
+// in CSV.
 std::string exportText(const SpeciesSource& source, const std::vector<RecordBytes>& records,
-                       bool csv, MachineCells machines = MachineCells::List);
+                       bool csv, MachineCells machines = MachineCells::List,
+                       const std::vector<EvolutionRecord>* evolutions = nullptr);
 
 } // namespace morvane::cli

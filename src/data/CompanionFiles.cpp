@@ -74,7 +74,7 @@ Companions locateImageCompanions(const NdsImage& image, ByteSource& bytes,
         const std::string gamePath(companionGamePath(game, kind));
         const Checked<int> id = image.findFileId(gamePath);
         if (!id) {
-            state.unavailable = "The image has no " + gamePath + ". " + id.reason();
+            state.unavailable = id.reason();
             continue;
         }
         const Checked<FileExtent> extent = image.fileExtent(*id);

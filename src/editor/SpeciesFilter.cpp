@@ -1,6 +1,8 @@
 #include "SpeciesFilter.h"
 
 #include "BoxNumbers.h"
+#include "EvolutionMethods.h"
+#include "EvolutionNames.h"
 #include "Games.h"
 #include "RecordEntry.h"
 
@@ -155,7 +157,7 @@ Term listTerm(const std::vector<FieldId>& fields, bool negate, const std::string
     return term;
 }
 
-Term parseTerm(const std::string& word, const Game& game, std::string& problem)
+Term parseTerm(const std::string& word, const Game& game, bool haveEvolutions, std::string& problem)
 {
     const std::size_t at = word.find_first_of(":=<>!");
     if (at == std::string::npos || at == 0) {
@@ -182,6 +184,31 @@ Term parseTerm(const std::string& word, const Game& game, std::string& problem)
         return nothing(problem, "no value after " + word);
     }
     const bool equality = op == Term::Op::Equal || op == Term::Op::NotEqual;
+    if (key == "evolves" || key == "evolves-from") {
+        if (op != Term::Op::Equal) {
+            return nothing(problem, key + " is matched with " + key + ":VALUE (" + word + ")");
+        }
+        if (!haveEvolutions) {
+            return nothing(problem, "this file has no evolution data (" + word + ")");
+        }
+        Term term;
+        if (key == "evolves") {
+            const auto method = parseEvolutionMethod(value);
+            if (!method || *method == 0) {
+                return nothing(problem, "no evolution method \"" + value + "\" (" + word + ")");
+            }
+            term.kind = Term::Kind::EvolvesBy;
+            term.number = *method;
+        } else {
+            const auto species = EvolutionNames(game).findSpecies(value);
+            if (!species) {
+                return nothing(problem, "no species \"" + value + "\" (" + word + ")");
+            }
+            term.kind = Term::Kind::EvolvesFrom;
+            term.number = *species;
+        }
+        return term;
+    }
     if (key == "name") {
         if (op != Term::Op::Equal) {
             return nothing(problem, "a name is matched with name:TEXT (" + word + ")");
@@ -265,9 +292,29 @@ bool plainMatches(const Term& term, const Game& game, int entry, const SpeciesRe
                        [&](FieldId field) { return contains(fieldText(record, field, game)); });
 }
 
-bool termMatches(const Term& term, const Game& game, int entry, const SpeciesRecord& record)
+bool termMatches(const Term& term, const Game& game, std::span<const EvolutionRecord> evolutions,
+                 int entry, const SpeciesRecord& record)
 {
+    const auto evolutionOf = [&](int species) -> const EvolutionRecord* {
+        return species >= 0 && static_cast<std::size_t>(species) < evolutions.size()
+                   ? &evolutions[static_cast<std::size_t>(species)]
+                   : nullptr;
+    };
     switch (term.kind) {
+    case Term::Kind::EvolvesBy: {
+        const EvolutionRecord* own =
+            evolutionOf(game.species[static_cast<std::size_t>(entry)].record);
+        return own != nullptr &&
+               std::any_of(own->entries.begin(), own->entries.end(),
+                           [&](const EvolutionEntry& e) { return e.method == term.number; });
+    }
+    case Term::Kind::EvolvesFrom: {
+        const EvolutionRecord* from = evolutionOf(term.number);
+        const int species = game.species[static_cast<std::size_t>(entry)].record;
+        return from != nullptr &&
+               std::any_of(from->entries.begin(), from->entries.end(),
+                           [&](const EvolutionEntry& e) { return evolutionTarget(e) == species; });
+    }
     case Term::Kind::Plain:
         return plainMatches(term, game, entry, record);
     case Term::Kind::Dex: {
@@ -299,7 +346,9 @@ bool termMatches(const Term& term, const Game& game, int entry, const SpeciesRec
 
 } // namespace
 
-SpeciesFilter::SpeciesFilter(std::string_view text, const Game& game) : m_game(&game)
+SpeciesFilter::SpeciesFilter(std::string_view text, const Game& game,
+                             std::span<const EvolutionRecord> evolutions)
+    : m_game(&game), m_evolutions(evolutions)
 {
     // A range written with spaces ("1 - 151") is one term.
     if (numberRange(trimmed(text))) {
@@ -307,14 +356,15 @@ SpeciesFilter::SpeciesFilter(std::string_view text, const Game& game) : m_game(&
         return;
     }
     for (const std::string& word : wordsOf(text)) {
-        m_terms.push_back(parseTerm(word, game, m_problem));
+        m_terms.push_back(parseTerm(word, game, !evolutions.empty(), m_problem));
     }
 }
 
 bool SpeciesFilter::matches(int entry, const SpeciesRecord& record) const
 {
-    return std::all_of(m_terms.begin(), m_terms.end(),
-                       [&](const Term& term) { return termMatches(term, *m_game, entry, record); });
+    return std::all_of(m_terms.begin(), m_terms.end(), [&](const Term& term) {
+        return termMatches(term, *m_game, m_evolutions, entry, record);
+    });
 }
 
 bool matchesFilter(const Game& game, int entry, const SpeciesRecord& record,

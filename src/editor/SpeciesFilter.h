@@ -5,14 +5,19 @@
 //   KEY:VALUE    a column's value: type:rock (either type), ability:levitate, egg:dragon,
 //                item:…, growth:…, color:…, or one field by its command-line name (type2:…,
 //                ability1:…); name:TEXT (found in the name); dex:N or dex:N-M
+//   evolves:METHOD  the species' evolution record has an entry of that method (its command-line
+//                name, evolves:item, or number); evolves-from:SPECIES  it is what that species
+//                evolves into (evolves-from:eevee). Both need the game's evolution records.
 //   KEY OP N     a number: hp>100, bst>=500, speed<=30, catchrate=45, ev.attack!=0 (OP one
 //                of = : != < <= > >=; bst and total are the six base stats added up)
 // A value with spaces is written in double quotes (ability:"rock head") or without its spaces
 // (ability:rockhead). A term the filter does not understand keeps no row and says why.
 #pragma once
 
+#include "EvolutionRecord.h"
 #include "RecordCodec.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,8 +30,11 @@ class SpeciesFilter
 public:
     // Keeps every row.
     SpeciesFilter() = default;
-    // The filter for this game's lists (a type or an ability is looked up once, here).
-    SpeciesFilter(std::string_view text, const Game& game);
+    // The filter for this game's lists (a type or an ability is looked up once, here), and its
+    // evolution records (index = species record; empty when the file has none: the evolution
+    // terms then keep no row and say why). Keeps a view of `evolutions`.
+    SpeciesFilter(std::string_view text, const Game& game,
+                  std::span<const EvolutionRecord> evolutions = {});
 
     // Whether entry `entry` of the game's species list, whose record is `record`, is kept.
     bool matches(int entry, const SpeciesRecord& record) const;
@@ -39,12 +47,14 @@ public:
     {
         enum class Kind
         {
-            Plain,   // dex range or text in the name, a type or an ability
-            Dex,     // dex:N-M
-            Name,    // name:TEXT
-            List,    // one of the list fields holds one of the entries
-            Compare, // a number field (or the stat total) against a number
-            Nothing  // not understood: keeps no row
+            Plain,       // dex range or text in the name, a type or an ability
+            Dex,         // dex:N-M
+            Name,        // name:TEXT
+            List,        // one of the list fields holds one of the entries
+            Compare,     // a number field (or the stat total) against a number
+            EvolvesBy,   // evolves:METHOD (`number` is the method)
+            EvolvesFrom, // evolves-from:SPECIES (`number` is that species' record)
+            Nothing      // not understood: keeps no row
         };
         enum class Op
         {
@@ -69,6 +79,7 @@ public:
 
 private:
     const Game* m_game = nullptr;
+    std::span<const EvolutionRecord> m_evolutions;
     std::vector<Term> m_terms;
     std::string m_problem;
 };

@@ -1,5 +1,6 @@
-// The tab strip on the main window: real clicks and keys on xpTabs switch the two pages.
+// The tab strip on the main window: real clicks and keys on xpTabs switch the three pages.
 #include "WindowFixture.h"
+#include "app/EvolutionPage.h"
 #include "app/MainStatsPage.h"
 #include "app/TmHmPage.h"
 #include "platform/FakePointerService.h"
@@ -34,15 +35,19 @@ void expectShown(const frmMain& w, int tab)
     EXPECT_EQ(w.xpTabs->SelectedTab(), tab);
     EXPECT_EQ(w.picMain->isVisible(), tab == 1);
     EXPECT_EQ(w.picTMHM->isVisible(), tab == 2);
+    EXPECT_EQ(w.picEVO->isVisible(), tab == 3);
     EXPECT_EQ(w.picMain->isPageEnabled(), tab == 1);
     EXPECT_EQ(w.picTMHM->isPageEnabled(), tab == 2);
+    EXPECT_EQ(w.picEVO->isPageEnabled(), tab == 3);
 }
 
 TEST_F(PageSwitchTest, StartsOnMainStatsWithTheStoredTabs)
 {
-    EXPECT_EQ(window->xpTabs->NumberOfTabs(), 2);
+    EXPECT_EQ(window->xpTabs->NumberOfTabs(), 3);
     EXPECT_EQ(window->xpTabs->TabCaption(1), QStringLiteral("MAIN STATS"));
     EXPECT_EQ(window->xpTabs->TabCaption(2), QStringLiteral("LEARNABLE TMs/HMs"));
+    EXPECT_EQ(window->xpTabs->TabCaption(3), QStringLiteral("EVOLUTIONS"));
+    EXPECT_EQ(window->xpTabs->TabWidth(3), 85);
     expectShown(*window, 1);
 }
 
@@ -72,7 +77,13 @@ TEST_F(PageSwitchTest, ArrowKeysMoveOneTabAndStopAtTheEnds)
     QTest::keyClick(window->xpTabs, Qt::Key_Right);
     expectShown(*window, 2);
     QTest::keyClick(window->xpTabs, Qt::Key_Right);
+    expectShown(*window, 3);
+    QTest::keyClick(window->xpTabs, Qt::Key_Right);
+    expectShown(*window, 3);
+    QTest::keyClick(window->xpTabs, Qt::Key_Left);
     expectShown(*window, 2);
+    QTest::keyClick(window->xpTabs, Qt::Key_Left);
+    expectShown(*window, 1);
     QTest::keyClick(window->xpTabs, Qt::Key_Left);
     expectShown(*window, 1);
 }

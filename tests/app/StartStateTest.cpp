@@ -1,6 +1,7 @@
 // The window as it first shows itself: layout facts that the rest of the program relies on,
 // and the start state of every control.
 #include "WindowFixture.h"
+#include "app/EvolutionPage.h"
 #include "app/LineShape.h"
 #include "app/MainStatsPage.h"
 #include "app/TmHmPage.h"
@@ -324,6 +325,15 @@ TEST_F(StartStateTest, ShowPageSwitchesContainersAndIgnoresOtherTabs)
     EXPECT_FALSE(window->picMain->isPageEnabled());
 
     window->showPage(3);
+    EXPECT_TRUE(window->picEVO->isVisible());
+    EXPECT_TRUE(window->picEVO->isPageEnabled());
+    EXPECT_FALSE(window->picTMHM->isVisible());
+    EXPECT_FALSE(window->picTMHM->isPageEnabled());
+
+    window->showPage(4); // no such tab: the page stays
+    EXPECT_TRUE(window->picEVO->isVisible());
+    window->showPage(2);
+    EXPECT_FALSE(window->picEVO->isVisible());
     EXPECT_TRUE(window->picTMHM->isVisible());
 
     window->showPage(1);

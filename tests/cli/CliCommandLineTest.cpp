@@ -92,7 +92,7 @@ TEST_F(CliCommandLine, EveryCommandOfTheUsageHasItsOwnHelp)
     }
     EXPECT_EQ(commands,
               (std::vector<std::string>{"list", "show", "export", "set", "import", "diff", "check",
-                                        "make-sample", "patch", "apply-patch", "help"}));
+                                        "family", "make-sample", "patch", "apply-patch", "help"}));
     for (const std::string& command : commands) {
         const auto help = runCli({command, "--help"}, dir.path());
         EXPECT_EQ(help.status, 0) << command;

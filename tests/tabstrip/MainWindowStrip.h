@@ -27,4 +27,16 @@ inline void loadMainWindowStrip(xpBrennTab& strip)
     strip.Resize(); // also when the size did not change
 }
 
+// The main window's layout as it stood with its first two tabs only ("MAIN STATS", "LEARNABLE
+// TMs/HMs"): the strip of the drawing and input tests, whose pixel and hit positions were
+// measured on it (the tabs past the second change none of what they check).
+inline void loadTwoTabStrip(xpBrennTab& strip)
+{
+    PropertyStore layout = mainWindowLayout();
+    layout.WriteProperty(QStringLiteral("NumberOfTabs"), 2);
+    strip.ReadProperties(layout);
+    strip.resize(465, 447);
+    strip.Resize();
+}
+
 } // namespace morvane::testing_support

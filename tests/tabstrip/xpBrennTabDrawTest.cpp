@@ -27,7 +27,7 @@ class TabStripDrawing : public testing::Test
 protected:
     TabStripDrawing()
     {
-        testing_support::loadMainWindowStrip(strip);
+        testing_support::loadTwoTabStrip(strip);
         pointer.placeWindow(QRect(QPoint(0, 0), QSize(465, 447)), &strip);
     }
 

@@ -24,7 +24,7 @@ class TabStripInput : public testing::Test
 public:
     TabStripInput()
     {
-        testing_support::loadMainWindowStrip(strip);
+        testing_support::loadTwoTabStrip(strip);
         pointer.placeWindow(QRect(Origin, QSize(465, 447)), &strip);
         pointer.placeWindow(QRect(Origin + QPoint(10, 40), QSize(200, 200)), &panel);
     }

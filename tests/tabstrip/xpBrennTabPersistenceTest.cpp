@@ -170,13 +170,15 @@ TEST_F(TabStripPersistence, TheMainWindowLayoutHoldsTheWindowsStripSettings)
 
     EXPECT_EQ(log.count("TabPressed 0 now 1"), 1);
     EXPECT_EQ(settingsOf(strip), (StripSettings{0, 22, 14215660u, 0x80000012u, 9982008u, 16711680u,
-                                                10526872u, 16711935u, 1, 2}));
+                                                10526872u, 16711935u, 1, 3}));
     EXPECT_EQ(strip.Font().family(), QStringLiteral("Verdana"));
     EXPECT_DOUBLE_EQ(strip.Font().pointSizeF(), 8.25);
     EXPECT_EQ(strip.TabCaption(1), QStringLiteral("MAIN STATS"));
     EXPECT_EQ(strip.TabWidth(1), 85);
     EXPECT_EQ(strip.TabCaption(2), QStringLiteral("LEARNABLE TMs/HMs"));
     EXPECT_EQ(strip.TabWidth(2), 135);
+    EXPECT_EQ(strip.TabCaption(3), QStringLiteral("EVOLUTIONS"));
+    EXPECT_EQ(strip.TabWidth(3), 85);
     EXPECT_EQ(strip.TabPicture(1), nullptr);
     EXPECT_EQ(strip.TabPicture(2), nullptr);
     EXPECT_EQ(strip.AccessKeyList(), QString());

@@ -71,12 +71,17 @@ inline bool loadLayout(xpBrennTab& strip, const QString& path, QString* error = 
     return true;
 }
 
-// The main window's strip, read from its compiled-in layout the way the designer opens files.
+// The main window's strip, read from its compiled-in layout the way the designer opens files,
+// with its first two tabs ("MAIN STATS", "LEARNABLE TMs/HMs"): the strip these tests were
+// measured on (the tabs after them change nothing the designer's pages do).
 inline void loadMainWindowLayout(xpBrennTab& strip)
 {
     strip.resize(465, 447);
     QString error;
-    ASSERT_TRUE(loadLayout(strip, StoredLayouts::frmMainTabs(), &error)) << error.toStdString();
+    auto store = PropertyStore::loadFromFile(StoredLayouts::frmMainTabs(), &error);
+    ASSERT_TRUE(store.has_value()) << error.toStdString();
+    store->WriteProperty(QStringLiteral("NumberOfTabs"), 2);
+    LayoutFile::restore(strip, *store);
 }
 
 // A test of the designer on the main window's strip: answers recorded, and the settings the

@@ -1,0 +1,137 @@
+// The evolution records as the command line shows and exports them: the seven entries of a
+// species in `show`, in the export's JSON and CSV, a family as a tree (`family`), the
+// machines an evolution cannot learn while its pre-evolution can (`check --families`), and
+// the species of a family that `set --family` edits.
+#pragma once
+
+#include "BulkEdit.h"
+#include "EvolutionNames.h"
+#include "EvolutionRecord.h"
+#include "EvolutionSource.h"
+#include "FamilyMachines.h"
+#include "RecordJson.h"
+#include "SpeciesSource.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace morvane::cli {
+
+// The evolution records of the source's game, index = species record: the members of the
+// evolution file its companions located, read and checked. Throws Refusal saying why there
+// are none (a lone species file, an image without the file, a file of another kind) and
+// FileAccessError as reads do.
+std::vector<EvolutionRecord> readEvolutionRecords(const SpeciesSource& source);
+// The same, or nothing (with the reason in `why`) when the source has no usable evolution file.
+std::optional<std::vector<EvolutionRecord>> evolutionRecordsIfAny(const SpeciesSource& source,
+                                                                  std::string* why = nullptr);
+
+// The names the entries refer to, from the game's lists (which follow the game's own text when
+// it was read). Keeps views into the game: it must outlive the result.
+EvolutionNames evolutionNamesOf(const Game& game);
+
+// The seven entries in the export's layout, unused ones included so that positions are kept:
+// {"method":{"index":4,"text":"level"},"param":16,"target":{"index":2,"text":"Ivysaur"}}.
+// A parameter naming an item, move or species is {"index","text"} like the target; a level,
+// a beauty value or a parameter the method does not use is a number.
+Json evolutionsJson(const EvolutionRecord& record, const EvolutionNames& names);
+
+// The entries as the export's CSV columns: an object {"evo1":{"method","param","target"} …
+// "evo7"} that the CSV's flattening turns into evo1.method, evo1.param, evo1.target …
+// evo7.target. The method is its command-line name, the parameter and target as the command
+// line takes them; an unused entry is three empty cells.
+Json evolutionCsvColumns(const EvolutionRecord& record, const EvolutionNames& names);
+
+// What `show` prints for a record: its used entries in order ("Level 16 → Ivysaur"), what
+// it evolves from, and the warnings of its record, one line each.
+std::string evolutionsText(std::span<const EvolutionRecord> records, int record,
+                           const EvolutionNames& names);
+
+// The family of a record as `family` prints it: the root's name, then each evolution indented
+// below the species it evolves from, with the way it happens ("  Level 16 → Charmeleon").
+std::string familyText(std::span<const EvolutionRecord> records, int record,
+                       const EvolutionNames& names);
+
+// "TM35", "HM01" for a machine flag 0-99.
+std::string machineCode(int machine);
+// One line per gap: "Charmander → Charmeleon: TM35 (Flamethrower)".
+std::string machineGapsText(const std::vector<MachineGap>& gaps, const Game& game);
+
+// The list positions of `positions` and of every species of their families, with the form
+// records of each member, in list order without repeats.
+std::vector<int> familyPositions(std::span<const EvolutionRecord> records, const Game& game,
+                                 const std::vector<int>& positions);
+
+// The CSV column names of the entries, evo1.method … evo7.target, and whether a column is one.
+std::vector<std::string> evolutionCsvColumnNames();
+bool isEvolutionCsvColumn(std::string_view column);
+
+// An evolution value of `set`: evoN=none (or the text form, "Level 16 → Ivysaur") for a whole
+// entry, evoN.method=, evoN.param=, evoN.target= for one word. N is 1-7.
+struct EvolutionAssignment
+{
+    int entry = 0; // 0-6
+    enum class Part
+    {
+        Whole,
+        Method,
+        Param,
+        Target,
+    } part = Part::Whole;
+    std::string value;
+};
+// Whether FIELD=VALUE names an evolution value (evo…); then parses it. Throws UsageError for an
+// evo field of another shape (evo8, evo1.level).
+std::optional<EvolutionAssignment> evolutionAssignment(std::string_view text);
+
+// The record with the values entered in order. Throws Refusal with the reason for a value that
+// cannot be read (an unknown method, item, move or species) and for an entry the games cannot
+// take (EvolutionChecks.h); the record is then not changed.
+EvolutionRecord withEvolutionValues(EvolutionRecord record,
+                                    const std::vector<EvolutionAssignment>& values,
+                                    const EvolutionNames& names);
+
+// The record an import gives: its "evolutions" (the export's seven entries, each word an
+// {"index","text"} object, a number or a text) or its CSV cells (an object "evo1" … "evo7" of
+// "method", "param", "target"; an entry without a method is unused), over `record` (whose last
+// word stays). Throws Refusal as withEvolutionValues does, and for an entry list that is not
+// seven entries.
+EvolutionRecord importedEvolutions(const Json& given, EvolutionRecord record,
+                                   const EvolutionNames& names);
+
+// Takes an import entry's evolution input out of it: its "evolutions", or its CSV cells
+// "evo1" … "evo7" gathered in one object; nothing when it has neither.
+std::optional<Json> takeEvolutionInput(Json& species);
+
+// The evolution records an edit makes (list position, the record after it), planned for the
+// save over the archive as read: those whose bytes change, and the lines that say what changed.
+struct EvolutionPlan
+{
+    EvolutionSave save;
+    std::vector<std::string> lines;
+    std::string note; // for stderr: why evolutions given were not entered
+};
+EvolutionPlan planEvolutions(const EvolutionArchive& archive, const Game& game,
+                             const std::vector<std::pair<int, EvolutionRecord>>& edited);
+// The archive's record of a list position; throws Refusal for a record past its end.
+const EvolutionRecord& evolutionRecordAt(const EvolutionArchive& archive, const Game& game,
+                                         int position);
+// The source's evolution file read for an edit; throws Refusal saying why there is none.
+EvolutionArchive evolutionArchiveForEdit(const SpeciesSource& source);
+
+// The evolution records an import's entries give, entered over the source's evolution file and
+// planned. Throws Refusal listing every entry refused. A source without an evolution file
+// (a lone species file) takes none: the plan's note says so.
+EvolutionPlan plannedImportEvolutions(const SpeciesSource& source, const ImportEdits& edits);
+
+// "Bulbasaur: evo1.param: 16 → 18", one line per word that differs between the two records.
+std::vector<std::string> evolutionChangeLines(const std::string& species,
+                                              const EvolutionRecord& before,
+                                              const EvolutionRecord& after,
+                                              const EvolutionNames& names);
+
+} // namespace morvane::cli
