@@ -93,7 +93,7 @@ TEST(CliCompanions, CheckListsEachCompanionOfAnImageWithItsState)
                                     "not usable: The level-up moves file "
                                     "poketool/personal/wotbl.narc in the image is damaged."))
         << check.out;
-    EXPECT_TRUE(contains(check.out, "  text: none (The image has no msgdata/pl_msg.narc."))
+    EXPECT_TRUE(contains(check.out, "  text: none (The image has no file msgdata/pl_msg.narc."))
         << check.out;
     // The species are still there to read.
     EXPECT_EQ(runCli({"show", image.string(), "1"}, dir.path()).status, 0);
