@@ -1,6 +1,7 @@
 #include "GameNames.h"
 
 #include "FileByteSource.h"
+#include "HexFunctions.h"
 #include "LittleEndian.h"
 #include "NameFold.h"
 #include "NarcArchive.h"
@@ -357,13 +358,20 @@ std::vector<std::string> GameNames::report() const
 std::shared_ptr<const GameNames> readGameNames(const SpeciesSource& source)
 {
     const Game* const game = source.game();
-    if (source.kind != SourceKind::CartridgeImage || source.textLength <= 0 || game == nullptr) {
+    const CompanionFile* const text = source.companions.find(CompanionKind::Text);
+    if (text == nullptr || text->archiveLength <= 0 || game == nullptr) {
         return nullptr;
     }
-    FileByteSource file(source.path);
-    SpeciesSource confirmed = source;
-    confirmed.confirmFile(file.identity());
-    return GameNames::read(file, source.textStart, source.textLength, *game);
+    FileByteSource file(text->path);
+    if (text->path == source.path) {
+        SpeciesSource confirmed = source;
+        confirmed.confirmFile(file.identity());
+    } else if (text->file && !text->file->sameFileAndSize(file.identity())) {
+        throw FileAccessError(text->path, 0, "the message archive is no longer the one found",
+                              "another file was put in its place, or it was rewritten; open the "
+                              "file again");
+    }
+    return GameNames::read(file, text->archiveStart, text->archiveLength, *game);
 }
 
 } // namespace morvane

@@ -66,6 +66,9 @@ constexpr std::array<std::string_view, 69> kHeartGoldNewItems{
 constexpr std::size_t kExplorerKit = 428; // not in HeartGold/SoulSilver
 
 constexpr TextBankNumbers kDiamondPearlBanks{362, 588, 552, 344};
+// Diamond, Pearl and Platinum keep the evolutions and level-up moves beside the species file.
+constexpr std::string_view kSinnohEvolutions = "poketool/personal/evo.narc";
+constexpr std::string_view kSinnohLevelUp = "poketool/personal/wotbl.narc";
 constexpr TextBankNumbers kPlatinumBanks{412, 647, 610, 392};
 constexpr TextBankNumbers kHeartGoldBanks{237, 750, 720, 222};
 
@@ -133,7 +136,8 @@ struct Table
                                   ListFamily family, std::span<const SpeciesListEntry> species,
                                   std::span<const std::string_view> items,
                                   std::span<const std::string_view> moves,
-                                  std::string_view textPath, TextBankNumbers banks) {
+                                  std::string_view textPath, TextBankNumbers banks,
+                                  std::string_view evolutionPath, std::string_view levelUpPath) {
             const bool heartGold = family == ListFamily::HeartGoldSoulSilver;
             return Game{id,
                         name,
@@ -150,25 +154,29 @@ struct Table
                         ValueLists::abilities(),
                         ValueLists::moves(),
                         textPath,
-                        banks};
+                        banks,
+                        evolutionPath,
+                        levelUpPath};
         };
         games = {
             describe(GameId::Diamond, "Diamond", "diamond", "ADA",
                      "poketool/personal/personal.narc", 501, ListFamily::DiamondPearl, dpSpecies,
-                     ValueLists::items(), dpMoves, "msgdata/msg.narc", kDiamondPearlBanks),
+                     ValueLists::items(), dpMoves, "msgdata/msg.narc", kDiamondPearlBanks,
+                     kSinnohEvolutions, kSinnohLevelUp),
             describe(GameId::Pearl, "Pearl", "pearl", "APA",
                      "poketool/personal_pearl/personal.narc", 501, ListFamily::DiamondPearl,
                      dpSpecies, ValueLists::items(), dpMoves, "msgdata/msg.narc",
-                     kDiamondPearlBanks),
+                     kDiamondPearlBanks, kSinnohEvolutions, kSinnohLevelUp),
             describe(GameId::Platinum, "Platinum", "platinum", "CPU",
                      "poketool/personal/pl_personal.narc", 508, ListFamily::Platinum, laterSpecies,
-                     lists.platinumItems, dpMoves, "msgdata/pl_msg.narc", kPlatinumBanks),
+                     lists.platinumItems, dpMoves, "msgdata/pl_msg.narc", kPlatinumBanks,
+                     kSinnohEvolutions, kSinnohLevelUp),
             describe(GameId::HeartGold, "HeartGold", "heartgold", "IPK", "a/0/0/2", 508,
                      ListFamily::HeartGoldSoulSilver, laterSpecies, lists.heartGoldItems, hgssMoves,
-                     "a/0/2/7", kHeartGoldBanks),
+                     "a/0/2/7", kHeartGoldBanks, "a/0/3/4", "a/0/3/3"),
             describe(GameId::SoulSilver, "SoulSilver", "soulsilver", "IPG", "a/0/0/2", 508,
                      ListFamily::HeartGoldSoulSilver, laterSpecies, lists.heartGoldItems, hgssMoves,
-                     "a/0/2/7", kHeartGoldBanks),
+                     "a/0/2/7", kHeartGoldBanks, "a/0/3/4", "a/0/3/3"),
         };
     }
 };

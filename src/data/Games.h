@@ -63,6 +63,8 @@ struct Game
     std::span<const std::string_view> moves;        // every move's name, index = move number
     std::string_view textPath; // the message archive (the game's own text) in the image
     TextBankNumbers textBanks;
+    std::string_view evolutionPath; // the evolution archive in the image's file system
+    std::string_view levelUpPath;   // the level-up move archive
 };
 
 // The five games, in the order of GameId.

@@ -6,6 +6,8 @@
 // back after its last, so that such a file is refused instead of written at the old places.
 #pragma once
 
+#include "ByteSource.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +21,14 @@ struct ConfirmedBytes
 
     bool operator==(const ConfirmedBytes&) const = default;
 };
+
+// The bytes at [offset, offset + length) as the source holds them now (fewer at its end).
+inline ConfirmedBytes confirmedAt(ByteSource& bytes, std::int64_t offset, std::int64_t length)
+{
+    ConfirmedBytes region{offset, std::vector<std::uint8_t>(static_cast<std::size_t>(length))};
+    region.bytes.resize(bytes.readAt(offset, region.bytes));
+    return region;
+}
 
 struct SourceCheck
 {

@@ -86,13 +86,6 @@ std::string grouped(int value)
     return digits;
 }
 
-ConfirmedBytes confirmedAt(ByteSource& bytes, std::int64_t offset, std::int64_t length)
-{
-    ConfirmedBytes region{offset, std::vector<std::uint8_t>(static_cast<std::size_t>(length))};
-    region.bytes.resize(bytes.readAt(offset, region.bytes));
-    return region;
-}
-
 SourceResolution resolveImage(ByteSource& bytes, const std::string& path,
                               std::optional<GameId> requested)
 {
@@ -161,10 +154,7 @@ SourceResolution resolveImage(ByteSource& bytes, const std::string& path,
           confirmedAt(bytes, image->header().allocationOffset + 8 * std::int64_t{*id}, 8),
           confirmedAt(bytes, file->start, archive->firstRecord)},
          "the file now holds another game's image"}};
-    if (const Checked<FileExtent> text = image->findFile(g->textPath)) {
-        source.textStart = text->start;
-        source.textLength = text->size();
-    }
+    source.companions = locateImageCompanions(*image, bytes, path, *g);
     return {Status::Opened, std::move(source), {}};
 }
 
@@ -358,6 +348,13 @@ SourceResolution resolveSource(const std::string& path, std::optional<GameId> re
     SourceResolution resolution = resolveSource(file, path, requested);
     if (resolution.source) {
         resolution.source->file = file.identity();
+        if (resolution.source->kind == SourceKind::CartridgeImage) {
+            for (CompanionState& state : resolution.source->companions.states) {
+                if (state.file) {
+                    state.file->file = resolution.source->file;
+                }
+            }
+        }
     }
     return resolution;
 }
@@ -386,6 +383,11 @@ void SpeciesSource::resolveAgain()
         again.source->gameCode == gameCode) {
         file = again.source->file;
         confirmed = again.source->confirmed;
+        // The image's companions are found in it again (a grown file may have moved); those
+        // given from outside a lone archive stay.
+        if (kind == SourceKind::CartridgeImage) {
+            companions = again.source->companions;
+        }
         return;
     }
     // An image of another game at the same path says so.

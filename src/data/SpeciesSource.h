@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ByteSource.h"
+#include "CompanionFiles.h"
 #include "FileIdentity.h"
 #include "Games.h"
 #include "SourceCheck.h"
@@ -42,10 +43,10 @@ struct SpeciesSource
     // What a save confirms under the lock before writing: the bytes that say what the file is,
     // as they were read when it was resolved. Empty for a source made without reading a file.
     SourceCheck confirmed;
-    // Images: the message archive (the game's own text) at the game's path, found at open
-    // and read only when its names are asked for (readGameNames); length 0 when there is none.
-    std::int64_t textStart = 0;
-    std::int64_t textLength = 0;
+    // The game's files beside the species file (evolutions, level-up moves, the message
+    // archive), located at open and read only when a view asks for them. An image's are found
+    // by the game's paths in it.
+    Companions companions = {};
     // The game's own names once read and chosen: the lists then follow them.
     std::shared_ptr<const GameNames> names = {};
 

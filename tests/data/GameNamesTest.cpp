@@ -237,7 +237,8 @@ TEST(GameNames, AreReadFromTheImageAtTheGamesOwnPathNeverFromItsDecoy)
         test::gameImageWithText(g, text).write(path);
         const SourceResolution resolved = resolveSource(path.string());
         ASSERT_EQ(resolved.status, SourceResolution::Status::Opened) << resolved.reason;
-        EXPECT_GT(resolved.source->textLength, 0);
+        ASSERT_NE(resolved.source->companions.find(CompanionKind::Text), nullptr);
+        EXPECT_GT(resolved.source->companions.find(CompanionKind::Text)->archiveLength, 0);
         const auto names = readGameNames(*resolved.source);
         ASSERT_NE(names, nullptr);
         EXPECT_EQ(names->game().species[0].name, "BULBI") << g.name;
