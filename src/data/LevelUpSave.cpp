@@ -1,6 +1,8 @@
 #include "LevelUpSave.h"
 
+#include "CompanionFiles.h"
 #include "DataFile.h"
+#include "FileByteSource.h"
 #include "FileLock.h"
 #include "FileReplacement.h"
 #include "MemoryByteSource.h"
@@ -132,6 +134,28 @@ Checked<LevelUpFile> readLevelUpFile(ByteSource& source, std::string pathInImage
         return Checked<LevelUpFile>::refused("the level-up archive is cut short");
     }
     return levelUpFile(std::move(pathInImage), start, std::move(archive), memberCount);
+}
+
+Checked<LevelUpFile> readLevelUpFile(const SpeciesSource& source)
+{
+    using Result = Checked<LevelUpFile>;
+    const CompanionState& state = source.companions.state(CompanionKind::LevelUpMoves);
+    const Game* const game = source.game();
+    if (!state.file || game == nullptr) {
+        return Result::refused(state.unavailable.empty()
+                                   ? "the level-up moves are read from a cartridge image"
+                                   : state.unavailable);
+    }
+    const CompanionFile& companion = *state.file;
+    FileByteSource bytes(companion.path);
+    const Checked<CompanionContents> checked = readCompanion(bytes, companion, *game);
+    if (!checked) {
+        return Result::refused(checked.reason());
+    }
+    const bool inImage = source.kind == SourceKind::CartridgeImage && companion.path == source.path;
+    return readLevelUpFile(
+        bytes, inImage ? std::string(companionGamePath(*game, CompanionKind::LevelUpMoves)) : "",
+        companion.archiveStart, companion.archiveLength, game->memberCount);
 }
 
 std::string levelUpMovedNote(const SpeciesSource& source)

@@ -42,6 +42,11 @@ Checked<LevelUpFile> levelUpFile(std::string pathInImage, std::int64_t archiveSt
 Checked<LevelUpFile> readLevelUpFile(ByteSource& source, std::string pathInImage,
                                      std::int64_t start, std::int64_t length, int memberCount);
 
+// The level-up archive of an opened image (SpeciesSource::companions), read and checked as the
+// game's: refused with the reason when the image has none or it is not sound. Throws
+// FileAccessError when the file cannot be read.
+Checked<LevelUpFile> readLevelUpFile(const SpeciesSource& source);
+
 struct LevelUpSaved
 {
     std::size_t written = 0; // the lists written (a list as it was read is not)

@@ -3,13 +3,11 @@
 #include "LevelUpSave.h"
 
 #include "DataFile.h"
-#include "FileByteSource.h"
 #include "GameImages.h"
 #include "HexFunctions.h"
 #include "LevelUpFixture.h"
 #include "LevelUpText.h"
 #include "NarcFixture.h"
-#include "NdsImage.h"
 #include "PlainImageReader.h"
 #include "RecordFile.h"
 #include "ValueLists.h"
@@ -25,12 +23,6 @@ using Bytes = std::vector<std::uint8_t>;
 using test::NdsImageBuilder;
 using Lists = std::map<int, std::vector<LevelUpEntry>>;
 
-std::string levelUpPathOf(const Game& game)
-{
-    return game.family == ListFamily::HeartGoldSoulSilver ? "a/0/3/3"
-                                                          : "poketool/personal/wotbl.narc";
-}
-
 // An image of the game on disk holding the fixture's level-up file, opened.
 struct ImageCase
 {
@@ -43,7 +35,7 @@ struct ImageCase
     LevelUpFile file;
 
     ImageCase(const Game& g, const std::function<void(NdsImageBuilder&)>& shape = {})
-        : game(g), inImage(levelUpPathOf(g))
+        : game(g), inImage(companionGamePath(g, CompanionKind::LevelUpMoves))
     {
         NdsImageBuilder image = test::gameImage(game).file(inImage, test::levelUpArchive(game));
         if (shape) {
@@ -54,18 +46,13 @@ struct ImageCase
         source = *resolveSource(path.string()).source;
         open();
     }
-    // Reads the level-up file as the program does: its extent in the image, then the archive.
+    // Reads the level-up file as the program does: the companion the source located.
     void open()
     {
-        FileByteSource bytes(path.string());
-        const Checked<NdsImage> image = NdsImage::open(bytes);
-        ASSERT_TRUE(image) << image.reason();
-        const Checked<FileExtent> extent = image->findFile(inImage);
-        ASSERT_TRUE(extent) << extent.reason();
-        Checked<LevelUpFile> read =
-            readLevelUpFile(bytes, inImage, extent->start, extent->size(), game.memberCount);
+        Checked<LevelUpFile> read = readLevelUpFile(source);
         ASSERT_TRUE(read) << read.reason();
         file = std::move(read).take();
+        EXPECT_EQ(file.pathInImage, inImage);
     }
     Bytes onDisk() const { return test::readAll(path); }
 };
