@@ -12,6 +12,7 @@
 #include "FileLock.h"
 #include "HexFunctions.h"
 #include "ImportInput.h"
+#include "LevelUpCommands.h"
 #include "OutputFile.h"
 #include "PatchCommands.h"
 #include "RecordFile.h"
@@ -104,13 +105,22 @@ int showCommand(const CommandLine& line, CliStreams& io)
     if (line.json) {
         const int record = game.species[static_cast<std::size_t>(position)].record;
         const RecordBytes bytes = readRecords(source, record, 1).front();
-        out << speciesJson(source, position, decode(bytes, game)).dump(2) << "\n";
+        Json shown = speciesJson(source, position, decode(bytes, game));
+        if (const auto levelUp = readLevelUpFile(source);
+            levelUp && record < levelUp->memberCount()) {
+            shown[std::string(kLevelUpKey)] = levelUpJson(levelUp->list(record).entries, game);
+        }
+        out << shown.dump(2) << "\n";
         return 0;
     }
     SpeciesEditor editor;
     editor.setSource(source);
     editor.lstPKMN_Click(position);
     out << speciesText(editor);
+    const int record = game.species[static_cast<std::size_t>(position)].record;
+    if (const auto levelUp = readLevelUpFile(source); levelUp && record < levelUp->memberCount()) {
+        out << levelUpShowText(*levelUp, record, game);
+    }
     return 0;
 }
 
@@ -145,18 +155,49 @@ int setCommand(const CommandLine& line, CliStreams& io)
     }
     const std::string& file = line.operands[0];
     std::vector<Assignment> assignments;
+    std::vector<LevelUpOperand> levelUp;
     for (std::size_t i = 2; i < line.operands.size(); ++i) {
-        assignments.push_back(parseAssignment(line.operands[i]));
+        if (auto op = levelUpOperand(line.operands[i])) {
+            levelUp.push_back(std::move(*op));
+        } else {
+            assignments.push_back(parseAssignment(line.operands[i]));
+        }
     }
-    const SpeciesSource source = writableSource(line, file);
+    if (!levelUp.empty() && !assignments.empty()) {
+        throw UsageError("the level-up moves are set by a \"set\" of their own, without other "
+                         "fields");
+    }
+    SpeciesSource source = writableSource(line, file);
     const Game& game = *source.listsGame();
     std::vector<WhereFilter> filters;
+    std::vector<int> learns;
     for (const std::string& where : line.where) {
-        filters.push_back(whereFilter(where, game));
+        if (const auto move = learnsFilter(where, game)) {
+            learns.push_back(*move);
+        } else {
+            filters.push_back(whereFilter(where, game));
+        }
     }
     std::vector<std::string> notes;
-    const std::vector<int> selected = selectedPositions(line.operands[1], game, &notes);
+    std::vector<int> selected = selectedPositions(line.operands[1], game, &notes);
     reportNameNotes(io.err, file, notes);
+    if (!learns.empty()) {
+        selected = learning(levelUpFileOf(source, kNothingWritten), game, selected, learns);
+    }
+    if (!levelUp.empty()) {
+        if (!filters.empty()) {
+            const ListRecords read = readListRecordsOf(source, line.force);
+            std::erase_if(selected, [&](int position) {
+                return !passes(decode(read.records[static_cast<std::size_t>(position)], game),
+                               filters);
+            });
+        }
+        if (selected.empty()) {
+            throw Refusal("no species of \"" + line.operands[1] +
+                          "\" passes --where. Nothing was written.");
+        }
+        return levelUpSet(line, io, source, selected, levelUp);
+    }
     // Held from the read to the last save: another run saving meanwhile would be overwritten.
     // A dry run writes nothing and so holds nothing.
     const std::optional<FileLock> lock =
@@ -297,7 +338,8 @@ const std::vector<Command>& commandTable()
          [](const CommandLine& l, CliStreams& io) { return exportCommand(l, io.out); }},
         {"set",
          "FILE SPECIES [FIELD=VALUE...]",
-         "enter values as typing would, then save; SPECIES may be a selection",
+         "enter values as typing would, then save; SPECIES may be a selection; 'moves=1 Tackle, "
+         "3 Growl', 'moves+=15 Earthquake', 'moves-=Growl' edit the level-up moves",
          {O::Where, O::Force, O::Game, O::Backup, O::BackupDir, O::BackupNew, O::DryRun, O::Names,
           O::Text},
          setCommand},
