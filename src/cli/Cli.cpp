@@ -275,6 +275,9 @@ int checkCommand(const CommandLine& line, std::ostream& out)
     for (const std::string& note : namesReport(line, source)) {
         out << "  " << note << "\n";
     }
+    for (const std::string& warning : levelUpCheck(source)) {
+        out << "  " << warning << "\n";
+    }
     return 0;
 }
 

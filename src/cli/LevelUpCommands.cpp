@@ -135,6 +135,38 @@ Checked<std::vector<LevelUpEntry>> levelUpFromJson(const Json& value, const Game
     return entries;
 }
 
+std::vector<std::string> levelUpCheck(const SpeciesSource& source)
+{
+    const Game* const game = source.game();
+    if (source.kind != SourceKind::CartridgeImage || game == nullptr) {
+        return {};
+    }
+    const Checked<LevelUpFile> file = readLevelUpFile(source);
+    if (!file) {
+        return {"level-up moves: " + file.reason()};
+    }
+    // Each record once, by the first name the list gives it (the form records have none).
+    std::vector<std::string_view> names(static_cast<std::size_t>(file->memberCount()));
+    for (const SpeciesListEntry& entry : game->species) {
+        if (entry.record >= 0 && entry.record < file->memberCount() &&
+            names[static_cast<std::size_t>(entry.record)].empty()) {
+            names[static_cast<std::size_t>(entry.record)] = entry.name;
+        }
+    }
+    std::vector<std::string> lines;
+    for (int record = 0; record < file->memberCount(); ++record) {
+        const std::string_view name = names[static_cast<std::size_t>(record)];
+        const std::string who =
+            "level-up moves of " +
+            (name.empty() ? std::string("record ") + std::to_string(record)
+                          : std::string(name) + " (record " + std::to_string(record) + ")");
+        for (const LevelUpWarning& warning : levelUpWarnings(file->list(record), game->moves)) {
+            lines.push_back(who + ": " + warning.text);
+        }
+    }
+    return lines;
+}
+
 std::vector<int> learning(const LevelUpFile& file, const Game& game,
                           const std::vector<int>& positions, const std::vector<int>& moves)
 {

@@ -51,6 +51,11 @@ Checked<std::vector<LevelUpEntry>> levelUpFromJson(const Json& value, const Game
 int levelUpSet(const CommandLine& line, CliStreams& io, SpeciesSource& source,
                const std::vector<int>& positions, const std::vector<LevelUpOperand>& operands);
 
+// What `check` says of the image's level-up lists: a line for each warning of each record
+// ("level-up moves of SQUIRTLE (record 7): …"), or why they cannot be read; nothing for a
+// file without them (a lone species archive).
+std::vector<std::string> levelUpCheck(const SpeciesSource& source);
+
 // The positions whose lists hold every one of `moves`.
 std::vector<int> learning(const LevelUpFile& file, const Game& game,
                           const std::vector<int>& positions, const std::vector<int>& moves);

@@ -171,5 +171,26 @@ TEST(CliLevelUp, WhereLearnsSelectsByTheLists)
     EXPECT_EQ(test::linesOf(species.out), expected);
 }
 
+TEST(CliLevelUp, CheckWarnsOfListsTheGamesMishandle)
+{
+    const Image image;
+    ASSERT_EQ(image.run({"set", "bulbasaur", "moves+=3 Growl"}).status, 0);
+    const test::CliRun run = image.run({"check"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> warnings;
+    for (const std::string& line : test::linesOf(run.out)) {
+        if (line.find("level-up moves") != std::string::npos) {
+            warnings.push_back(line);
+        }
+    }
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{
+                  "  level-up moves of Bulbasaur (record 1): entry 3 (3 Growl) repeats entry 2: "
+                  "the same move twice at one level",
+                  "  level-up moves of Squirtle (record 7): entry 4 (7 Bubble) comes after level "
+                  "9: the list is out of level order"}))
+        << run.out;
+}
+
 } // namespace
 } // namespace morvane
