@@ -20,7 +20,8 @@ int recordAt(const Game& game, int position)
 std::optional<LevelUpOperand> levelUpOperand(std::string_view operand)
 {
     for (const std::string_view op : {"+=", "-=", "="}) {
-        const std::string key = "moves" + std::string(op);
+        std::string key = "moves";
+        key += op;
         if (operand.size() >= key.size() &&
             equalIgnoringAsciiCase(operand.substr(0, key.size()), key)) {
             return LevelUpOperand{std::string(op), std::string(operand.substr(key.size()))};
@@ -37,7 +38,9 @@ std::optional<int> learnsFilter(std::string_view where, const Game& game)
     }
     const Checked<int> move = parseLevelUpMove(where.substr(key.size()), game.moves);
     if (!move) {
-        throw Refusal("--where " + std::string(where) + ": " + move.reason());
+        std::string why = "--where ";
+        why += where;
+        throw Refusal(why + ": " + move.reason());
     }
     return *move;
 }

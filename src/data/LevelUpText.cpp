@@ -31,6 +31,15 @@ std::optional<int> wholeNumber(std::string_view text)
     return value;
 }
 
+// The text in quotes, built by appending (GCC 12 warns falsely on "\"" + std::string).
+std::string quoted(std::string_view text)
+{
+    std::string result = "\"";
+    result += text;
+    result += '"';
+    return result;
+}
+
 std::string tooMany(std::size_t count)
 {
     return "a level-up list holds at most 20 moves (the games read no more); this one would "
@@ -77,10 +86,9 @@ Checked<int> parseLevelUpMove(std::string_view text, std::span<const std::string
         if (number && *number >= 1 && *number <= kLastLevelUpMove) {
             return *number;
         }
-        return Checked<int>::refused("\"" + std::string(text) +
-                                     "\": the games' moves are numbered 1-467");
+        return Checked<int>::refused(quoted(text) + ": the games' moves are numbered 1-467");
     }
-    return Checked<int>::refused("\"" + std::string(text) + "\" is not a move of this game");
+    return Checked<int>::refused(quoted(text) + " is not a move of this game");
 }
 
 std::string formatLevelUp(std::span<const LevelUpEntry> entries,
@@ -105,11 +113,10 @@ Checked<LevelUpEntry> parseLevelUpEntry(std::string_view text,
         wholeNumber(text.substr(0, gap == std::string_view::npos ? text.size() : gap));
     if (!level || gap == std::string_view::npos) {
         return Checked<LevelUpEntry>::refused(
-            "\"" + std::string(text) +
-            "\": an entry is a level and a move, as in \"7 Leech Seed\"");
+            quoted(text) + ": an entry is a level and a move, as in \"7 Leech Seed\"");
     }
     if (*level < 1 || *level > kLastLevelUpLevel) {
-        return Checked<LevelUpEntry>::refused("\"" + std::string(text) + "\": a level is 1-100");
+        return Checked<LevelUpEntry>::refused(quoted(text) + ": a level is 1-100");
     }
     const Checked<int> move = parseLevelUpMove(text.substr(gap), moves);
     if (!move) {
