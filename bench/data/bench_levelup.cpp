@@ -7,6 +7,7 @@
 #include "GrowthFloor.h"
 #include "LevelUpSave.h"
 #include "MedianReporter.h"
+#include "SideBySide.h"
 #include "SpeciesSource.h"
 #include "TextBankBuilder.h"
 
@@ -98,37 +99,24 @@ void BM_GrowLevelUpListInImage(benchmark::State& state)
     LevelUpImage scratch(128 * kMiB); // the floor writes into an image of its own
     bench::GrowthFloor floor(scratch.path(),
                              std::vector<std::uint8_t>(image.archiveSize() + 4, 0x5A));
-    double floorSeconds = 0;
-    double saveSeconds = 0;
-    bool floorFirst = true;
-    for (auto _ : state) {
-        if (floorFirst) {
-            floorSeconds += floor.run();
-            saveSeconds += image.grow();
-        } else {
-            saveSeconds += image.grow();
-            floorSeconds += floor.run();
-        }
-        floorFirst = !floorFirst;
-    }
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["floor_us"] = floorSeconds / iterations * 1e6;
-    state.counters["save_us"] = saveSeconds / iterations * 1e6;
-    state.counters["vs_floor"] = saveSeconds / floorSeconds;
+    bench::runSideBySide(
+        state, [&image] { return image.grow() * 1e3; }, [&floor] { return floor.run() * 1e3; },
+        "save_ms", "floor_ms");
 }
 
 BENCHMARK(BM_GrowLevelUpListInImage)
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(100)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
 void printSummary(const std::map<std::string, double>& c)
 {
-    std::printf("\nsave a level-up list that grows, 128 MB image (median): floor %.0f us, save "
-                "%.0f us\n  against the floor %.2f (target 1.5)  %s\n",
-                c.at("floor_us"), c.at("save_us"), c.at("vs_floor"),
-                c.at("vs_floor") <= 1.5 ? "within" : "OVER");
+    std::printf("\nsave a level-up list that grows, 128 MB image (median): floor %.2f ms, save "
+                "%.2f ms\n  against the floor %.2f (target 1.5)  %s\n",
+                c.at("floor_ms"), c.at("save_ms"), c.at("ratio"),
+                c.at("ratio") <= 1.5 ? "within" : "OVER");
 }
 
 } // namespace
