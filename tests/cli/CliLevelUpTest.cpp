@@ -88,13 +88,23 @@ TEST(CliLevelUp, SetReplacesAddsAndRemoves)
         {{"moves-=3 Growl"}, "1 Tackle, 1 Growl, 3 Pound, 9 Vine Whip, 15 Earthquake"},
         {{"moves-=growl"}, "1 Tackle, 3 Pound, 9 Vine Whip, 15 Earthquake"},
     };
+    std::string before = image.list(1);
     for (const auto& step : steps) {
         std::vector<std::string> args = {"set", "bulbasaur"};
         args.insert(args.end(), step.operands.begin(), step.operands.end());
         const test::CliRun run = image.run(args);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(image.list(1), step.after);
+        EXPECT_EQ(test::linesOf(run.out).back(),
+                  "Bulbasaur: moves: " + before + " → " + step.after);
+        before = step.after;
     }
+    // A dry run says the same and writes nothing.
+    const Bytes now = test::readAll(image.path);
+    const test::CliRun dry = image.run({"set", "bulbasaur", "moves=1 Pound", "--dry-run"});
+    ASSERT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.out, "Bulbasaur: moves: " + before + " → 1 Pound\n");
+    EXPECT_EQ(test::readAll(image.path), now);
     // Only Bulbasaur's member changed: every other list is as it was.
     for (int record = 2; record < 20; ++record) {
         EXPECT_EQ(image.list(record),
