@@ -153,6 +153,26 @@ TEST(CliLevelUp, RefusalsWriteNothing)
     }
 }
 
+TEST(CliLevelUp, AnImageWithoutTheLevelUpFileSaysSo)
+{
+    test::TempDir dir;
+    const fs::path path = dir.path() / "game.nds";
+    test::gameImage(game(GameId::Platinum)).write(path);
+    const Bytes original = test::readAll(path);
+    const test::CliRun set =
+        test::runCli({"set", path.string(), "bulbasaur", "moves+=5 Pound"}, dir.path());
+    EXPECT_NE(set.status, 0);
+    EXPECT_NE(set.err.find("no level-up moves"), std::string::npos) << set.err;
+    EXPECT_NE(set.err.find("poketool/personal/wotbl.narc"), std::string::npos) << set.err;
+    EXPECT_EQ(test::readAll(path), original);
+    const test::CliRun show = test::runCli({"show", path.string(), "bulbasaur"}, dir.path());
+    ASSERT_EQ(show.status, 0) << show.err;
+    EXPECT_EQ(show.out.find("Level-up moves"), std::string::npos) << show.out;
+    const test::CliRun check = test::runCli({"check", path.string()}, dir.path());
+    ASSERT_EQ(check.status, 0) << check.err;
+    EXPECT_NE(check.out.find("level-up moves: "), std::string::npos) << check.out;
+}
+
 TEST(CliLevelUp, WhereLearnsSelectsByTheLists)
 {
     const Image image;
