@@ -180,7 +180,9 @@ LevelUpSaved saveLevelUpLists(SpeciesSource& source, LevelUpFile& file,
         if (entries == file.list(record).entries) {
             continue;
         }
-        if (entries.size() > static_cast<std::size_t>(kLevelUpLimit)) {
+        // A list read with more than 20 may be shortened, never lengthened.
+        if (entries.size() > static_cast<std::size_t>(kLevelUpLimit) &&
+            entries.size() > file.list(record).entries.size()) {
             throw std::invalid_argument("a level-up list holds at most 20 moves");
         }
         const auto space =

@@ -68,7 +68,7 @@ std::string levelUpMovedNote(const SpeciesSource& source);
 // On success `file` holds the new archive and its places, and `source` the file as it is now.
 // Throws FileAccessError (FileReplaceError after a replacement) saying what became of the
 // data; std::invalid_argument, before anything is read, for a record outside the archive or a
-// list of more than 20 moves.
+// list of more than 20 moves longer than the one read.
 LevelUpSaved saveLevelUpLists(SpeciesSource& source, LevelUpFile& file,
                               const std::map<int, std::vector<LevelUpEntry>>& lists);
 

@@ -34,10 +34,13 @@ struct ImageCase
     SpeciesSource source;
     LevelUpFile file;
 
-    ImageCase(const Game& g, const std::function<void(NdsImageBuilder&)>& shape = {})
+    // With `archive`, that level-up file instead of the fixture's.
+    ImageCase(const Game& g, const std::function<void(NdsImageBuilder&)>& shape = {},
+              Bytes archive = {})
         : game(g), inImage(companionGamePath(g, CompanionKind::LevelUpMoves))
     {
-        NdsImageBuilder image = test::gameImage(game).file(inImage, test::levelUpArchive(game));
+        NdsImageBuilder image = test::gameImage(game).file(
+            inImage, archive.empty() ? test::levelUpArchive(game) : std::move(archive));
         if (shape) {
             shape(image);
         }
@@ -234,6 +237,28 @@ TEST(LevelUpSave, AnotherProgramsChangeOrTooLongAListWritesNothing)
     EXPECT_THROW(saveLevelUpLists(c.source, c.file, {{c.game.memberCount, {}}}),
                  std::invalid_argument);
     EXPECT_EQ(c.onDisk(), c.original);
+}
+
+TEST(LevelUpSave, AListReadWithMoreThanTwentyMayBeShortened)
+{
+    // Record 6's 20 moves, and two more, as another tool may have written them.
+    std::vector<Bytes> members = test::levelUpMembers(game(GameId::Diamond));
+    std::vector<LevelUpEntry> over = test::levelUpEntries(game(GameId::Diamond), 6);
+    over.push_back({99, 89});
+    over.push_back({100, 89});
+    members[6] = levelUpMember(over, 0);
+    ImageCase c(game(GameId::Diamond), {}, test::levelUpArchive(members));
+    ASSERT_EQ(c.file.list(6).entries, over);
+    std::vector<LevelUpEntry> shorter = over;
+    shorter.pop_back();
+    std::vector<LevelUpEntry> longer = over;
+    longer.push_back({100, 1});
+    EXPECT_THROW(saveLevelUpLists(c.source, c.file, {{6, longer}}), std::invalid_argument);
+    EXPECT_EQ(c.onDisk(), c.original);
+    const LevelUpSaved saved = saveLevelUpLists(c.source, c.file, {{6, shorter}});
+    EXPECT_EQ(saved.written, 1u);
+    c.open();
+    EXPECT_EQ(c.file.list(6).entries, shorter);
 }
 
 TEST(LevelUpSave, AWriteThatFailsPutsBackWhatWasWritten)
