@@ -4,6 +4,7 @@
 // Two copies of the image are opened in turn, so that every open is a new file's. Target:
 // with / without <= 1.5.
 #include "MedianReporter.h"
+#include "RecordingAskUser.h"
 #include "SampleArchive.h"
 #include "SideBySide.h"
 #include "TextBankBuilder.h"
@@ -20,22 +21,6 @@
 
 namespace morvane {
 namespace {
-
-class SilentMessenger : public Messenger
-{
-public:
-    void inform(QWidget*, const QString&, const QString&, Icon) override {}
-    bool confirm(QWidget*, const QString&, const QString&) override { return true; }
-    SaveAnswer askSaveChanges(QWidget*, const QString&, const QString&) override
-    {
-        return SaveAnswer::Discard;
-    }
-    std::optional<int> choose(QWidget*, const QString&, const QString&, const QStringList&,
-                              int defaultChoice) override
-    {
-        return defaultChoice;
-    }
-};
 
 // A Diamond image whose own text renames some species.
 void writeImage(const QString& path)
@@ -71,8 +56,9 @@ void BM_OpenImageWithTextOverWithout(benchmark::State& state)
     auto next = std::make_shared<QString>();
     frmMain::Services services;
     services.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
-    services.messenger = std::make_unique<SilentMessenger>();
-    services.chooseFile = [next](QWidget*, const OpenFileRequest&) { return *next; };
+    auto ask = test::agreeingUser();
+    ask->log().answerFile = [next](const FileRequest&, bool) { return *next; };
+    services.ask = std::move(ask);
     frmMain window(std::move(services));
     window.show();
     QApplication::processEvents();

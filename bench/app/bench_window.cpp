@@ -2,6 +2,7 @@
 // click until every control shows its value, alone and side by side with a bare Qt window that
 // shows a record in the same kinds of controls; start-up until the window is shown, alone and
 // side by side with a bare Qt window of a menu bar and a 498-row list; peak memory.
+#include "RecordingAskUser.h"
 #include "SideBySide.h"
 #include "app/AppVersion.h"
 #include "app/frmMain.h"
@@ -36,23 +37,6 @@
 namespace {
 
 using namespace morvane;
-
-// Answers every message box without showing it; the benchmarks expect none.
-class SilentMessenger : public Messenger
-{
-public:
-    void inform(QWidget*, const QString&, const QString&, Icon) override {}
-    bool confirm(QWidget*, const QString&, const QString&) override { return true; }
-    SaveAnswer askSaveChanges(QWidget*, const QString&, const QString&) override
-    {
-        return SaveAnswer::Discard;
-    }
-    std::optional<int> choose(QWidget*, const QString&, const QString&, const QStringList&,
-                              int defaultChoice) override
-    {
-        return defaultChoice;
-    }
-};
 
 // A personal.narc whose records all differ, so that every choice changes every control.
 QString writeSettings(const QString& narc);
@@ -103,8 +87,9 @@ std::unique_ptr<frmMain> makeWindow(const QString& narc, bool trackEdits = true)
     frmMain::Services services;
     services.settingsFile = QFileInfo(narc).dir().filePath(QStringLiteral("settings.ini"));
     services.trackEdits = trackEdits;
-    services.messenger = std::make_unique<SilentMessenger>();
-    services.chooseFile = [narc](QWidget*, const OpenFileRequest&) { return narc; };
+    auto ask = test::agreeingUser();
+    ask->log().answerFile = [narc](const FileRequest&, bool) { return narc; };
+    services.ask = std::move(ask);
     return std::make_unique<frmMain>(std::move(services));
 }
 

@@ -5,13 +5,12 @@
 #include "FormTree.h"
 #include "MainStatsPage.h"
 #include "TmHmPage.h"
-#include "dialogs/clsCommonDialog.h"
+#include "dialogs/DialogAskUser.h"
 #include "frmSpeciesTable.h"
 #include "platform/PropertyStore.h"
 #include "tabstrip/StoredLayouts.h"
 #include "tabstrip/xpBrennTab.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -21,31 +20,27 @@
 
 namespace morvane {
 
-QString chooseWithCommonDialog(QWidget* owner, const OpenFileRequest& request)
-{
-    // A fresh dialog object per request: it remembers no earlier folder.
-    clsCommonDialog dialog;
-    return dialog.ShowOpen(owner, request.title, request.initialDir, request.filter, request.flags);
-}
-
 frmMain::frmMain() : frmMain(Services()) {}
 
-frmMain::frmMain(Services services)
-    : m_services(std::move(services)), m_editor(QLocale().decimalPoint().toStdString()),
-      m_recent(m_services.settingsFile), m_memory(m_services.settingsFile)
+namespace {
+
+// Missing services are the real ones.
+frmMain::Services withRealServices(frmMain::Services services)
 {
-    if (!m_services.messenger)
-        m_services.messenger = std::make_unique<MessageBoxMessenger>();
-    if (!m_services.chooseFile)
-        m_services.chooseFile = chooseWithCommonDialog;
-    if (!m_services.chooseFolder)
-        m_services.chooseFolder = [](QWidget* owner, const QString& title, const QString& start) {
-            return QFileDialog::getExistingDirectory(owner, title, start);
-        };
-    if (!m_services.chooseSaveFile)
-        m_services.chooseSaveFile = chooseSaveWithCommonDialog;
-    if (!m_services.previewChanges)
-        m_services.previewChanges = previewInDialog;
+    if (!services.ask)
+        services.ask = std::make_unique<DialogAskUser>();
+    return services;
+}
+
+} // namespace
+
+frmMain::frmMain(Services services)
+    : m_services(withRealServices(std::move(services))),
+      m_editor(QLocale().decimalPoint().toStdString()), m_memory(m_services.settingsFile),
+      m_opening(*m_services.ask, m_memory, m_services.settingsFile, this,
+                [this](const QString& path) { fileChangedOnDisk(path); }),
+      m_saving(*m_services.ask, m_memory, m_editor, this)
+{
 
     setWindowTitle(QStringLiteral("Morvane"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -70,9 +65,11 @@ frmMain::frmMain(Services services)
     xpTabs->setGeometry(144, 0, 465, 447);
     markContainer(xpTabs);
     markWithoutEnabledState(xpTabs);
-    picMain = new MainStatsPage(xpTabs);
-    picTMHM = new TmHmPage(xpTabs);
-    picTMHM->hide();
+    // Every page of the strip, in tab order; the first is shown.
+    picMain = addPage(new MainStatsPage(xpTabs));
+    picTMHM = addPage(new TmHmPage(xpTabs));
+    for (std::size_t i = 1; i < m_pages.size(); ++i)
+        m_pages[i].widget->hide();
     // The strip stores its selection before it raises TabPressed, so the handler reads the
     // strip rather than the previous tab it is given.
     connect(xpTabs, &xpBrennTab::TabPressed, this,
@@ -198,18 +195,18 @@ void frmMain::loadTabLayout()
 
 void frmMain::showPage(int tab)
 {
-    // The page going away is hidden first, so that the two are never shown together.
-    const auto setShown = [](auto* page, bool shown) {
-        page->setVisible(shown);
-        page->setPageEnabled(shown);
+    if (tab < 1 || std::size_t(tab) > m_pages.size())
+        return;
+    const auto setShown = [](const Page& page, bool shown) {
+        page.widget->setVisible(shown);
+        page.state->setPageEnabled(shown);
     };
-    if (tab == 1) {
-        setShown(picTMHM, false);
-        setShown(picMain, true);
-    } else if (tab == 2) {
-        setShown(picMain, false);
-        setShown(picTMHM, true);
+    // The pages going away are hidden first, so that two are never shown together.
+    for (std::size_t i = 0; i < m_pages.size(); ++i) {
+        if (i + 1 != std::size_t(tab))
+            setShown(m_pages[i], false);
     }
+    setShown(m_pages[std::size_t(tab) - 1], true);
 }
 
 } // namespace morvane

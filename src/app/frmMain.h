@@ -1,14 +1,15 @@
 // The main window: the species list, the pages of field controls, the menus. It is the skin of
 // the editor model: widget events go to the model's handlers, and the model's state is shown
-// in the widgets. Files are chosen through an OpenFileChooser and messages go through a
-// Messenger, so that tests can stand in for the user.
+// in the widgets. Everything it asks the user goes through one AskUser, so that tests can stand
+// in for the user.
 #pragma once
 
 #include "FileMemory.h"
 #include "HistoryActions.h"
-#include "Messenger.h"
-#include "RecentFiles.h"
+#include "OpenController.h"
+#include "SaveController.h"
 #include "data/SpeciesSource.h"
+#include "dialogs/AskUser.h"
 #include "editor/PendingRecords.h"
 #include "editor/SpeciesEditor.h"
 
@@ -46,48 +47,13 @@ class xpBrennTab;
 struct ListBinding;
 struct TextBinding;
 
-// What "Open NARC" asks the file chooser for.
-struct OpenFileRequest
-{
-    QString title;
-    QString initialDir;
-    QString filter;
-    std::uint32_t flags = 0;
-};
-
-// Returns the chosen full path, or empty when the user cancelled.
-using OpenFileChooser = std::function<QString(QWidget* owner, const OpenFileRequest& request)>;
-// Asks for a folder, starting in `start`; empty when the user cancelled.
-using FolderChooser =
-    std::function<QString(QWidget* owner, const QString& title, const QString& start)>;
-
-// The chooser the program uses: a fresh clsCommonDialog for every request.
-QString chooseWithCommonDialog(QWidget* owner, const OpenFileRequest& request);
-// The same for a file to write (File → Export…).
-QString chooseSaveWithCommonDialog(QWidget* owner, const OpenFileRequest& request);
-
-// Lists changes or differences under their summary. With `acceptText` (an import's "Enter
-// the Changes") it asks, and true is that answer; without, it only shows them.
-using ChangesPreview =
-    std::function<bool(QWidget* owner, const QString& title, const QString& summary,
-                       const QStringList& lines, const QString& acceptText)>;
-
-// The list the program uses: a dialog with the lines, and the accept button and Cancel, or
-// Close.
-bool previewInDialog(QWidget* owner, const QString& title, const QString& summary,
-                     const QStringList& lines, const QString& acceptText);
-
 class frmMain : public QMainWindow
 {
 public:
     struct Services
     {
-        std::unique_ptr<Messenger> messenger;
-        OpenFileChooser chooseFile;
-        // Where a copy of the image goes when its own folder cannot hold one.
-        FolderChooser chooseFolder;
-        OpenFileChooser chooseSaveFile; // File → Export…
-        ChangesPreview previewChanges;  // File → Import…, View → Compare with…
+        // Messages, questions, the file and folder choosers, the list of an import's changes.
+        std::unique_ptr<AskUser> ask;
         // Recent files, the last folder, the games chosen for files and the backup answers;
         // empty: the user's own settings.
         QString settingsFile;
@@ -97,7 +63,7 @@ public:
         PointerService* pointer = nullptr;
     };
 
-    // Missing services are the real ones: message boxes and the system's file dialog.
+    // Missing services are the real ones: message boxes and the system's dialogs.
     frmMain();
     explicit frmMain(Services services);
     ~frmMain() override;
@@ -118,7 +84,7 @@ public:
     const SpeciesEditor& editor() const { return m_editor; }
 
     // Shows page 1 ("MAIN STATS") or 2 ("LEARNABLE TMs/HMs"): shows and enables its container,
-    // hides and disables the other. Any other number does nothing.
+    // hides and disables the others. Any other number does nothing.
     void showPage(int tab);
 
     // Enables or disables every control of the window except the File and Help menus with
@@ -203,11 +169,9 @@ private:
     void lstPKMN_Click(int row);
     int selectedRow() const; // -1 when no entry is selected
     void mnuSave_Click();
-    bool saveShown();     // true when the save wrote the record
-    QString writeShown(); // the save's write and its questions; empty, or what failed
+    bool saveShown(); // true when the save wrote the record
     void showStep(const HistoryStep* step, bool redone);
-    // "Save changes to …?" with Save, Discard and Cancel: true when the user goes on (`save`
-    // succeeded, or Discard after `discard`), false for Cancel or a failed save.
+    // "Save changes to …?": true when the user goes on, as SaveController::askSaveChanges.
     bool askSaveChanges(const QString& text, const std::function<bool()>& save,
                         const std::function<void()>& discard);
     void recordEdit();  // the change the controls hold, recorded and shown
@@ -232,45 +196,14 @@ private:
     void mnuExit_Click();
     void mnuAbout_Click();
     void setUpSourceDisplay();
-    // What a file is opened as, after its questions.
-    struct ChosenSource
-    {
-        SpeciesSource source;
-        bool openedAnyway = false; // not a game's species file: "Open it anyway?" said Yes
-    };
-    // Nullopt when the file is refused or the user cancelled.
-    std::optional<ChosenSource> sourceToOpen(const QString& path);
-    std::optional<ListFamily> askFamily(const QString& path);
     void showSource();
     void fillGameLists();
-    // Before a write into a cartridge image: the copy beside it, asked about once per image.
-    // False, with `failure` said, when the save must not write. An existing backup kept in
-    // place of a new copy is told in m_backupNote.
-    bool keepImageCopy(QString& failure);
-    // The backup of the open file in the remembered folder (a stage copy under a new name
-    // with `stage`); when none can be made there, asks for another folder, or (not `stage`)
-    // to save without one. Nullopt when the user cancelled, `failure` says why.
-    enum class BackupWay
-    {
-        Copied,
-        WithoutCopy,
-        Cancelled
-    };
-    BackupWay backUpOpenFile(bool stage, QString& failure, QString& made);
     void mnuBackUpNow_Click();
-    // A save's message, with the note of a backup kept in place of a new copy.
-    QString withBackupNote(const QString& message);
     // Save All's result, in the status bars of both windows (0: until the next message).
     void tellSaveAll(const QString& message, int timeout = 0);
-    // Before a save after another program changed the file: it is resolved again, and must
-    // still be the source that was opened. False, with `failure` said, when it is not.
-    bool confirmSourceBeforeSave(QString& failure);
-    // A save that wrote nothing needs no copy: the one it made is removed.
-    void dropCopyOfRefusedSave(QString& failure);
     void setUpFileEntries();
     bool openChosenPath(const QString& path); // an absolute path; false when it was refused
     bool isStillOpenFile() const; // the open path still holds the file it was opened from
-    QString lastFolder() const;
     void showRecentFiles();
     void openRecent(const QString& path);
     void filesDropped(const QList<QUrl>& urls);
@@ -296,7 +229,7 @@ private:
     void mnuCompare_Click();
     void mnuRevertToCompared_Click();
     void forgetComparison();
-    bool useFile(const ChosenSource& chosen); // false when the editor cannot take it
+    bool useFile(const OpenedSource& chosen); // false when the editor cannot take it
     // The source with the image's own names while View → Names from the Game is on; they are
     // read from the image once per opened file, when first needed.
     SpeciesSource withGameNames(SpeciesSource source);
@@ -307,12 +240,10 @@ private:
 
     Services m_services;
     SpeciesEditor m_editor;
-    RecentFiles m_recent;
     FileMemory m_memory;
+    OpenController m_opening;          // the file chooser, the questions of opening, recent files
+    SaveController m_saving;           // the checks, copies and questions of every save
     bool m_openedAnyway = false;       // the open file was taken with "Open it anyway?"
-    bool m_sourceDoubtful = false;     // another program changed the file: resolve it again
-    QString m_copyMadeForSave;         // the image's copy the current save made, if any
-    bool m_saveWroteAny = false;       // the last save of the shown species may have written
     const Game* m_listsGame = nullptr; // whose lists the widgets show
     HistoryActions m_historyActions{};
     // "(Un)Check All" is no value of the record: the steps that clicked it, with its state
@@ -322,13 +253,25 @@ private:
     std::shared_ptr<const GameNames> m_listsNames; // keeps m_listsGame alive when it is theirs
     std::shared_ptr<const GameNames> m_gameNames;  // of the open image, once read
     bool m_gameNamesRead = false;
+    // The pages of the tab strip in tab order: tab n shows m_pages[n - 1]. A further page is
+    // one more addPage where the constructor makes the pages.
+    struct Page
+    {
+        QWidget* widget;
+        PageEnabledState* state;
+    };
+    std::vector<Page> m_pages;
+    template <class P> P* addPage(P* page)
+    {
+        m_pages.push_back({page, page});
+        return page;
+    }
     // Every control with an enabled state, in the window's control order; a page is switched
     // through its own flag.
     std::vector<std::pair<QWidget*, PageEnabledState*>> m_controlCollection;
     QMetaObject::Connection m_focusWatch;
     QPointer<QWidget> m_focusParked; // lost the focus to a menu or another window
     int m_rowAtPress = -1;           // the selected row when the mouse went down on the list
-    QFileSystemWatcher* m_watcher = nullptr; // the open data file, to tell of changes by others
     PendingRecords m_pending;
     QPointer<frmSpeciesTable> m_table;
     std::optional<RecordBytes> m_copiedSpecies; // Copy Species, for Paste Species in either window
@@ -337,9 +280,7 @@ private:
     std::optional<std::vector<RecordBytes>> m_comparedRecords;
     bool m_shownShared = false; // the shown species was loaded whole and takes part in the sharing
     bool m_sharing = false;     // the window itself changes the pending records
-    bool m_keepShownEdits = false;  // another species is chosen in the table: no question
-    QString m_backupNote;           // "keeping the existing backup …", told with the save
-    QStringList m_savedWithoutCopy; // images the user chose to save without a copy this session
+    bool m_keepShownEdits = false; // another species is chosen in the table: no question
 };
 
 } // namespace morvane

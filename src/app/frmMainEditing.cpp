@@ -315,9 +315,8 @@ void frmMain::textLostFocus(const TextBinding& box)
 void frmMain::listLostFocus(const ListBinding& list)
 {
     if (m_editor.cboAB_LostFocus(list.id.index)) {
-        m_services.messenger->inform(this, fromUtf8(SpeciesEditor::kAbilityWarningTitle),
-                                     fromUtf8(SpeciesEditor::kAbilityWarningText),
-                                     Messenger::Icon::None);
+        m_services.ask->inform(this, fromUtf8(SpeciesEditor::kAbilityWarningTitle),
+                               fromUtf8(SpeciesEditor::kAbilityWarningText), AskUser::Icon::None);
         m_editor.AbilityWarningClosed();
     }
     recordEdit();

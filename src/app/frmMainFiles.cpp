@@ -26,13 +26,8 @@ void frmMain::openPath(const QString& path)
 {
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).isDir()) {
-        m_services.messenger->inform(
-            this, QStringLiteral("Morvane"),
-            QStringLiteral("%1\n\nThis is a folder. Open the personal.narc file in it.").arg(path),
-            Messenger::Icon::Warning);
+    if (!m_opening.acceptsPath(path))
         return;
-    }
     openChosenPath(QFileInfo(path).absoluteFilePath());
 }
 
@@ -42,7 +37,7 @@ bool frmMain::openChosenPath(const QString& path)
     // The same file again changes nothing; another file put at that path is opened anew.
     if (path == previous && isStillOpenFile())
         return true;
-    const std::optional<ChosenSource> chosen = sourceToOpen(path);
+    const std::optional<OpenedSource> chosen = m_opening.resolve(path);
     if (!chosen) {
         // Refused as a cancelled dialog is: a file in force stays, with none everything greys.
         if (previous.isEmpty())
@@ -70,7 +65,7 @@ bool frmMain::openChosenPath(const QString& path)
     }
     EnableAllControls(false);
     lstPKMN->setEnabled(true);
-    m_recent.add(path);
+    m_opening.opened(path);
     showRecentFiles();
     return true;
 }
@@ -86,15 +81,10 @@ bool frmMain::isStillOpenFile() const
     }
 }
 
-QString frmMain::lastFolder() const
-{
-    return m_recent.lastFolder();
-}
-
 void frmMain::showRecentFiles()
 {
     mnuRecent->clear();
-    const QStringList files = m_recent.files();
+    const QStringList files = m_opening.recentFiles().files();
     int number = 0;
     for (const QString& path : files) {
         // "&1 path": the number is the access key; an "&" in a path is shown, not taken as one.
@@ -107,7 +97,7 @@ void frmMain::showRecentFiles()
     mnuRecent->addSeparator();
     QAction* clear = mnuRecent->addAction(QStringLiteral("&Clear List"));
     connect(clear, &QAction::triggered, this, [this] {
-        m_recent.clear();
+        m_opening.recentFiles().clear();
         showRecentFiles();
     });
     mnuRecent->setEnabled(!files.isEmpty());
@@ -119,7 +109,7 @@ void frmMain::openRecent(const QString& path)
         // Gone since: said once, then taken off the list.
         showFileError(path, QStringLiteral("The file no longer exists; it is taken off the "
                                            "list of recent files."));
-        m_recent.remove(path);
+        m_opening.recentFiles().remove(path);
         showRecentFiles();
         return;
     }
@@ -129,7 +119,7 @@ void frmMain::openRecent(const QString& path)
 void frmMain::filesDropped(const QList<QUrl>& urls)
 {
     const auto refuse = [this](const QString& text) {
-        m_services.messenger->inform(this, QStringLiteral("Morvane"), text, Messenger::Icon::None);
+        m_services.ask->inform(this, QStringLiteral("Morvane"), text, AskUser::Icon::None);
     };
     if (urls.size() != 1) {
         refuse(QStringLiteral("Drop one personal.narc file at a time."));

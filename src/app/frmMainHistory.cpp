@@ -144,15 +144,8 @@ bool frmMain::confirmDiscard()
 bool frmMain::askSaveChanges(const QString& text, const std::function<bool()>& save,
                              const std::function<void()>& discard)
 {
-    switch (m_services.messenger->askSaveChanges(this, QStringLiteral("Morvane"), text)) {
-    case Messenger::SaveAnswer::Save:
-        return save();
-    case Messenger::SaveAnswer::Discard:
-        discard();
+    if (m_saving.askSaveChanges(text, save, discard))
         return true;
-    case Messenger::SaveAnswer::Cancel:
-        break;
-    }
     showState();
     return false;
 }
@@ -189,21 +182,20 @@ bool frmMain::saveShown()
 {
     const QString name = speciesName(m_editor, m_editor.CurrentIndex());
     QString failure;
-    m_copyMadeForSave.clear();
-    m_saveWroteAny = false;
+    bool wroteAny = false;
     // The file checks, then the copy of a cartridge image, then the save, which confirms the
     // source under the lock before it writes.
-    if (confirmSourceBeforeSave(failure) && keepImageCopy(failure))
-        failure = writeShown();
-    if (!failure.isEmpty() && !m_saveWroteAny)
-        dropCopyOfRefusedSave(failure);
+    if (m_saving.beforeWrite(failure))
+        failure = m_saving.writeShown(wroteAny);
+    if (!failure.isEmpty() && !wroteAny)
+        m_saving.afterNothingWritten(failure);
     if (failure.isEmpty()) {
         if (m_shownShared) {
             const QScopedValueRollback sharing(m_sharing, true);
             m_pending.recordSaved(m_editor.CurrentIndex(), m_editor.reference());
         }
         statusBar()->showMessage(
-            withBackupNote(
+            m_saving.withBackupNote(
                 QStringLiteral("Saved %1 to %2").arg(name, QFileInfo(NarcPath()).fileName())),
             kStatusMessageMs);
     } else {
@@ -212,43 +204,6 @@ bool frmMain::saveShown()
     }
     showState();
     return failure.isEmpty();
-}
-
-QString frmMain::writeShown()
-{
-    QString failure;
-    try {
-        try {
-            m_editor.mnuSave_Click();
-        } catch (const RecordSaveError& error) {
-            if (error.kind() != RecordSaveError::Kind::RecordChanged)
-                throw;
-            // Another program changed the record: the user decides, and No keeps its change.
-            if (!m_services.messenger->confirm(
-                    this, QStringLiteral("Warning!"),
-                    QStringLiteral("%1\n\nAnother program changed this species' record since "
-                                   "it was loaded. Saving replaces that change with what is "
-                                   "shown here.\n\nOverwrite the other program's change?")
-                        .arg(NarcPath())))
-                throw;
-            m_editor.mnuSave_Click(true);
-        }
-        m_saveWroteAny = true;
-    } catch (const RecordSaveError& error) {
-        m_saveWroteAny = !error.recordUnchanged();
-        failure = fromUtf8(error.reason());
-        // A refused overwrite was the user's answer; any other refusal is told.
-        if (error.kind() != RecordSaveError::Kind::RecordChanged)
-            showFileError(fromUtf8(error.path()), failure);
-    } catch (const FileAccessError& error) {
-        failure = fromUtf8(error.reason());
-        showFileError(fromUtf8(error.path()), failure);
-    } catch (const std::logic_error& error) {
-        // Only reachable if the command were offered without a loaded species.
-        failure = fromUtf8(error.what());
-        showFileError(NarcPath(), failure);
-    }
-    return failure;
 }
 
 } // namespace morvane

@@ -59,7 +59,7 @@ void frmMain::mnuNamesFromGame_Click()
         return;
     }
     const int shown = m_editor.CurrentIndex();
-    if (!useFile(ChosenSource{m_editor.source(), m_openedAnyway}))
+    if (!useFile(OpenedSource{m_editor.source(), m_openedAnyway}))
         return;
     useRecordsOfSource(); // a new document: the history goes with the lists it was made in
     EnableAllControls(false);

@@ -212,8 +212,7 @@ bool frmMain::saveAll()
     }
     // The file checks, then the copy of a cartridge image, then the save, which confirms the
     // source under the lock before it writes.
-    m_copyMadeForSave.clear();
-    if (QString failure; !confirmSourceBeforeSave(failure) || !keepImageCopy(failure)) {
+    if (QString failure; !m_saving.beforeWrite(failure)) {
         tellSaveAll(QStringLiteral("Nothing was saved: %1").arg(failure));
         showState();
         return false;
@@ -225,7 +224,7 @@ bool frmMain::saveAll()
     }
     QString copyNote;
     if (!result.wroteAny)
-        dropCopyOfRefusedSave(copyNote);
+        m_saving.afterNothingWritten(copyNote);
     const int shown = m_editor.CurrentIndex();
     if (m_shownShared &&
         std::find(result.saved.begin(), result.saved.end(), shown) != result.saved.end()) {
@@ -252,7 +251,7 @@ bool frmMain::saveAll()
                         .arg(fromUtf8(result.syncFailure));
     if (failures.isEmpty()) {
         tellSaveAll(
-            withBackupNote(
+            m_saving.withBackupNote(
                 QStringLiteral("Saved %1 species to %2").arg(result.saved.size()).arg(file)),
             kStatusMessageMs);
     } else {

@@ -1,15 +1,14 @@
 // The main window's shell commands: opening the data file, enabling the controls, Exit, About.
+#include "FileErrorBox.h"
 #include "FormStyle.h"
 #include "FormTree.h"
 #include "MainStatsPage.h"
 #include "data/HexFunctions.h"
 #include "data/RecordFile.h"
 #include "data/SpeciesSource.h"
-#include "dialogs/FileDialog.h"
 #include "frmAbout.h"
 #include "frmMain.h"
 
-#include <QFileSystemWatcher>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QStatusBar>
@@ -53,14 +52,7 @@ void frmMain::enableWindowControls(bool enabled)
 
 void frmMain::mnuOpen_Click()
 {
-    // The dialog starts in the folder of the file opened last.
-    // A lone species file or a whole cartridge image; which one is decided by the content.
-    const OpenFileRequest request{
-        QStringLiteral("Select the personal.narc file..."), lastFolder(),
-        // The dialog shows each text with its patterns: "Species data (personal.narc …)".
-        QStringLiteral("Species data|personal.narc;*.narc;*.nds|All files|*"),
-        DialogFlags::kFileMustExist};
-    const QString chosen = m_services.chooseFile(this, request);
+    const QString chosen = m_opening.chooseFile();
     if (!chosen.isEmpty()) {
         openChosenPath(chosen);
         return;
@@ -70,7 +62,7 @@ void frmMain::mnuOpen_Click()
         EnableAllControls(false);
 }
 
-bool frmMain::useFile(const ChosenSource& chosen)
+bool frmMain::useFile(const OpenedSource& chosen)
 {
     const QString path = fromUtf8(chosen.source.path);
     try {
@@ -80,16 +72,9 @@ bool frmMain::useFile(const ChosenSource& chosen)
         return false;
     }
     m_openedAnyway = chosen.openedAnyway;
-    m_sourceDoubtful = false;
+    m_saving.fileOpened();
     showSource();
-    if (!m_watcher) {
-        m_watcher = new QFileSystemWatcher(this);
-        connect(m_watcher, &QFileSystemWatcher::fileChanged, this,
-                [this](const QString& changed) { fileChangedOnDisk(changed); });
-    }
-    if (!m_watcher->files().isEmpty())
-        m_watcher->removePaths(m_watcher->files());
-    m_watcher->addPath(path);
+    m_opening.watch(path);
 
     // A file that cannot be written is opened for viewing only.
     std::optional<std::string> why;
@@ -113,9 +98,6 @@ void frmMain::fileChangedOnDisk(const QString& path)
 {
     if (path != NarcPath())
         return;
-    // A file replaced by renaming another over it leaves the watch: watch the new one.
-    if (!m_watcher->files().contains(path))
-        m_watcher->addPath(path);
     // Our own save changed it to exactly what the reference says: nothing to tell.
     std::optional<FileIdentity> now;
     try {
@@ -128,7 +110,7 @@ void frmMain::fileChangedOnDisk(const QString& path)
     if (now && m_pending.lastKnownFile() == *now) // Save All, or the table's read
         return;
     // Another program wrote to it: the next save resolves it again before anything else.
-    m_sourceDoubtful = true;
+    m_saving.fileChangedByOthers();
     QString what = QStringLiteral("changed on disk");
     if (!now)
         what = QStringLiteral("is gone or cannot be read any more");
@@ -142,9 +124,7 @@ void frmMain::fileChangedOnDisk(const QString& path)
 
 void frmMain::showFileError(const QString& path, const QString& reason)
 {
-    m_services.messenger->inform(this, QStringLiteral("Morvane"),
-                                 QStringLiteral("%1\n\n%2").arg(path, reason),
-                                 Messenger::Icon::Error);
+    morvane::showFileError(*m_services.ask, this, path, reason);
 }
 
 void frmMain::mnuExit_Click()

@@ -1,6 +1,5 @@
-// What the window opens: the file resolved by its content into a species source (a lone
-// species file or a cartridge image, and its game), the questions that takes, the lists of
-// the open file's game and the status bar's note of what is open.
+// What the window shows of the open file: the lists of its game and the status bar's note of
+// what is open (the open controller resolves the file and asks its questions).
 #include "FormStyle.h"
 #include "MainStatsPage.h"
 #include "TmHmPage.h"
@@ -20,16 +19,6 @@
 namespace morvane {
 
 namespace {
-
-// The families a lone 508-member file can be taken as, in the order the question offers them.
-constexpr ListFamily kChoosableFamilies[] = {ListFamily::Platinum, ListFamily::HeartGoldSoulSilver};
-
-// The source narrowed to the games of one list family.
-SpeciesSource withFamily(SpeciesSource source, ListFamily family)
-{
-    std::erase_if(source.candidates, [family](GameId id) { return game(id).family != family; });
-    return source;
-}
 
 QString gameText(const SpeciesSource& source)
 {
@@ -56,66 +45,6 @@ void frmMain::setUpSourceDisplay()
         lblSource->setVisible(message.isEmpty() ||
                               statusBar()->fontMetrics().horizontalAdvance(message) <= room);
     });
-}
-
-std::optional<frmMain::ChosenSource> frmMain::sourceToOpen(const QString& path)
-{
-    SourceResolution resolution;
-    try {
-        resolution = resolveSource(path.toStdString());
-    } catch (const FileAccessError& error) {
-        showFileError(path, fromUtf8(error.reason()));
-        return std::nullopt;
-    }
-    const QString reason = fromUtf8(resolution.reason);
-    switch (resolution.status) {
-    case SourceResolution::Status::Refused:
-        showFileError(path, QStringLiteral("%1\n\nThe file is not opened.").arg(reason));
-        return std::nullopt;
-    case SourceResolution::Status::Questionable:
-        if (!m_services.messenger->confirm(
-                this, QStringLiteral("Warning!"),
-                QStringLiteral("%1\n\nThis file is not the species archive of a game Morvane "
-                               "knows: %2\n\nSaving a species writes into it at the fixed "
-                               "positions of the Diamond/Pearl archive and can damage it. Open "
-                               "it anyway?")
-                    .arg(path, reason)))
-            return std::nullopt;
-        return ChosenSource{*resolution.source, true};
-    case SourceResolution::Status::Opened:
-        break;
-    }
-    if (!resolution.source->needsGameChoice())
-        return ChosenSource{*resolution.source, false};
-    const std::optional<ListFamily> family = askFamily(path);
-    if (!family)
-        return std::nullopt;
-    return ChosenSource{withFamily(*resolution.source, *family), false};
-}
-
-std::optional<ListFamily> frmMain::askFamily(const QString& path)
-{
-    // The file holds 508 records and cannot say more; the last answer for it is the default.
-    const std::optional<ListFamily> last = m_memory.chosenFamily(path);
-    QStringList choices;
-    int defaultChoice = 0;
-    for (std::size_t i = 0; i < std::size(kChoosableFamilies); ++i) {
-        choices.push_back(QStringLiteral("&") + fromUtf8(familyName(kChoosableFamilies[i])));
-        if (last == kChoosableFamilies[i])
-            defaultChoice = int(i);
-    }
-    const std::optional<int> answer = m_services.messenger->choose(
-        this, QStringLiteral("Morvane"),
-        QStringLiteral("%1\n\nThis species file holds 508 records: it comes from Platinum or "
-                       "from HeartGold and SoulSilver, and the file alone does not tell which. "
-                       "Which game is it from?")
-            .arg(path),
-        choices, defaultChoice);
-    if (!answer)
-        return std::nullopt;
-    const ListFamily chosen = kChoosableFamilies[std::size_t(*answer)];
-    m_memory.setChosenFamily(path, chosen);
-    return chosen;
 }
 
 void frmMain::showSource()
@@ -173,36 +102,6 @@ void frmMain::fillGameLists()
     }
     for (int flag = 0; flag < TmHmPage::kMachineCount; ++flag)
         picTMHM->machines[std::size_t(flag)]->setToolTip(fromUtf8(m_editor.machineMove(flag)));
-}
-
-bool frmMain::confirmSourceBeforeSave(QString& failure)
-{
-    if (!m_sourceDoubtful)
-        return true;
-    SpeciesSource again = m_editor.source();
-    try {
-        again.resolveAgain();
-        if (again.confirmed != m_editor.source().confirmed)
-            throw FileAccessError(again.path, 0, "cannot save",
-                                  "the file was rewritten since it was opened (its header or "
-                                  "species file changed); nothing was written, open it again");
-    } catch (const FileAccessError& error) {
-        failure = fromUtf8(error.reason());
-        showFileError(fromUtf8(again.path), failure);
-        return false;
-    }
-    m_sourceDoubtful = false;
-    return true;
-}
-
-void frmMain::dropCopyOfRefusedSave(QString& failure)
-{
-    if (m_copyMadeForSave.isEmpty())
-        return;
-    if (QFile::remove(m_copyMadeForSave))
-        failure += QStringLiteral(" The copy %1 made for this save was removed.")
-                       .arg(QFileInfo(m_copyMadeForSave).fileName());
-    m_copyMadeForSave.clear();
 }
 
 } // namespace morvane

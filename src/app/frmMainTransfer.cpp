@@ -10,66 +10,25 @@
 #include "cli/RecordsTransfer.h"
 #include "data/BackupCopy.h"
 #include "data/HexFunctions.h"
-#include "dialogs/mCommonDialog.h"
+#include "dialogs/FileDialog.h"
 #include "editor/TableEdits.h"
 #include "frmMain.h"
 #include "frmSpeciesTable.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QStatusBar>
-#include <QVBoxLayout>
 #include <sstream>
 
 namespace morvane {
-
-QString chooseSaveWithCommonDialog(QWidget* owner, const OpenFileRequest& request)
-{
-    mCommonDialog::DialogRecord record;
-    mCommonDialog::SetDialogFilter(record, request.filter);
-    return QFileDialog::getSaveFileName(owner, request.title, request.initialDir,
-                                        record.nameFilters.join(QStringLiteral(";;")));
-}
-
-bool previewInDialog(QWidget* owner, const QString& title, const QString& summary,
-                     const QStringList& lines, const QString& acceptText)
-{
-    QDialog dialog(owner);
-    dialog.setWindowTitle(title);
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* heading = new QLabel(summary, &dialog);
-    heading->setWordWrap(true);
-    layout->addWidget(heading);
-    auto* list = new QPlainTextEdit(lines.join(QLatin1Char('\n')), &dialog);
-    list->setReadOnly(true);
-    list->setLineWrapMode(QPlainTextEdit::NoWrap);
-    list->setMinimumSize(480, 280);
-    layout->addWidget(list);
-    auto* buttons =
-        new QDialogButtonBox(acceptText.isEmpty() ? QDialogButtonBox::Close
-                                                  : QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
-                             &dialog);
-    if (!acceptText.isEmpty())
-        buttons->button(QDialogButtonBox::Ok)->setText(acceptText);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    return dialog.exec() == QDialog::Accepted;
-}
 
 void frmMain::mnuImport_Click()
 {
     if (NarcPath().isEmpty())
         return;
-    const OpenFileRequest request{QStringLiteral("Import an export"), lastFolder(),
-                                  QStringLiteral("Exports|*.csv;*.json|All files|*"),
-                                  DialogFlags::kFileMustExist};
-    const QString chosen = m_services.chooseFile(this, request);
+    const FileRequest request{QStringLiteral("Import an export"), m_opening.lastFolder(),
+                              QStringLiteral("Exports|*.csv;*.json|All files|*"),
+                              DialogFlags::kFileMustExist};
+    const QString chosen = m_services.ask->chooseOpenFile(this, request);
     if (chosen.isEmpty())
         return;
     // The changes go into the table's history; it reads every record, as the import needs.
@@ -83,13 +42,13 @@ void frmMain::mnuImport_Click()
         const std::string path = chosen.toStdString();
         preview = cli::previewImport(path, cli::readImportText(path, noInput), m_pending);
     } catch (const cli::Refusal& refusal) {
-        m_services.messenger->inform(this, title, fromUtf8(refusal.what()), Messenger::Icon::Error);
+        m_services.ask->inform(this, title, fromUtf8(refusal.what()), AskUser::Icon::Error);
         return;
     }
     if (preview.change.empty()) {
-        m_services.messenger->inform(
+        m_services.ask->inform(
             this, title, QStringLiteral("Nothing to import: %1.").arg(fromUtf8(preview.summary)),
-            Messenger::Icon::None);
+            AskUser::Icon::None);
         return;
     }
     QStringList lines;
@@ -97,8 +56,8 @@ void frmMain::mnuImport_Click()
         lines << fromUtf8(line);
     for (const std::string& note : preview.notes)
         lines << fromUtf8(note);
-    if (!m_services.previewChanges(this, title, fromUtf8(preview.summary) + QLatin1Char('.'), lines,
-                                   QStringLiteral("&Enter the Changes")))
+    if (!m_services.ask->reviewChanges(this, title, fromUtf8(preview.summary) + QLatin1Char('.'),
+                                       lines, QStringLiteral("&Enter the Changes")))
         return;
     // Entered the way every table edit is: one step of the history.
     m_pending.edit(preview.change, title.toStdString());
@@ -113,9 +72,9 @@ void frmMain::mnuExport_Click()
 {
     if (NarcPath().isEmpty())
         return;
-    const OpenFileRequest request{QStringLiteral("Export the species"), lastFolder(),
-                                  QStringLiteral("JSON|*.json|CSV|*.csv"), 0};
-    QString chosen = m_services.chooseSaveFile(this, request);
+    const FileRequest request{QStringLiteral("Export the species"), m_opening.lastFolder(),
+                              QStringLiteral("JSON|*.json|CSV|*.csv"), 0};
+    QString chosen = m_services.ask->chooseSaveFile(this, request);
     if (chosen.isEmpty())
         return;
     if (QFileInfo(chosen).suffix().isEmpty())
@@ -138,10 +97,10 @@ void frmMain::mnuExport_Click()
         showFileError(fromUtf8(error.path()), fromUtf8(error.reason()));
         return;
     } catch (const std::exception& failure) {
-        m_services.messenger->inform(
+        m_services.ask->inform(
             this, QStringLiteral("Export"),
             QStringLiteral("%1 was not written: %2").arg(chosen, fromUtf8(failure.what())),
-            Messenger::Icon::Error);
+            AskUser::Icon::Error);
         return;
     }
     statusBar()->showMessage(QStringLiteral("Exported %1 species to %2")
@@ -170,7 +129,7 @@ void frmMain::mnuCompare_Click()
     const QString backup = fromUtf8(
         backupPathFor(NarcPath().toStdString(), m_memory.backupFolder(NarcPath()).toStdString()));
     if (QFileInfo(backup).isFile()) {
-        const std::optional<int> which = m_services.messenger->choose(
+        const std::optional<int> which = m_services.ask->choose(
             this, title,
             QStringLiteral("Compare the species with the backup %1 or with another file?")
                 .arg(QFileInfo(backup).fileName()),
@@ -181,11 +140,11 @@ void frmMain::mnuCompare_Click()
             chosen = backup;
     }
     if (chosen.isEmpty()) {
-        const OpenFileRequest request{
-            QStringLiteral("Compare with"), lastFolder(),
+        const FileRequest request{
+            QStringLiteral("Compare with"), m_opening.lastFolder(),
             QStringLiteral("Species data|personal.narc;*.narc;*.nds;*.bak|All files|*"),
             DialogFlags::kFileMustExist};
-        chosen = m_services.chooseFile(this, request);
+        chosen = m_services.ask->chooseOpenFile(this, request);
         if (chosen.isEmpty())
             return;
     }
@@ -199,7 +158,7 @@ void frmMain::mnuCompare_Click()
         showFileError(fromUtf8(error.path()), fromUtf8(error.reason()));
         return;
     } catch (const cli::Refusal& refusal) {
-        m_services.messenger->inform(this, title, fromUtf8(refusal.what()), Messenger::Icon::Error);
+        m_services.ask->inform(this, title, fromUtf8(refusal.what()), AskUser::Icon::Error);
         return;
     }
     m_comparedPath = chosen;
@@ -211,10 +170,10 @@ void frmMain::mnuCompare_Click()
     QStringList lines;
     for (const std::string& line : differences.lines)
         lines << fromUtf8(line);
-    m_services.previewChanges(this, QStringLiteral("Compared with %1").arg(name),
-                              QStringLiteral("%1 from %2 to the species as they are now.")
-                                  .arg(fromUtf8(differences.summary), name),
-                              lines, QString());
+    m_services.ask->reviewChanges(this, QStringLiteral("Compared with %1").arg(name),
+                                  QStringLiteral("%1 from %2 to the species as they are now.")
+                                      .arg(fromUtf8(differences.summary), name),
+                                  lines, QString());
 }
 
 void frmMain::mnuRevertToCompared_Click()

@@ -1,5 +1,5 @@
 // The real choice question: its default on Return, Cancel on Escape, a choice by its button.
-#include "app/Messenger.h"
+#include "dialogs/DialogAskUser.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -49,7 +49,7 @@ TEST(ChoiceBox, ReturnTakesTheDefaultEscapeCancelsAButtonChooses)
                 shown << button->text();
             c.answer(box);
         });
-        MessageBoxMessenger messenger;
+        DialogAskUser messenger;
         EXPECT_EQ(messenger.choose(nullptr, QStringLiteral("Morvane"), QStringLiteral("Which?"),
                                    choices, c.defaultChoice),
                   c.expected);

@@ -114,7 +114,7 @@ TEST_F(EditKeysTest, TheHistoryOutlivesASaveAndAnotherSpeciesButNotADiscard)
     EXPECT_TRUE(window->mnuRedo->isEnabled());
 
     // Discarding that takes Bulbasaur's steps out of the history; the file keeps the save.
-    messages.saveAnswer = Messenger::SaveAnswer::Discard;
+    messages.saveAnswer = AskUser::SaveAnswer::Discard;
     clickSpecies(1);
     EXPECT_EQ(messages.saveQuestions, 1);
     EXPECT_FALSE(window->mnuUndo->isEnabled());

@@ -165,7 +165,7 @@ TEST_F(GameFilesTest, ALone508RecordFileAsksForItsGame)
         messages.choiceAnswer = c.answer;
         openNarc(path);
         ASSERT_EQ(messages.entries.size(), 1u);
-        const MessageLog::Entry& asked = messages.entries[0];
+        const AskLog::Entry& asked = messages.entries[0];
         EXPECT_TRUE(asked.question);
         EXPECT_TRUE(asked.text.contains(path));
         EXPECT_EQ(asked.choices, QStringList({QStringLiteral("&Platinum"),
@@ -267,9 +267,9 @@ TEST_F(GameFilesTest, ImagesOfOtherGamesOrDamagedOnesAreRefusedWithTheReason)
             else
                 openNarc(path);
             ASSERT_EQ(messages.entries.size(), 1u);
-            const MessageLog::Entry& said = messages.entries[0];
+            const AskLog::Entry& said = messages.entries[0];
             EXPECT_FALSE(said.question);
-            EXPECT_EQ(said.icon, Messenger::Icon::Error);
+            EXPECT_EQ(said.icon, AskUser::Icon::Error);
             EXPECT_TRUE(said.text.contains(path)) << said.text.toStdString();
             EXPECT_TRUE(said.text.contains(c.reason)) << said.text.toStdString();
             EXPECT_EQ(window->NarcPath(), withFile ? good : QString());

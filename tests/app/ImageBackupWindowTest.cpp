@@ -36,7 +36,7 @@ protected:
     int backupQuestions() const
     {
         int count = 0;
-        for (const MessageLog::Entry& entry : messages.entries)
+        for (const AskLog::Entry& entry : messages.entries)
             count += entry.choices.contains(QStringLiteral("&Keep a Copy")) ? 1 : 0;
         return count;
     }
@@ -58,7 +58,7 @@ TEST_F(ImageBackupWindowTest, KeepingACopyAsksOnceAndCopiesTheImageAsItWas)
     loadAndEdit("99");
     window->mnuSave->trigger();
     ASSERT_EQ(backupQuestions(), 1);
-    const MessageLog::Entry& asked = messages.entries.back();
+    const AskLog::Entry& asked = messages.entries.back();
     EXPECT_TRUE(asked.text.contains(image));
     EXPECT_TRUE(asked.text.contains(QStringLiteral("game.nds.bak")));
     EXPECT_EQ(asked.defaultChoice, 0);
@@ -142,7 +142,7 @@ TEST_F(ImageBackupWindowTest, AFileInTheCopysPlaceIsNeverReplacedAndTheUserHasAW
         loadAndEdit("99");
         window->mnuSave->trigger();
         ASSERT_EQ(messages.entries.size(), 2u) << c.what;
-        const MessageLog::Entry& asked = messages.entries[1];
+        const AskLog::Entry& asked = messages.entries[1];
         EXPECT_TRUE(asked.text.contains(QStringLiteral("is not a cartridge image")))
             << asked.text.toStdString();
         EXPECT_EQ(asked.choices, (QStringList{QStringLiteral("Keep the Copy &Elsewhere\u2026"),

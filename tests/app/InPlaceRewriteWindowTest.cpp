@@ -37,7 +37,7 @@ protected:
     QString lastError() const
     {
         for (auto e = messages.entries.rbegin(); e != messages.entries.rend(); ++e)
-            if (e->icon == Messenger::Icon::Error)
+            if (e->icon == AskUser::Icon::Error)
                 return e->text;
         return {};
     }

@@ -147,7 +147,7 @@ TEST_F(OpenFilesTest, OpeningAnotherFileClearsTheForm)
         if (c.edit) {
             clearByKeyboard(window->picMain->txtBASE[0]);
             QTest::keyClicks(window->picMain->txtBASE[0], QStringLiteral("77"));
-            messages.saveAnswer = Messenger::SaveAnswer::Discard;
+            messages.saveAnswer = AskUser::SaveAnswer::Discard;
         }
         window->openPath(second);
         ASSERT_EQ(window->NarcPath(), second) << c.what;
@@ -202,7 +202,7 @@ TEST_F(OpenFilesTest, ARecentFileThatIsGoneIsReportedAndTakenOff)
 
     recentAction(*window, gone)->trigger();
     ASSERT_EQ(messages.entries.size(), 1u);
-    EXPECT_EQ(messages.entries[0].icon, Messenger::Icon::Error);
+    EXPECT_EQ(messages.entries[0].icon, AskUser::Icon::Error);
     EXPECT_TRUE(messages.entries[0].text.contains(gone));
     EXPECT_EQ(window->NarcPath(), gone); // it was open; nothing else changed
     EXPECT_EQ(recentEntries(*window), QStringList{kept});

@@ -193,7 +193,7 @@ TEST_F(OpenNarcTest, ReadErrorIsShownAndTheWindowGoesOn)
     clickSpecies(1);
     ASSERT_EQ(messages.entries.size(), 1u);
     EXPECT_FALSE(messages.entries[0].question);
-    EXPECT_EQ(messages.entries[0].icon, Messenger::Icon::Error);
+    EXPECT_EQ(messages.entries[0].icon, AskUser::Icon::Error);
     EXPECT_TRUE(messages.entries[0].text.contains(path));
     // The window shows what the load reached: the new caption, the fields not read yet
     // still those of the species before. A half-loaded species cannot be saved.
@@ -222,7 +222,7 @@ TEST_F(OpenNarcTest, WriteErrorIsShownAndTheShownValuesStay)
 
     window->mnuSave->trigger();
     ASSERT_EQ(messages.entries.size(), 1u);
-    EXPECT_EQ(messages.entries[0].icon, Messenger::Icon::Error);
+    EXPECT_EQ(messages.entries[0].icon, AskUser::Icon::Error);
     EXPECT_TRUE(messages.entries[0].text.contains(path));
     EXPECT_EQ(window->picMain->txtBASE[0]->text(), QStringLiteral("45"));
     EXPECT_TRUE(window->isVisible());

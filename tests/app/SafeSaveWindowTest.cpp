@@ -72,7 +72,7 @@ TEST_F(SafeSaveWindowTest, AReplacedOrCutFileIsRefused)
         {"cut", [](const fs::path& f) { fs::resize_file(f, 4104 + 30); }},
     };
     for (const auto& [name, change] : changes) {
-        messages.saveAnswer = Messenger::SaveAnswer::Discard; // the edits of the case before
+        messages.saveAnswer = AskUser::SaveAnswer::Discard; // the edits of the case before
         loadAndEdit();
         messages.entries.clear();
         change(file("personal.narc"));
@@ -80,7 +80,7 @@ TEST_F(SafeSaveWindowTest, AReplacedOrCutFileIsRefused)
         window->mnuSave->trigger();
         ASSERT_EQ(messages.entries.size(), 1u) << name;
         EXPECT_FALSE(messages.entries[0].question) << name;
-        EXPECT_EQ(messages.entries[0].icon, Messenger::Icon::Error) << name;
+        EXPECT_EQ(messages.entries[0].icon, AskUser::Icon::Error) << name;
         EXPECT_TRUE(messages.entries[0].text.contains(QStringLiteral("nothing was written")))
             << messages.entries[0].text.toStdString();
         EXPECT_EQ(readAll(file("personal.narc")), before) << name;

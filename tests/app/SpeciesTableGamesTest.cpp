@@ -79,7 +79,7 @@ TEST_F(SpeciesTableGamesTest, TheTableShowsTheOpenImagesGameAndFollowsAnotherGam
         {GameId::SoulSilver, "soulsilver.nds", 505, "Shaymin (Sky)", 502, "Enigma Stone", 536,
          "537", "Whirlpool"},
     };
-    messages.saveAnswer = Messenger::SaveAnswer::Discard; // the item entered before each open
+    messages.saveAnswer = AskUser::SaveAnswer::Discard; // the item entered before each open
     for (const auto& c : cases) {
         const Game& g = game(c.game);
         SCOPED_TRACE(std::string(g.name));
@@ -141,7 +141,7 @@ TEST_F(SpeciesTableGamesTest, SaveAllIntoAnImageAsksAboutItsCopyFirstAndWritesOn
     ASSERT_TRUE(enter(table->statsModel, origin, 2, QStringLiteral("77"))); // HP
     const auto backupQuestions = [&] {
         int count = 0;
-        for (const MessageLog::Entry& entry : messages.entries)
+        for (const AskLog::Entry& entry : messages.entries)
             count += entry.choices.contains(QStringLiteral("&Keep a Copy")) ? 1 : 0;
         return count;
     };

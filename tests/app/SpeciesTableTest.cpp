@@ -212,7 +212,7 @@ TEST_F(SpeciesTableTest, PasteSpeciesCopiesEveryFieldOntoTheSelectedRows)
     // table showed Charmeleon there, whose pasted values stay pending without a question.
     EXPECT_EQ(window->editor().CurrentIndex(), 5);
     window->activateWindow();
-    messages.saveAnswer = Messenger::SaveAnswer::Save;
+    messages.saveAnswer = AskUser::SaveAnswer::Save;
     clickSpecies(3);
     EXPECT_EQ(messages.saveQuestions, 1) << "the main window's own list asks";
     const Game& diamond = game(GameId::Diamond);
@@ -378,7 +378,7 @@ TEST_F(SpeciesTableTest, ARecordSaveAllCannotWriteIsToldAndStaysPending)
     detail::setFaultPlan(std::nullopt);
 
     ASSERT_EQ(messages.entries.size(), 1u);
-    EXPECT_EQ(messages.entries[0].icon, Messenger::Icon::Error);
+    EXPECT_EQ(messages.entries[0].icon, AskUser::Icon::Error);
     const QString told = messages.entries[0].text;
     EXPECT_TRUE(told.contains(QStringLiteral("Not saved:\nIvysaur: cannot save the record: cannot "
                                              "open for writing: Read-only file system; nothing "
@@ -489,7 +489,7 @@ TEST_F(SpeciesTableTest, LeavingTheFileAsksAboutEveryPendingRecord)
     select(table->statsView, {kIvysaur, kVenusaur}, kHp);
     type(table->statsView, QStringLiteral("150"));
 
-    messages.saveAnswer = Messenger::SaveAnswer::Cancel;
+    messages.saveAnswer = AskUser::SaveAnswer::Cancel;
     QCloseEvent cancelled;
     QApplication::sendEvent(window.get(), &cancelled);
     EXPECT_FALSE(cancelled.isAccepted());
@@ -497,7 +497,7 @@ TEST_F(SpeciesTableTest, LeavingTheFileAsksAboutEveryPendingRecord)
     EXPECT_EQ(messages.entries.back().text,
               QStringLiteral("Save changes to 2 species (Ivysaur, Venusaur)?"));
 
-    messages.saveAnswer = Messenger::SaveAnswer::Save;
+    messages.saveAnswer = AskUser::SaveAnswer::Save;
     QCloseEvent saved;
     QApplication::sendEvent(window.get(), &saved);
     EXPECT_TRUE(saved.isAccepted());
@@ -509,7 +509,7 @@ TEST_F(SpeciesTableTest, DiscardingOnOpeningAnotherFileForgetsThePendingRecords)
 {
     select(table->statsView, {kIvysaur}, kHp);
     type(table->statsView, QStringLiteral("150"));
-    messages.saveAnswer = Messenger::SaveAnswer::Discard;
+    messages.saveAnswer = AskUser::SaveAnswer::Discard;
     RecordBytes other = sampleRecord();
     other[0] = 7;
     openNarc(writeArchive({{2, other}}, "other/personal.narc"));

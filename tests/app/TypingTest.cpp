@@ -128,7 +128,7 @@ TEST_F(TypingTest, BothAbilitiesNoneWarnsOnceOnLeavingAndPicksStench)
     EXPECT_FALSE(messages.entries[0].question);
     EXPECT_EQ(messages.entries[0].title, QStringLiteral("Warning!"));
     EXPECT_EQ(messages.entries[0].text, QStringLiteral("You need to set at least one ability!"));
-    EXPECT_EQ(messages.entries[0].icon, Messenger::Icon::None);
+    EXPECT_EQ(messages.entries[0].icon, AskUser::Icon::None);
     EXPECT_EQ(m.cboAB[0]->currentText(), QStringLiteral("Stench"));
     EXPECT_EQ(m.cboAB[1]->currentText(), QStringLiteral("None"));
 

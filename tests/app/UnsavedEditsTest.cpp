@@ -2,6 +2,7 @@
 // another species, another file or closing, and what the file holds after each answer.
 #include "WindowFixture.h"
 #include "app/MainStatsPage.h"
+#include "dialogs/DialogAskUser.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,7 +16,7 @@
 namespace morvane::test {
 namespace {
 
-using Answer = Messenger::SaveAnswer;
+using Answer = AskUser::SaveAnswer;
 
 class UnsavedEditsTest : public WindowTest
 {
@@ -256,7 +257,7 @@ TEST(SaveQuestionBox, ReturnSavesEscapeCancels)
     const struct
     {
         Qt::Key key;
-        Messenger::SaveAnswer answer;
+        AskUser::SaveAnswer answer;
     } cases[] = {{Qt::Key_Return, Answer::Save}, {Qt::Key_Escape, Answer::Cancel}};
     for (const auto& c : cases) {
         QString title;
@@ -266,7 +267,7 @@ TEST(SaveQuestionBox, ReturnSavesEscapeCancels)
             title = box->windowTitle();
             QTest::keyClick(box, c.key);
         });
-        MessageBoxMessenger messenger;
+        DialogAskUser messenger;
         EXPECT_EQ(messenger.askSaveChanges(nullptr, QStringLiteral("Morvane"),
                                            QStringLiteral("Save changes to Bulbasaur?")),
                   c.answer);

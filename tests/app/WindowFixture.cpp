@@ -21,31 +21,8 @@ void WindowTest::TearDown()
 void WindowTest::createWindow()
 {
     frmMain::Services services;
-    services.messenger = std::make_unique<RecordingMessenger>(messages);
+    services.ask = std::make_unique<RecordingAskUser>(messages);
     services.pointer = pointer;
-    services.chooseFolder = [this](QWidget*, const QString&, const QString&) {
-        ++folderAsks;
-        if (folderAnswers.empty())
-            return QString();
-        QString answer = folderAnswers.front();
-        folderAnswers.pop_front();
-        return answer;
-    };
-    services.chooseFile = [this](QWidget*, const OpenFileRequest& request) {
-        asks.push_back(request);
-        if (answers.empty())
-            return QString();
-        QString answer = answers.front();
-        answers.pop_front();
-        return answer;
-    };
-    // Export's save dialog answers from the same queue.
-    services.chooseSaveFile = services.chooseFile;
-    services.previewChanges = [this](QWidget*, const QString& title, const QString& summary,
-                                     const QStringList& lines, const QString& acceptText) {
-        previews.push_back({title, summary, lines, acceptText});
-        return previewAnswer;
-    };
     // Each test its own settings: the tests run side by side.
     services.settingsFile = QString::fromStdString(file("settings.ini").string());
     window = std::make_unique<frmMain>(std::move(services));

@@ -4,6 +4,7 @@
 
 #include "GameImages.h"
 #include "NarcFixture.h"
+#include "RecordingAskUser.h"
 #include "app/frmMain.h"
 
 #include <QString>
@@ -27,78 +28,6 @@ inline void PrintTo(const QString& text, std::ostream* out)
 }
 
 namespace morvane::test {
-
-// Every message box the window asked for, answered without showing anything.
-struct MessageLog
-{
-    struct Entry
-    {
-        bool question;
-        QString title;
-        QString text;
-        Messenger::Icon icon;
-        QStringList choices; // a choice question's choices, else empty
-        int defaultChoice;   // its default, else -1
-    };
-    std::vector<Entry> entries;
-    bool answerYes = false; // the answer to every yes/no question
-    // The answer to every "Save changes to …?"; such questions are entries with the icon
-    // Warning and question set, like the yes/no ones.
-    Messenger::SaveAnswer saveAnswer = Messenger::SaveAnswer::Cancel;
-    int saveQuestions = 0;
-    // The answer to every choice question (nullopt: Cancel); such questions are entries with
-    // the icon None, question set and their choices.
-    std::optional<int> choiceAnswer;
-    // Answers for the next choice questions, one each, before choiceAnswer serves.
-    std::deque<std::optional<int>> choiceAnswers;
-    // Runs while each message is "shown", before it is answered.
-    std::function<void()> whileShown;
-};
-
-class RecordingMessenger : public Messenger
-{
-public:
-    explicit RecordingMessenger(MessageLog& log) : m_log(log) {}
-    void inform(QWidget*, const QString& title, const QString& text, Icon icon) override
-    {
-        m_log.entries.push_back({false, title, text, icon, {}, -1});
-        shown();
-    }
-    bool confirm(QWidget*, const QString& title, const QString& text) override
-    {
-        m_log.entries.push_back({true, title, text, Icon::Warning, {}, -1});
-        shown();
-        return m_log.answerYes;
-    }
-    SaveAnswer askSaveChanges(QWidget*, const QString& title, const QString& text) override
-    {
-        m_log.entries.push_back({true, title, text, Icon::Warning, {}, -1});
-        ++m_log.saveQuestions;
-        shown();
-        return m_log.saveAnswer;
-    }
-    std::optional<int> choose(QWidget*, const QString& title, const QString& text,
-                              const QStringList& choices, int defaultChoice) override
-    {
-        m_log.entries.push_back({true, title, text, Icon::None, choices, defaultChoice});
-        shown();
-        if (!m_log.choiceAnswers.empty()) {
-            const std::optional<int> answer = m_log.choiceAnswers.front();
-            m_log.choiceAnswers.pop_front();
-            return answer;
-        }
-        return m_log.choiceAnswer;
-    }
-
-private:
-    void shown()
-    {
-        if (m_log.whileShown)
-            m_log.whileShown();
-    }
-
-    MessageLog& m_log;
-};
 
 class WindowTest : public ::testing::Test
 {
@@ -126,21 +55,15 @@ protected:
     std::filesystem::path file(const char* name) const { return dir.path() / name; }
 
     TempDir dir;
-    MessageLog messages;
-    std::deque<QString> answers;       // what the file chooser returns, one per request
-    std::vector<OpenFileRequest> asks; // what it was asked
-    std::deque<QString> folderAnswers; // what the folder chooser returns (none left: cancel)
-    int folderAsks = 0;
+    // Every question the window put, and the answers it gets.
+    AskLog messages;
+    std::deque<QString>& answers = messages.fileAnswers; // the file choosers', one per request
+    std::vector<FileRequest>& asks = messages.fileAsks;  // what they were asked
+    std::deque<QString>& folderAnswers = messages.folderAnswers; // none left: cancel
+    int& folderAsks = messages.folderAsks;
     // The lists of File → Import… and View → Compare with…, and the answer to each (true: OK).
-    struct Preview
-    {
-        QString title;
-        QString summary;
-        QStringList lines;
-        QString acceptText; // empty: a list only shown
-    };
-    std::vector<Preview> previews;
-    bool previewAnswer = true;
+    std::vector<AskLog::Review>& previews = messages.reviews;
+    bool& previewAnswer = messages.reviewAnswer;
     std::unique_ptr<frmMain> window;
     PointerService* pointer = nullptr; // set before createWindow() to hand the strip a fake
 };

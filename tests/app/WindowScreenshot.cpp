@@ -5,6 +5,7 @@
 // instead, placed on the screen as the program places it.
 // A data file that does not exist is made first, with one filled-in record for position 0.
 // Message boxes are printed instead of shown, and answered Yes.
+#include "RecordingAskUser.h"
 #include "app/AppVersion.h"
 #include "app/frmMain.h"
 #include "app/frmSpeciesTable.h"
@@ -23,31 +24,6 @@
 #include <optional>
 
 namespace {
-
-class PrintingMessenger : public morvane::Messenger
-{
-public:
-    void inform(QWidget*, const QString& title, const QString& text, Icon) override
-    {
-        std::fprintf(stderr, "[%s] %s\n", qPrintable(title), qPrintable(text));
-    }
-    bool confirm(QWidget* owner, const QString& title, const QString& text) override
-    {
-        inform(owner, title, text, Icon::Warning);
-        return true;
-    }
-    SaveAnswer askSaveChanges(QWidget* owner, const QString& title, const QString& text) override
-    {
-        inform(owner, title, text, Icon::Warning);
-        return SaveAnswer::Discard;
-    }
-    std::optional<int> choose(QWidget* owner, const QString& title, const QString& text,
-                              const QStringList&, int defaultChoice) override
-    {
-        inform(owner, title, text, Icon::None);
-        return defaultChoice;
-    }
-};
 
 void writeDemoArchive(const QString& path)
 {
@@ -75,11 +51,17 @@ int main(int argc, char** argv)
         return 2;
 
     morvane::frmMain::Services services;
-    services.messenger = std::make_unique<PrintingMessenger>();
+    auto ask = morvane::test::agreeingUser();
+    morvane::test::AskLog& log = ask->log();
+    log.whileShown = [&log] {
+        const auto& said = log.entries.back();
+        std::fprintf(stderr, "[%s] %s\n", qPrintable(said.title), qPrintable(said.text));
+    };
     const QString narc = args.value(2);
     if (!narc.isEmpty() && !QFileInfo::exists(narc))
         writeDemoArchive(narc);
-    services.chooseFile = [narc](QWidget*, const morvane::OpenFileRequest&) { return narc; };
+    log.answerFile = [narc](const morvane::FileRequest&, bool) { return narc; };
+    services.ask = std::move(ask);
     morvane::frmMain window(std::move(services));
     window.show();
     if (!narc.isEmpty()) {

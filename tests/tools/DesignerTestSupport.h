@@ -1,8 +1,9 @@
 // Answers for the designer's questions, recorded for the tests, and the strips they design.
 #pragma once
 
-#include "DesignerServices.h"
+#include "DesignerQuestions.h"
 #include "LayoutFile.h"
+#include "RecordingAskUser.h"
 #include "tabstrip/StoredLayouts.h"
 #include "tabstrip/xpBrennTab.h"
 
@@ -16,45 +17,46 @@
 
 namespace morvane::testing_support {
 
-// Every question is answered from the fields below and remembered.
+// Every question is answered from the fields below and remembered, through the recording fake.
 struct RecordedServices
 {
-    std::vector<QString> messages;
+    test::AskLog log;
+    test::RecordingAskUser ask{log};
+    std::vector<QString> messages;                      // what the designer told, in order
     std::vector<std::array<QString, 3>> pictureDialogs; // title, filter, default extension
     QString picturePath;                                // the picture dialog's answer
-    std::optional<QColor> colour;                       // the colour chooser's answer
-    int colourQuestions = 0;
+    std::optional<QColor>& colour = log.colour;         // the colour chooser's answer
+    int& colourQuestions = log.colourQuestions;
     QString layoutToOpen;
     QString layoutToSave;
     std::vector<QString> saveSuggestions;
-    UnsavedAnswer unsavedAnswer = UnsavedAnswer::Cancel;
-    int unsavedQuestions = 0;
+    AskUser::SaveAnswer& unsavedAnswer = log.saveAnswer;
+    int& unsavedQuestions = log.saveQuestions;
+
+    RecordedServices()
+    {
+        log.whileShown = [this] {
+            if (!log.entries.back().question)
+                messages.push_back(log.entries.back().text);
+        };
+        // The picture dialog is the one that keeps its filter entry between requests.
+        log.answerFile = [this](const FileRequest& request, bool save) {
+            if (save) {
+                saveSuggestions.push_back(request.initialDir);
+                return layoutToSave;
+            }
+            if (request.rememberFilter) {
+                pictureDialogs.push_back({request.title, request.filter, request.defaultExtension});
+                return picturePath;
+            }
+            return layoutToOpen;
+        };
+    }
+    RecordedServices(const RecordedServices&) = delete;
+    RecordedServices& operator=(const RecordedServices&) = delete;
 
     // The recorder must outlive what it is handed to.
-    DesignerServices services()
-    {
-        DesignerServices s;
-        s.showMessage = [this](const QString& text) { messages.push_back(text); };
-        s.showOpenDialog = [this](const QString& title, const QString& filter,
-                                  const QString& defaultExtension) {
-            pictureDialogs.push_back({title, filter, defaultExtension});
-            return picturePath;
-        };
-        s.chooseColor = [this](const QColor&, const QString&) {
-            ++colourQuestions;
-            return colour;
-        };
-        s.chooseLayoutToOpen = [this] { return layoutToOpen; };
-        s.chooseLayoutToSave = [this](const QString& current) {
-            saveSuggestions.push_back(current);
-            return layoutToSave;
-        };
-        s.askSaveChanges = [this] {
-            ++unsavedQuestions;
-            return unsavedAnswer;
-        };
-        return s;
-    }
+    AskUser& services() { return ask; }
 };
 
 // Reads the layout file (or Qt resource) into the strip the way the designer opens one. False,

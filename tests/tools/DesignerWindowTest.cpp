@@ -146,11 +146,11 @@ TEST_F(Designer, ClosingWithUnsavedChangesAsksFirst)
     window.show();
     window.strip().setTabCaption(1, QStringLiteral("Changed"));
 
-    answers.unsavedAnswer = UnsavedAnswer::Cancel;
+    answers.unsavedAnswer = AskUser::SaveAnswer::Cancel;
     EXPECT_FALSE(window.close());
     EXPECT_EQ(answers.unsavedQuestions, 1);
 
-    answers.unsavedAnswer = UnsavedAnswer::Save;
+    answers.unsavedAnswer = AskUser::SaveAnswer::Save;
     answers.layoutToSave = path("kept.xpTabs");
     EXPECT_TRUE(window.close());
     xpBrennTab reread;
@@ -161,10 +161,9 @@ TEST_F(Designer, ClosingWithUnsavedChangesAsksFirst)
 TEST(DesignerCapture, CtrlOWithThePointerOnTheStripLeavesTheFileDialogUsable)
 {
     RecordedServices answers;
-    DesignerServices services = answers.services();
     bool asked = false;
     QWidget* grabberWhileAsking = nullptr;
-    services.chooseLayoutToOpen = [&] {
+    answers.log.answerFile = [&](const FileRequest&, bool) {
         // A modal dialog, as the real file dialog is: it must get the mouse.
         QDialog dialog;
         QTimer::singleShot(0, &dialog, [&] {
@@ -175,7 +174,7 @@ TEST(DesignerCapture, CtrlOWithThePointerOnTheStripLeavesTheFileDialogUsable)
         dialog.exec();
         return QString();
     };
-    DesignerWindow designer(std::move(services));
+    DesignerWindow designer(answers.services());
     designer.show();
     designer.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&designer));

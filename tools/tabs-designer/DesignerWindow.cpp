@@ -25,8 +25,7 @@ bool isCompiledIn(const QString& path)
 
 } // namespace
 
-DesignerWindow::DesignerWindow(DesignerServices services, QWidget* parent)
-    : QMainWindow(parent), m_services(std::move(services))
+DesignerWindow::DesignerWindow(AskUser& ask, QWidget* parent) : QMainWindow(parent), m_ask(ask)
 {
     buildMenus();
     newLayout();
@@ -55,7 +54,7 @@ void DesignerWindow::buildMenus()
         if (!confirmDiscard()) {
             return;
         }
-        const QString path = m_services.chooseLayoutToOpen();
+        const QString path = designer::chooseLayoutToOpen(m_ask, this);
         if (!path.isEmpty()) {
             openLayout(path);
         }
@@ -94,8 +93,8 @@ bool DesignerWindow::openLayout(const QString& path)
     QString error;
     const auto store = PropertyStore::loadFromFile(path, &error);
     if (!store) {
-        m_services.showMessage(
-            QStringLiteral("The layout \"%1\" cannot be opened.\n%2").arg(path, error));
+        designer::tell(m_ask, this,
+                       QStringLiteral("The layout \"%1\" cannot be opened.\n%2").arg(path, error));
         return false;
     }
     LayoutFile::restore(replaceStrip(), *store);
@@ -115,7 +114,7 @@ bool DesignerWindow::save()
 bool DesignerWindow::saveAsChosen()
 {
     const QString suggestion = isCompiledIn(m_path) ? QFileInfo(m_path).fileName() : m_path;
-    const QString path = m_services.chooseLayoutToSave(suggestion);
+    const QString path = designer::chooseLayoutToSave(m_ask, this, suggestion);
     return !path.isEmpty() && saveAs(path);
 }
 
@@ -124,7 +123,8 @@ bool DesignerWindow::saveAs(const QString& path)
     PropertyStore settings = LayoutFile::settingsOf(*m_strip);
     QString error;
     if (!settings.saveToFile(path, &error)) {
-        m_services.showMessage(
+        designer::tell(
+            m_ask, this,
             QStringLiteral("The layout could not be saved to \"%1\".\n%2").arg(path, error));
         return false;
     }
@@ -137,7 +137,7 @@ bool DesignerWindow::saveAs(const QString& path)
 TabStripPropertySheet& DesignerWindow::showProperties()
 {
     if (m_sheet.isNull()) {
-        m_sheet = new TabStripPropertySheet(*m_strip, m_services, this);
+        m_sheet = new TabStripPropertySheet(*m_strip, m_ask, this);
         m_sheet->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_sheet, &TabStripPropertySheet::finished, this, [this] { updateTitle(); });
         placeSheet();
@@ -186,12 +186,12 @@ bool DesignerWindow::confirmDiscard()
     if (!modified()) {
         return true;
     }
-    switch (m_services.askSaveChanges()) {
-    case UnsavedAnswer::Save:
+    switch (designer::askSaveLayout(m_ask, this)) {
+    case AskUser::SaveAnswer::Save:
         return save();
-    case UnsavedAnswer::Discard:
+    case AskUser::SaveAnswer::Discard:
         return true;
-    case UnsavedAnswer::Cancel:
+    case AskUser::SaveAnswer::Cancel:
         break;
     }
     return false;

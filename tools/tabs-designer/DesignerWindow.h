@@ -2,7 +2,7 @@
 // (New, Open, Save, Save As, Exit) and the strip's property sheet.
 #pragma once
 
-#include "DesignerServices.h"
+#include "DesignerQuestions.h"
 #include "platform/PropertyStore.h"
 
 #include <QMainWindow>
@@ -18,7 +18,7 @@ class DesignerWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit DesignerWindow(DesignerServices services, QWidget* parent = nullptr);
+    explicit DesignerWindow(AskUser& ask, QWidget* parent = nullptr);
     ~DesignerWindow() override;
 
     // A new strip, as a control placed on a window starts (InitProperties).
@@ -54,7 +54,7 @@ private:
     // True when the current layout may go: unchanged, saved, or the user lets it go.
     bool confirmDiscard();
 
-    DesignerServices m_services;
+    AskUser& m_ask;
     xpBrennTab* m_strip = nullptr;
     QString m_path;        // empty for a new layout
     PropertyStore m_saved; // the settings as last read or written

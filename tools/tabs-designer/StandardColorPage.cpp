@@ -38,8 +38,8 @@ QString StandardColorPage::propertyName(int row)
     return QString::fromLatin1(propertyRow(kProperties, row).name);
 }
 
-StandardColorPage::StandardColorPage(DesignerServices services, QWidget* parent)
-    : PropertyPage(parent), m_services(std::move(services))
+StandardColorPage::StandardColorPage(AskUser& ask, QWidget* parent)
+    : PropertyPage(parent), m_ask(ask)
 {
     setWindowTitle(QStringLiteral("Color"));
     setObjectName(QStringLiteral("StandardColor"));
@@ -76,7 +76,7 @@ void StandardColorPage::SelectionChanged(xpBrennTab& strip)
 
 void StandardColorPage::swatch_Click(int row)
 {
-    const auto chosen = m_services.chooseColor(ScreenColor(colorOf(row)), propertyName(row));
+    const auto chosen = m_ask.chooseColor(window(), ScreenColor(colorOf(row)), propertyName(row));
     if (chosen) {
         setValue(row, toColorRef(*chosen));
     }
@@ -94,7 +94,8 @@ bool StandardColorPage::valueBox_Commit(int row)
         // Back to the value the page holds before the message takes the focus: losing it
         // finishes the edit again, and the box must not complain twice.
         showRow(r);
-        m_services.showMessage(
+        designer::tell(
+            m_ask, this,
             QStringLiteral("\"%1\" is not a colour for %2: give 0x00BBGGRR for a colour or "
                            "0x800000nn for system colour nn.")
                 .arg(typed, propertyName(row)));

@@ -3,7 +3,7 @@
 // number (0x800000nn).
 #pragma once
 
-#include "DesignerServices.h"
+#include "DesignerQuestions.h"
 #include "PropertyPage.h"
 #include "platform/Color.h"
 
@@ -23,8 +23,8 @@ public:
     // "BackColor", "ForeColor", "ForeColorActive", "ForeColorHot", "FrameColor", "MaskColor".
     static QString propertyName(int row);
 
-    // Uses services.chooseColor for the swatches and services.showMessage for unreadable values.
-    explicit StandardColorPage(DesignerServices services, QWidget* parent = nullptr);
+    // Uses the colour chooser for the swatches and the designer's messages for unreadable values.
+    explicit StandardColorPage(AskUser& ask, QWidget* parent = nullptr);
 
     void SelectionChanged(xpBrennTab& strip) override;
     bool CanApply() override;     // takes over typed values; false for one that is no colour
@@ -52,7 +52,7 @@ private:
     void setValue(int row, OleColor value);
     void showRow(const Row& row);
 
-    DesignerServices m_services;
+    AskUser& m_ask;
     xpBrennTab* m_strip = nullptr;
     std::array<Row, kCount> m_rows{};
 };

@@ -39,8 +39,7 @@ QString TabRowPage::propertyName(int row)
     return QString::fromLatin1(propertyRow(kProperties, row).name);
 }
 
-TabRowPage::TabRowPage(DesignerServices services, QWidget* parent)
-    : PropertyPage(parent), m_services(std::move(services))
+TabRowPage::TabRowPage(AskUser& ask, QWidget* parent) : PropertyPage(parent), m_ask(ask)
 {
     setWindowTitle(QStringLiteral("Tab Row"));
     setObjectName(QStringLiteral("TabRow"));
@@ -80,19 +79,20 @@ std::optional<std::int32_t> TabRowPage::valueToApply(int row)
     const QString text = box(row).text();
     const auto value = ReadTabWidthText(text); // every property here is a whole number
     if (!value) {
-        m_services.showMessage(QStringLiteral("%1 \"%2\" is not a whole number.\n"
-                                              "Nothing was applied; correct it and apply again.")
-                                   .arg(propertyName(row), text));
+        designer::tell(m_ask, this,
+                       QStringLiteral("%1 \"%2\" is not a whole number.\n"
+                                      "Nothing was applied; correct it and apply again.")
+                           .arg(propertyName(row), text));
         return std::nullopt;
     }
     // Drawing and input expect the selection to name one of the strip's tabs.
     if (row == SelectedTabRow && m_strip != nullptr &&
         (*value < 1 || *value > m_strip->NumberOfTabs())) {
-        m_services.showMessage(
-            QStringLiteral("SelectedTab %1 is none of the strip's tabs: give 1 to %2.\n"
-                           "Nothing was applied; correct it and apply again.")
-                .arg(*value)
-                .arg(m_strip->NumberOfTabs()));
+        designer::tell(m_ask, this,
+                       QStringLiteral("SelectedTab %1 is none of the strip's tabs: give 1 to %2.\n"
+                                      "Nothing was applied; correct it and apply again.")
+                           .arg(*value)
+                           .arg(m_strip->NumberOfTabs()));
         return std::nullopt;
     }
     return value;

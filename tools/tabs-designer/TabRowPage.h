@@ -4,7 +4,7 @@
 // and writes only the properties edited since it last applied.
 #pragma once
 
-#include "DesignerServices.h"
+#include "DesignerQuestions.h"
 #include "PropertyPage.h"
 
 #include <array>
@@ -30,8 +30,8 @@ public:
     // "TabHeight", "Alignment", "SelectedTab".
     static QString propertyName(int row);
 
-    // Uses services.showMessage to explain a value that cannot be applied.
-    explicit TabRowPage(DesignerServices services, QWidget* parent = nullptr);
+    // Uses the designer's messages to explain a value that cannot be applied.
+    explicit TabRowPage(AskUser& ask, QWidget* parent = nullptr);
 
     void SelectionChanged(xpBrennTab& strip) override;
     // False, after telling the user, when a box holds no whole number, or a selected tab that
@@ -52,7 +52,7 @@ private:
     std::optional<std::int32_t> valueToApply(int row);
     void show(int row, std::int32_t value);
 
-    DesignerServices m_services;
+    AskUser& m_ask;
     xpBrennTab* m_strip = nullptr;
     std::array<Line, kRowCount> m_rows{};
 };

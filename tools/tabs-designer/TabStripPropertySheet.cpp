@@ -14,16 +14,15 @@
 
 namespace morvane {
 
-TabStripPropertySheet::TabStripPropertySheet(xpBrennTab& strip, const DesignerServices& services,
-                                             QWidget* parent)
+TabStripPropertySheet::TabStripPropertySheet(xpBrennTab& strip, AskUser& ask, QWidget* parent)
     : QDialog(parent), m_strip(strip), m_committed(LayoutFile::settingsOf(strip))
 {
     setWindowTitle(QStringLiteral("Property Pages"));
 
-    m_tabs = new Tabs(services);
-    m_tabRow = new TabRowPage(services);
+    m_tabs = new Tabs(ask);
+    m_tabRow = new TabRowPage(ask);
     m_font = new StandardFontPage;
-    m_color = new StandardColorPage(services);
+    m_color = new StandardColorPage(ask);
     // The tab row page second, beside Tabs whose rows it continues.
     m_order = {m_tabs, m_tabRow, m_font, m_color};
 

@@ -4,7 +4,7 @@
 // what the pages did on their own since (adding, deleting, moving between tabs).
 #pragma once
 
-#include "DesignerServices.h"
+#include "DesignerQuestions.h"
 #include "platform/PropertyStore.h"
 
 #include <QDialog>
@@ -28,8 +28,7 @@ class TabStripPropertySheet : public QDialog
 
 public:
     // `strip` must outlive the sheet.
-    TabStripPropertySheet(xpBrennTab& strip, const DesignerServices& services,
-                          QWidget* parent = nullptr);
+    TabStripPropertySheet(xpBrennTab& strip, AskUser& ask, QWidget* parent = nullptr);
 
     // Applies the changed pages; false, with nothing applied, when one of them refuses (that
     // page is brought to the front and has told the user why).

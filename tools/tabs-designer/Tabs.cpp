@@ -22,8 +22,7 @@ constexpr QSize kPictureBoxSize(62, 58);
 
 } // namespace
 
-Tabs::Tabs(DesignerServices services, QWidget* parent)
-    : PropertyPage(parent), m_services(std::move(services))
+Tabs::Tabs(AskUser& ask, QWidget* parent) : PropertyPage(parent), m_ask(ask)
 {
     buildControls();
 }
@@ -79,7 +78,8 @@ std::optional<std::int32_t> Tabs::widthToApply()
     const QString text = m_txt[1]->text().isEmpty() ? kDefaultWidthText : m_txt[1]->text();
     const auto width = ReadTabWidthText(text);
     if (!width) {
-        m_services.showMessage(
+        designer::tell(
+            m_ask, this,
             QStringLiteral("The tab width \"%1\" is not a number of pixels.\n"
                            "Tab %2 was left unchanged; correct the width and apply again.")
                 .arg(text)
@@ -143,15 +143,14 @@ void Tabs::cmdDelete_Click()
 
 void Tabs::cmdOpenDlg_Click()
 {
-    const QString path = m_services.showOpenDialog(
-        QStringLiteral("Load Picture"), QStringLiteral("All Picture Files|*.bmp;*.ico;*.gif"),
-        QStringLiteral("*.*"));
+    const QString path = designer::choosePicture(m_ask, this);
     if (path.isEmpty()) {
         return;
     }
     auto picture = Picture::fromFile(path);
     if (!picture) {
-        m_services.showMessage(QStringLiteral("\"%1\" cannot be loaded as a picture.").arg(path));
+        designer::tell(m_ask, this,
+                       QStringLiteral("\"%1\" cannot be loaded as a picture.").arg(path));
         return;
     }
     setPicture(std::move(picture));

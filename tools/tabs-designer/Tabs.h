@@ -3,7 +3,7 @@
 // shown tab from the strip and writes its boxes back into tab CurrentTab when it applies.
 #pragma once
 
-#include "DesignerServices.h"
+#include "DesignerQuestions.h"
 #include "PropertyPage.h"
 #include "tabstrip/cTabs.h"
 
@@ -23,9 +23,9 @@ class Tabs : public PropertyPage
     Q_OBJECT
 
 public:
-    // Uses services.showOpenDialog to choose a picture and services.showMessage to explain what
+    // Uses the picture dialog to choose a picture and the designer's messages to explain what
     // could not be done.
-    explicit Tabs(DesignerServices services, QWidget* parent = nullptr);
+    explicit Tabs(AskUser& ask, QWidget* parent = nullptr);
 
     void SelectionChanged(xpBrennTab& strip) override;
     bool CanApply() override;
@@ -65,7 +65,7 @@ private:
     // number.
     std::optional<std::int32_t> widthToApply();
 
-    DesignerServices m_services;
+    AskUser& m_ask;
     xpBrennTab* m_editedStrip = nullptr;
     std::int32_t m_currentTab = 0;
     TabPictureRef m_picture;

@@ -2,6 +2,7 @@
 // file, such as the main window's own (src/tabstrip/layouts/frmMain.xpTabs).
 #include "DesignerWindow.h"
 #include "TabStripPropertySheet.h"
+#include "dialogs/DialogAskUser.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -26,8 +27,8 @@ int main(int argc, char** argv)
     }
 
     // Lives as long as the program: one picture dialog starts where the last one was left.
-    morvane::mCommonDialog::DialogRecord pictureDialog;
-    morvane::DesignerWindow window(morvane::interactiveServices(pictureDialog));
+    morvane::DialogAskUser ask;
+    morvane::DesignerWindow window(ask);
     window.show();
     if (!arguments.isEmpty()) {
         window.openLayout(arguments.front()); // a file that cannot be read is reported
