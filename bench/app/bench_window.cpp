@@ -43,7 +43,7 @@ QString writeSettings(const QString& narc);
 
 QString writeSample(const QTemporaryDir& dir)
 {
-    std::array<RecordBytes, RecordLayout::kRecordCount> records{};
+    std::array<RecordBytes, kDiamondPearlMembers> records{};
     for (std::size_t n = 0; n < records.size(); ++n) {
         RecordBytes& r = records[n];
         for (std::size_t i = 0; i < r.size(); ++i)

@@ -17,6 +17,7 @@
 #include "data/ArchiveLayout.h"
 #include "data/RecordFile.h"
 #include "data/RecordReader.h"
+#include "data/SpeciesTable.h"
 #include "editor/PendingRecords.h"
 #include "editor/TableEdits.h"
 
@@ -41,7 +42,7 @@ SpeciesSource sourceOf(const std::string& path)
 
 std::string writeSample(const QTemporaryDir& dir)
 {
-    std::array<RecordBytes, RecordLayout::kRecordCount> records{};
+    std::array<RecordBytes, kDiamondPearlMembers> records{};
     for (std::size_t n = 0; n < records.size(); ++n) {
         RecordBytes& r = records[n];
         for (std::size_t i = 0; i < r.size(); ++i)

@@ -13,13 +13,6 @@ const QString kBackupGroup = QStringLiteral("imageBackup");
 const QString kBackupMadeGroup = QStringLiteral("imageBackupMade");
 const QString kBackupFolderGroup = QStringLiteral("imageBackupFolder");
 
-// The settings are the user's to edit: only these texts are taken.
-constexpr std::pair<ListFamily, const char*> kFamilyTexts[] = {
-    {ListFamily::DiamondPearl, "diamond-pearl"},
-    {ListFamily::Platinum, "platinum"},
-    {ListFamily::HeartGoldSoulSilver, "heartgold-soulsilver"},
-};
-
 // A path as one settings key: "/" would open groups and "\\" is the separator on Windows.
 QString keyOf(const QString& group, const QString& path)
 {
@@ -32,19 +25,23 @@ FileMemory::FileMemory(const QString& settingsFile) : m_settings(openSettings(se
 
 std::optional<ListFamily> FileMemory::chosenFamily(const QString& path) const
 {
+    // The settings are the user's to edit: only the games' own family keys are taken.
     const QString text = value(kFamilyGroup, path);
-    for (const auto& [family, name] : kFamilyTexts) {
-        if (text == QLatin1String(name))
-            return family;
+    for (const Game& game : allGames()) {
+        if (text == QLatin1String(game.familyKey.data(), qsizetype(game.familyKey.size())))
+            return game.family;
     }
     return std::nullopt;
 }
 
 void FileMemory::setChosenFamily(const QString& path, ListFamily family)
 {
-    for (const auto& [known, name] : kFamilyTexts) {
-        if (known == family)
-            store(kFamilyGroup, path, QLatin1String(name));
+    for (const Game& game : allGames()) {
+        if (game.family == family) {
+            store(kFamilyGroup, path,
+                  QLatin1String(game.familyKey.data(), qsizetype(game.familyKey.size())));
+            return;
+        }
     }
 }
 

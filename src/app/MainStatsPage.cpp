@@ -74,9 +74,9 @@ QStringListModel* MainStatsPage::listModel(ListKind kind)
 {
     QStringListModel*& model = m_listModels[kind];
     if (model == nullptr) {
-        // Diamond's lists until a file of a game with others is opened.
+        // The first game's (Diamond's) lists until a file of a game with others is opened.
         QStringList texts;
-        for (const std::string_view text : SpeciesEditor::listTexts(kind, game(GameId::Diamond)))
+        for (const std::string_view text : SpeciesEditor::listTexts(kind, defaultGame()))
             texts.push_back(fromUtf8(text));
         model = new QStringListModel(std::move(texts), this);
     }

@@ -10,14 +10,21 @@
 #include <QFileSystemWatcher>
 #include <QWidget>
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace morvane {
 
 namespace {
 
-// The families a lone 508-member file can be taken as, in the order the question offers them.
-constexpr ListFamily kChoosableFamilies[] = {ListFamily::Platinum, ListFamily::HeartGoldSoulSilver};
+// The games a source can be taken as.
+std::vector<const Game*> candidateGames(const SpeciesSource& source)
+{
+    std::vector<const Game*> games;
+    for (const GameId id : source.candidates)
+        games.push_back(&game(id));
+    return games;
+}
 
 // The source narrowed to the games of one list family.
 SpeciesSource withFamily(SpeciesSource source, ListFamily family)
@@ -78,9 +85,8 @@ std::optional<OpenedSource> OpenController::resolve(const QString& path)
                 m_owner, QStringLiteral("Warning!"),
                 QStringLiteral("%1\n\nThis file is not the species archive of a game Morvane "
                                "knows: %2\n\nSaving a species writes into it at the fixed "
-                               "positions of the Diamond/Pearl archive and can damage it. Open "
-                               "it anyway?")
-                    .arg(path, reason)))
+                               "positions of the %3 archive and can damage it. Open it anyway?")
+                    .arg(path, reason, fromUtf8(familyName(defaultGame().family)))))
             return std::nullopt;
         return OpenedSource{*resolution.source, true};
     case SourceResolution::Status::Opened:
@@ -88,33 +94,41 @@ std::optional<OpenedSource> OpenController::resolve(const QString& path)
     }
     if (!resolution.source->needsGameChoice())
         return OpenedSource{*resolution.source, false};
-    const std::optional<ListFamily> family = askFamily(path);
+    const std::optional<ListFamily> family = askFamily(path, *resolution.source);
     if (!family)
         return std::nullopt;
     return OpenedSource{withFamily(*resolution.source, *family), false};
 }
 
-std::optional<ListFamily> OpenController::askFamily(const QString& path)
+std::optional<ListFamily> OpenController::askFamily(const QString& path,
+                                                    const SpeciesSource& source)
 {
-    // The file holds 508 records and cannot say more; the last answer for it is the default.
+    // The file holds a member count that games of several families share and cannot say
+    // more; the families are offered in the games' order, the last answer for it the default.
+    const std::vector<const Game*> games = candidateGames(source);
+    const std::vector<ListFamily> families = familiesOf(games);
     const std::optional<ListFamily> last = m_memory.chosenFamily(path);
     QStringList choices;
+    QStringList origins;
     int defaultChoice = 0;
-    for (std::size_t i = 0; i < std::size(kChoosableFamilies); ++i) {
-        choices.push_back(QStringLiteral("&") + fromUtf8(familyName(kChoosableFamilies[i])));
-        if (last == kChoosableFamilies[i])
+    for (std::size_t i = 0; i < families.size(); ++i) {
+        choices.push_back(QStringLiteral("&") + fromUtf8(familyName(families[i])));
+        std::vector<const Game*> members;
+        std::copy_if(games.begin(), games.end(), std::back_inserter(members),
+                     [&](const Game* g) { return g->family == families[i]; });
+        origins.push_back(QStringLiteral("from ") + fromUtf8(gameNameList(members, " and ")));
+        if (last == families[i])
             defaultChoice = int(i);
     }
     const std::optional<int> answer = m_ask.choose(
         m_owner, QStringLiteral("Morvane"),
-        QStringLiteral("%1\n\nThis species file holds 508 records: it comes from Platinum or "
-                       "from HeartGold and SoulSilver, and the file alone does not tell which. "
-                       "Which game is it from?")
-            .arg(path),
+        QStringLiteral("%1\n\nThis species file holds %2 records: it comes %3, and the file "
+                       "alone does not tell which. Which game is it from?")
+            .arg(path, QString::number(source.memberCount), origins.join(QStringLiteral(" or "))),
         choices, defaultChoice);
     if (!answer)
         return std::nullopt;
-    const ListFamily chosen = kChoosableFamilies[std::size_t(*answer)];
+    const ListFamily chosen = families[std::size_t(*answer)];
     m_memory.setChosenFamily(path, chosen);
     return chosen;
 }

@@ -59,7 +59,7 @@ public:
     void watch(const QString& path);
 
 private:
-    std::optional<ListFamily> askFamily(const QString& path);
+    std::optional<ListFamily> askFamily(const QString& path, const SpeciesSource& source);
     void changed(const QString& path);
 
     AskUser& m_ask;

@@ -75,7 +75,7 @@ void frmMain::fillGameLists()
 {
     // The editor's game is the open file's; until a file is open, Diamond and Pearl's. The
     // page is built with Diamond's lists, so they are filled again only for other texts.
-    const Game* const shown = m_listsGame != nullptr ? m_listsGame : &game(GameId::Diamond);
+    const Game* const shown = m_listsGame != nullptr ? m_listsGame : &defaultGame();
     const std::shared_ptr<const GameNames> shownNames = m_listsNames; // keeps `shown` alive
     m_listsGame = &m_editor.game();
     m_listsNames = m_editor.source().names;

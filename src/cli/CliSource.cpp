@@ -87,7 +87,8 @@ std::vector<std::string> namesReport(const CommandLine& line, const SpeciesSourc
 
 const Game& listGame(const CommandLine& line)
 {
-    return game(requestedGame(line).value_or(GameId::Diamond));
+    const std::optional<GameId> asked = requestedGame(line);
+    return asked ? game(*asked) : defaultGame();
 }
 
 std::string gameLabel(const SpeciesSource& source)

@@ -31,8 +31,7 @@ constexpr OptionName kOptionNames[] = {
      "only the selected species whose type, ability, eggGroup or growthRate is VALUE, or "
      "that learn a move by level-up (learns=MOVE) (repeatable: all must hold)"},
     {Option::Game, "--game", "--game", "[--game GAME]",
-     "the game of FILE: needed for a lone species file of 508 records, which Platinum, "
-     "HeartGold and SoulSilver share; must agree with an image's game code"},
+     nullptr /* optionHelp builds it from the games */},
     {Option::Backup, "--backup", "--backup", "[--backup]",
      "copy FILE to FILE.bak before the first write; an existing FILE.bak of the same game is "
      "kept as the backup, never replaced"},
@@ -59,6 +58,30 @@ const OptionName& optionName(Option option)
                          [option](const OptionName& n) { return n.option == option; });
 }
 
+// "508 records, which Platinum, HeartGold and SoulSilver share": the member counts that games
+// of more than one list family share.
+std::string sharedMemberCounts()
+{
+    std::string text;
+    for (const int count : speciesMemberCounts()) {
+        const std::vector<const Game*> games = gamesWithMemberCount(count);
+        if (familiesOf(games).size() > 1) {
+            text += (text.empty() ? "" : " or ") + std::to_string(count) + " records, which " +
+                    gameNameList(games, " and ") + " share";
+        }
+    }
+    return text;
+}
+
+std::string optionHelp(const OptionName& name)
+{
+    if (name.option == Option::Game) {
+        return "the game of FILE: needed for a lone species file of " + sharedMemberCounts() +
+               "; must agree with an image's game code";
+    }
+    return name.help;
+}
+
 // "diamond|pearl|platinum|heartgold|soulsilver"
 std::string gameOptions(const char* separator)
 {
@@ -74,10 +97,10 @@ void addOption(CLI::App& app, Option option, CommandLine& line)
     // The names and help come from kOptionNames, so each is written once.
     const OptionName& name = optionName(option);
     const auto value = [&app, &name](auto store) {
-        return app.add_option_function<std::string>(name.names, store, name.help);
+        return app.add_option_function<std::string>(name.names, store, optionHelp(name));
     };
     const auto flag = [&app, &name](bool& store) {
-        app.add_flag(name.names, store, name.help)->disable_flag_override();
+        app.add_flag(name.names, store, optionHelp(name))->disable_flag_override();
     };
     switch (option) {
     case Option::Json:
@@ -98,7 +121,7 @@ void addOption(CLI::App& app, Option option, CommandLine& line)
         return;
     case Option::Where:
         // One value each time it is given; given again, every one counts.
-        app.add_option(name.names, line.where, name.help)
+        app.add_option(name.names, line.where, optionHelp(name))
             ->type_name("KEY=VALUE")
             ->allow_extra_args(false);
         return;
@@ -210,15 +233,7 @@ std::string listRanges()
 // "Diamond, Pearl, Platinum, HeartGold and SoulSilver"
 std::string gameNames()
 {
-    std::string names;
-    const auto& games = allGames();
-    for (std::size_t i = 0; i < games.size(); ++i) {
-        names += (i == 0                  ? ""
-                  : i + 1 == games.size() ? " and "
-                                          : ", ") +
-                 std::string(games[i].name);
-    }
-    return names;
+    return gameNameList(allGamePointers(), " and ");
 }
 
 // What FILE, SPECIES and FIELD are: the end of the usage text and the manual's description,
@@ -352,7 +367,7 @@ std::string manualPage(const std::vector<Command>& commands, const std::string& 
         }
         const std::string_view usage(option.usage);
         add({".TP\n\\fB", roff(usage.substr(1, usage.size() - 2)), "\\fR\n", takers, ": ",
-             roff(option.help), ".\n"});
+             roff(optionHelp(option)), ".\n"});
     }
     page += ".TP\n\\fB\\-h\\fR, \\fB\\-\\-help\\fR\n"
             "Print the usage and exit; after a command word, that command's options.\n"

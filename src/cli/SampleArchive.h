@@ -12,6 +12,6 @@ namespace morvane::cli {
 // The game's species archive, the same bytes on every call: every record of the species list
 // holds plausible, invented values that every list of the game can show; the others (0, 494
 // and 495) stay zero.
-std::vector<std::uint8_t> sampleArchive(const Game& game = morvane::game(GameId::Diamond));
+std::vector<std::uint8_t> sampleArchive(const Game& game = defaultGame());
 
 } // namespace morvane::cli

@@ -227,7 +227,7 @@ bool isMachineList(std::string_view key)
 const Json& exportShape()
 {
     static const Json shape = [] {
-        const SpeciesSource any = standardArchiveSource({}, {GameId::Diamond});
+        const SpeciesSource any = standardArchiveSource({}, {defaultGame().id});
         return speciesJson(any, 0, decode(RecordBytes{}, *any.listsGame()));
     }();
     return shape;

@@ -4,8 +4,7 @@
 
 namespace morvane {
 
-std::vector<std::uint8_t>
-buildArchive(const std::array<RecordBytes, RecordLayout::kRecordCount>& records)
+std::vector<std::uint8_t> buildArchive(std::span<const RecordBytes> records)
 {
     return buildNarc(records);
 }

@@ -13,11 +13,11 @@ namespace {
 
 namespace L = RecordLayout;
 
-// The field table's own `largest` of a list: its last index in Diamond and Pearl, the games
-// the table's limits have always described.
+// The field table's own `largest` of a list: its last index in the first game (Diamond and
+// Pearl), the games the table's limits have always described.
 int lastIndex(ValueList list)
 {
-    return static_cast<int>(valueListTexts(list, game(GameId::Diamond)).size()) - 1;
+    return static_cast<int>(valueListTexts(list, defaultGame()).size()) - 1;
 }
 
 class TableBuilder

@@ -14,10 +14,6 @@
 namespace morvane {
 namespace {
 
-constexpr int kSpeciesStrings = 496;
-constexpr int kMoveStrings = 468;
-constexpr int kAbilityStrings = 124;
-constexpr int kLastSpecies = 493;
 // No bank of names comes near this; a larger member is not read as one.
 constexpr std::int64_t kLargestBank = 1024 * 1024;
 // What a search of one archive reads and decodes at most: members may overlap, so an archive
@@ -26,15 +22,17 @@ constexpr std::int64_t kSearchBudget = 16 * 1024 * 1024;
 // A name in any of the games' languages is shorter than this many codes.
 constexpr std::size_t kLongestName = 24;
 
+// Each bank holds an entry 0 ("-----", "-") and then one per name of the game's list; the
+// species names go on to the two eggs after the last species.
 int expectedCount(NameKind kind, const Game& game)
 {
     switch (kind) {
     case NameKind::Species:
-        return kSpeciesStrings;
+        return game.lastSpeciesRecord + 3;
     case NameKind::Moves:
-        return kMoveStrings;
+        return static_cast<int>(game.moves.size());
     case NameKind::Abilities:
-        return kAbilityStrings;
+        return static_cast<int>(game.abilities.size());
     case NameKind::Items:
         return static_cast<int>(game.items.size());
     }
@@ -135,7 +133,7 @@ struct SpeciesNames
     explicit SpeciesNames(const Game& game)
     {
         const int entries = static_cast<int>(game.species.size());
-        std::vector<int> perDex(kLastSpecies + 1, 0);
+        std::vector<int> perDex(static_cast<std::size_t>(game.lastSpeciesRecord) + 1, 0);
         for (int p = 0; p < entries; ++p) {
             dex.push_back(nationalDex(game, p));
             ++perDex[static_cast<std::size_t>(dex.back())];

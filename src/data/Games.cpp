@@ -1,14 +1,13 @@
-// The Diamond/Pearl lists are the ones the window has always shown (SpeciesTable,
-// ValueLists); the later games' lists are built from them with what each game changes.
+// The list of game descriptions and the look-ups over it. The descriptions are in games/.
 #include "Games.h"
 
 #include "AsciiCase.h"
 #include "NameFold.h"
-#include "SpeciesTable.h"
-#include "ValueLists.h"
+#include "games/GameDescriptions.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -16,174 +15,24 @@
 namespace morvane {
 namespace {
 
-constexpr std::size_t kHm05 = 96;
-constexpr int kLastSpeciesRecord =
-    493; // the records after it hold eggs and forms // flag order: TM01-TM92, then HM01-HM08
-
-// The forms that Platinum and HeartGold/SoulSilver keep in records of their own, each listed
-// right after its species (whose entry may be renamed to tell it from the forms).
-struct FormGroup
+struct Registry
 {
-    std::string_view species;
-    std::string_view renamed; // the species' own entry; empty when it keeps its name
-    std::array<SpeciesListEntry, 5> forms;
-    std::size_t formCount;
-};
+    std::vector<Game> games = numbered(games::builtInGames());
+    // Set by every look-up, which may come from any thread.
+    std::atomic<bool> used = false;
 
-constexpr std::array<FormGroup, 3> kLaterForms{{
-    {"Giratina", "Giratina (Altered)", {{{"Giratina (Origin)", 501}}}, 1},
-    {"Shaymin", "Shaymin (Land)", {{{"Shaymin (Sky)", 502}}}, 1},
-    {"Rotom",
-     {},
-     {{{"Rotom (Heat)", 503},
-       {"Rotom (Wash)", 504},
-       {"Rotom (Frost)", 505},
-       {"Rotom (Fan)", 506},
-       {"Rotom (Mow)", 507}}},
-     5},
-}};
-
-// Platinum's items past Diamond/Pearl's last (464).
-constexpr std::array<std::string_view, 3> kPlatinumNewItems{"Vs. Recorder", "Gracidea",
-                                                            "Secret Key"};
-constexpr std::size_t kGriseousOrb = 112;
-
-// HeartGold/SoulSilver's items past Platinum's last (467), from 468.
-constexpr std::array<std::string_view, 69> kHeartGoldNewItems{
-    "Apricorn Box", "UNOWN Report", "Berry Pots",   "Dowsing MCHN", "Blue Card",    "SlowpokeTail",
-    "Clear Bell",   "Card Key",     "Basement Key", "SquirtBottle", "Red Scale",    "Lost Item",
-    "Pass",         "Machine Part", "Silver Wing",  "Rainbow Wing", "Mystery Egg",  "Red Apricorn",
-    "Ylw Apricorn", "Blu Apricorn", "Grn Apricorn", "Pnk Apricorn", "Wht Apricorn", "Blk Apricorn",
-    "Fast Ball",    "Level Ball",   "Lure Ball",    "Heavy Ball",   "Love Ball",    "Friend Ball",
-    "Moon Ball",    "Sport Ball",   "Park Ball",    "Photo Album",  "GB Sounds",    "Tidal Bell",
-    "RageCandyBar", "Data Card 01", "Data Card 02", "Data Card 03", "Data Card 04", "Data Card 05",
-    "Data Card 06", "Data Card 07", "Data Card 08", "Data Card 09", "Data Card 10", "Data Card 11",
-    "Data Card 12", "Data Card 13", "Data Card 14", "Data Card 15", "Data Card 16", "Data Card 17",
-    "Data Card 18", "Data Card 19", "Data Card 20", "Data Card 21", "Data Card 22", "Data Card 23",
-    "Data Card 24", "Data Card 25", "Data Card 26", "Data Card 27", "Jade Orb",     "Lock Capsule",
-    "Red Orb",      "Blue Orb",     "Enigma Stone",
-};
-constexpr std::size_t kExplorerKit = 428; // not in HeartGold/SoulSilver
-
-constexpr TextBankNumbers kDiamondPearlBanks{362, 588, 552, 344};
-// Diamond, Pearl and Platinum keep the evolutions and level-up moves beside the species file.
-constexpr std::string_view kSinnohEvolutions = "poketool/personal/evo.narc";
-constexpr std::string_view kSinnohLevelUp = "poketool/personal/wotbl.narc";
-constexpr TextBankNumbers kPlatinumBanks{412, 647, 610, 392};
-constexpr TextBankNumbers kHeartGoldBanks{237, 750, 720, 222};
-
-// Built once from the Diamond/Pearl lists; the games' spans point into it.
-struct Lists
-{
-    std::vector<SpeciesListEntry> diamondPearlSpecies;
-    std::vector<SpeciesListEntry> laterSpecies;
-    std::vector<std::string_view> platinumItems;
-    std::vector<std::string_view> heartGoldItems;
-    std::vector<std::string_view> heartGoldMoves;
-    std::vector<int> heartGoldMoveNumbers;
-
-    Lists()
+    static std::vector<Game> numbered(std::vector<Game> games)
     {
-        for (const SpeciesEntry& entry : speciesTable()) {
-            diamondPearlSpecies.push_back({entry.name, entry.recordNumber});
-            const auto group =
-                std::find_if(kLaterForms.begin(), kLaterForms.end(),
-                             [&](const FormGroup& g) { return g.species == entry.name; });
-            if (group == kLaterForms.end()) {
-                laterSpecies.push_back(diamondPearlSpecies.back());
-                continue;
-            }
-            laterSpecies.push_back(
-                {group->renamed.empty() ? entry.name : group->renamed, entry.recordNumber});
-            laterSpecies.insert(laterSpecies.end(), group->forms.begin(),
-                                group->forms.begin() +
-                                    static_cast<std::ptrdiff_t>(group->formCount));
+        for (std::size_t i = 0; i < games.size(); ++i) {
+            games[i].id = static_cast<GameId>(i);
         }
-
-        const auto items = ValueLists::items();
-        platinumItems.assign(items.begin(), items.end());
-        platinumItems[kGriseousOrb] = "Griseous Orb";
-        platinumItems.insert(platinumItems.end(), kPlatinumNewItems.begin(),
-                             kPlatinumNewItems.end());
-        heartGoldItems = platinumItems;
-        heartGoldItems[kExplorerKit] = "???";
-        heartGoldItems.insert(heartGoldItems.end(), kHeartGoldNewItems.begin(),
-                              kHeartGoldNewItems.end());
-
-        const auto moves = ValueLists::machineMoves();
-        heartGoldMoves.assign(moves.begin(), moves.end());
-        heartGoldMoves[kHm05] = "Whirlpool";
-        const auto numbers = ValueLists::machineMoveNumbers();
-        heartGoldMoveNumbers.assign(numbers.begin(), numbers.end());
-        heartGoldMoveNumbers[kHm05] = ValueLists::kWhirlpool;
+        return games;
     }
 };
 
-struct Table
+Registry& registry()
 {
-    Lists lists;
-    std::array<Game, 5> games;
-
-    Table()
-    {
-        const std::span<const SpeciesListEntry> dpSpecies = lists.diamondPearlSpecies;
-        const std::span<const SpeciesListEntry> laterSpecies = lists.laterSpecies;
-        const std::span<const std::string_view> dpMoves = ValueLists::machineMoves();
-        const std::span<const std::string_view> hgssMoves = lists.heartGoldMoves;
-        const std::span<const int> hgssNumbers = lists.heartGoldMoveNumbers;
-        const auto describe = [&](GameId id, std::string_view name, std::string_view option,
-                                  std::string_view code, std::string_view path, int members,
-                                  ListFamily family, std::span<const SpeciesListEntry> species,
-                                  std::span<const std::string_view> items,
-                                  std::span<const std::string_view> moves,
-                                  std::string_view textPath, TextBankNumbers banks,
-                                  std::string_view evolutionPath, std::string_view levelUpPath) {
-            const bool heartGold = family == ListFamily::HeartGoldSoulSilver;
-            return Game{id,
-                        name,
-                        option,
-                        code,
-                        path,
-                        members,
-                        family,
-                        species,
-                        items,
-                        moves,
-                        moves[kHm05],
-                        heartGold ? hgssNumbers : ValueLists::machineMoveNumbers(),
-                        ValueLists::abilities(),
-                        ValueLists::moves(),
-                        textPath,
-                        banks,
-                        evolutionPath,
-                        levelUpPath};
-        };
-        games = {
-            describe(GameId::Diamond, "Diamond", "diamond", "ADA",
-                     "poketool/personal/personal.narc", 501, ListFamily::DiamondPearl, dpSpecies,
-                     ValueLists::items(), dpMoves, "msgdata/msg.narc", kDiamondPearlBanks,
-                     kSinnohEvolutions, kSinnohLevelUp),
-            describe(GameId::Pearl, "Pearl", "pearl", "APA",
-                     "poketool/personal_pearl/personal.narc", 501, ListFamily::DiamondPearl,
-                     dpSpecies, ValueLists::items(), dpMoves, "msgdata/msg.narc",
-                     kDiamondPearlBanks, kSinnohEvolutions, kSinnohLevelUp),
-            describe(GameId::Platinum, "Platinum", "platinum", "CPU",
-                     "poketool/personal/pl_personal.narc", 508, ListFamily::Platinum, laterSpecies,
-                     lists.platinumItems, dpMoves, "msgdata/pl_msg.narc", kPlatinumBanks,
-                     kSinnohEvolutions, kSinnohLevelUp),
-            describe(GameId::HeartGold, "HeartGold", "heartgold", "IPK", "a/0/0/2", 508,
-                     ListFamily::HeartGoldSoulSilver, laterSpecies, lists.heartGoldItems, hgssMoves,
-                     "a/0/2/7", kHeartGoldBanks, "a/0/3/4", "a/0/3/3"),
-            describe(GameId::SoulSilver, "SoulSilver", "soulsilver", "IPG", "a/0/0/2", 508,
-                     ListFamily::HeartGoldSoulSilver, laterSpecies, lists.heartGoldItems, hgssMoves,
-                     "a/0/2/7", kHeartGoldBanks, "a/0/3/4", "a/0/3/3"),
-        };
-    }
-};
-
-const Table& table()
-{
-    static const Table instance;
+    static Registry instance;
     return instance;
 }
 
@@ -191,12 +40,106 @@ const Table& table()
 
 std::span<const Game> allGames()
 {
-    return table().games;
+    Registry& r = registry();
+    r.used = true;
+    return r.games;
 }
 
 const Game& game(GameId id)
 {
-    return allGames()[static_cast<std::size_t>(id)];
+    const auto games = allGames();
+    const auto index = static_cast<std::size_t>(id);
+    if (static_cast<int>(id) < 0 || index >= games.size()) {
+        throw std::out_of_range("no game " + std::to_string(static_cast<int>(id)));
+    }
+    return games[index];
+}
+
+const Game& defaultGame()
+{
+    return allGames().front();
+}
+
+std::vector<GameId> gamesOfFamily(ListFamily family)
+{
+    std::vector<GameId> ids;
+    for (const Game& g : allGames()) {
+        if (g.family == family) {
+            ids.push_back(g.id);
+        }
+    }
+    return ids;
+}
+
+GameId addGame(Game description)
+{
+    Registry& r = registry();
+    if (r.used) {
+        throw std::logic_error("a game can only be added before the games are first looked up");
+    }
+    const std::vector<std::string> problems = descriptionProblems(description, r.games);
+    if (!problems.empty()) {
+        throw std::logic_error("the description of " + std::string(description.name) +
+                               " is incomplete: " + problems.front());
+    }
+    description.id = static_cast<GameId>(r.games.size());
+    r.games.push_back(description);
+    return description.id;
+}
+
+std::vector<std::string> descriptionProblems(const Game& d, std::span<const Game> others)
+{
+    std::vector<std::string> problems;
+    const auto require = [&](bool holds, std::string problem) {
+        if (!holds) {
+            problems.push_back(std::move(problem));
+        }
+    };
+    require(!d.name.empty(), "no name");
+    require(!d.option.empty() && std::none_of(d.option.begin(), d.option.end(),
+                                              [](char c) { return c == ' ' || c == '|'; }),
+            "no --game option of one word");
+    require(d.codePrefix.size() == 3, "a game code prefix is three letters");
+    require(!d.speciesPath.empty(), "no species file path");
+    require(!d.textPath.empty(), "no message archive path");
+    require(!d.evolutionPath.empty() && !d.levelUpPath.empty(),
+            "no evolution or level-up move path");
+    require(!d.familyName.empty() && !d.familyKey.empty(), "no family name or settings key");
+    require(d.lastSpeciesRecord > 0 && d.lastSpeciesRecord < d.memberCount,
+            "the last species record is not a record of the species archive");
+    require(!d.species.empty(), "no species list");
+    require(std::all_of(d.species.begin(), d.species.end(),
+                        [&](const SpeciesListEntry& e) {
+                            return !e.name.empty() && e.record > 0 && e.record < d.memberCount;
+                        }),
+            "a species entry without a name or a record of the species archive");
+    require(!d.species.empty() && d.species.front().record >= 1 &&
+                d.species.front().record <= d.lastSpeciesRecord,
+            "the species list does not start with a species");
+    require(!d.items.empty() && !d.abilities.empty() && !d.moves.empty(),
+            "no items, abilities or moves");
+    require(d.machineMoves.size() == 100 && d.machineMoveNumbers.size() == 100,
+            "not 100 machine moves and numbers");
+    require(d.machineMoves.size() == 100 && d.hm05Move == d.machineMoves[games::kHm05],
+            "HM05 is not machine 97");
+    require(std::all_of(d.machineMoveNumbers.begin(), d.machineMoveNumbers.end(),
+                        [&](int n) { return n > 0 && n < static_cast<int>(d.moves.size()); }),
+            "a machine move number outside the moves");
+    for (const Game& other : others) {
+        if (&other == &d) {
+            continue;
+        }
+        require(!equalIgnoringAsciiCase(other.option, d.option),
+                "the option \"" + std::string(d.option) + "\" is " + std::string(other.name) +
+                    "'s");
+        require(other.codePrefix != d.codePrefix,
+                "the code " + std::string(d.codePrefix) + " is " + std::string(other.name) + "'s");
+        require(other.family != d.family ||
+                    (other.familyName == d.familyName && other.familyKey == d.familyKey &&
+                     other.species.size() == d.species.size()),
+                "the family's texts or list differ from " + std::string(other.name) + "'s");
+    }
+    return problems;
 }
 
 const Game* gameForCode(std::string_view code)
@@ -221,6 +164,17 @@ std::vector<const Game*> gamesWithMemberCount(int memberCount)
     return found;
 }
 
+std::vector<int> speciesMemberCounts()
+{
+    std::vector<int> counts;
+    for (const Game& g : allGames()) {
+        if (std::find(counts.begin(), counts.end(), g.memberCount) == counts.end()) {
+            counts.push_back(g.memberCount);
+        }
+    }
+    return counts;
+}
+
 const Game* gameForOption(std::string_view option)
 {
     for (const Game& g : allGames()) {
@@ -233,15 +187,44 @@ const Game* gameForOption(std::string_view option)
 
 std::string_view familyName(ListFamily family)
 {
-    switch (family) {
-    case ListFamily::DiamondPearl:
-        return "Diamond/Pearl";
-    case ListFamily::Platinum:
-        return "Platinum";
-    case ListFamily::HeartGoldSoulSilver:
-        return "HeartGold/SoulSilver";
+    for (const Game& g : allGames()) {
+        if (g.family == family) {
+            return g.familyName;
+        }
     }
-    throw std::invalid_argument("unknown list family");
+    throw std::out_of_range("no game of list family " + std::to_string(static_cast<int>(family)));
+}
+
+std::vector<ListFamily> familiesOf(const std::vector<const Game*>& games)
+{
+    std::vector<ListFamily> families;
+    for (const Game* g : games) {
+        if (std::find(families.begin(), families.end(), g->family) == families.end()) {
+            families.push_back(g->family);
+        }
+    }
+    return families;
+}
+
+std::vector<const Game*> allGamePointers()
+{
+    std::vector<const Game*> games;
+    for (const Game& g : allGames()) {
+        games.push_back(&g);
+    }
+    return games;
+}
+
+std::string gameNameList(const std::vector<const Game*>& games, std::string_view last)
+{
+    std::string names;
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        if (i > 0) {
+            names += i + 1 == games.size() ? last : std::string_view(", ");
+        }
+        names += games[i]->name;
+    }
+    return names;
 }
 
 std::optional<int> findSpeciesEntry(const Game& game, std::string_view name)
@@ -272,7 +255,7 @@ int nationalDex(const Game& game, int listPosition)
     }
     for (int p = listPosition; p >= 0; --p) {
         const int record = game.species[static_cast<std::size_t>(p)].record;
-        if (record >= 1 && record <= kLastSpeciesRecord) {
+        if (record >= 1 && record <= game.lastSpeciesRecord) {
             return record;
         }
     }

@@ -1,16 +1,20 @@
-// One description per game of the generation: everything that differs between Diamond,
-// Pearl, Platinum, HeartGold and SoulSilver, from where the species file lies in the image to
-// the texts of the lists. Nothing else in the program spells a game fact.
+// One description per game of the generation: everything that differs between the games,
+// from where the species file lies in the image to the texts of the lists. The descriptions
+// themselves are in games/, one file per list family; everything else iterates them
+// (allGames()) and spells no game fact.
 #pragma once
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace morvane {
 
-enum class GameId
+// A game's place in allGames(). The names are for the built-in games; a description added
+// with addGame() takes the next number, so no code may switch over them.
+enum class GameId : int
 {
     Diamond,
     Pearl,
@@ -20,8 +24,9 @@ enum class GameId
 };
 
 // Games of one family share their lists (species entries, items, machine moves), so data
-// exported from one imports into the other; across families it does not.
-enum class ListFamily
+// exported from one imports into the other; across families it does not. Like GameId, the
+// names are those of the built-in families; a family's texts are in its games' descriptions.
+enum class ListFamily : int
 {
     DiamondPearl,
     Platinum,
@@ -53,9 +58,12 @@ struct Game
     std::string_view codePrefix;  // the first three letters of the game code: "ADA"
     std::string_view speciesPath; // the species archive in the image's file system
     int memberCount;              // records in the species archive
+    int lastSpeciesRecord;        // records 1 to it are the species in national order
     ListFamily family;
-    std::span<const SpeciesListEntry> species;      // in list order
-    std::span<const std::string_view> items;        // held items, index = stored value
+    std::string_view familyName;               // "Diamond/Pearl"
+    std::string_view familyKey;                // the family in the user's settings: "diamond-pearl"
+    std::span<const SpeciesListEntry> species; // in list order
+    std::span<const std::string_view> items;   // held items, index = stored value
     std::span<const std::string_view> machineMoves; // the 100 TM/HM moves in flag order
     std::string_view hm05Move;                      // machineMoves[96]
     std::span<const int> machineMoveNumbers;        // their move numbers, in flag order
@@ -67,21 +75,46 @@ struct Game
     std::string_view levelUpPath;   // the level-up move archive
 };
 
-// The five games, in the order of GameId.
+// Every description, in the order of GameId: the built-in ones, then any added.
 std::span<const Game> allGames();
+// Throws std::out_of_range for an id of no description.
 const Game& game(GameId id);
+// The game whose lists the window shows before any file is open, and the games a lone file of
+// no known layout is taken as: the first description and the games of its family.
+const Game& defaultGame();
+std::vector<GameId> gamesOfFamily(ListFamily family);
+
+// Adds a description after the built-in ones and returns its id (the one it is given is
+// replaced). Only before the first look-up, since the program keeps pointers into the list
+// and builds tables over it: later, or for a description with problems, it throws
+// std::logic_error.
+GameId addGame(Game description);
+// What a description lacks or gets wrong ("no species list", "HM05 is not machine 97"),
+// against the others in `others` too (an option or a code two games would share); empty when
+// it is complete.
+std::vector<std::string> descriptionProblems(const Game& description, std::span<const Game> others);
 
 // The game whose code starts with these three letters ("ADAE" or "ADA"; the fourth letter is
 // the region and changes nothing); nullptr for any other code.
 const Game* gameForCode(std::string_view code);
-// The games whose species archive has this many members: Diamond and Pearl for 501,
-// Platinum, HeartGold and SoulSilver for 508, none otherwise.
+// The games whose species archive has this many members, in list order.
 std::vector<const Game*> gamesWithMemberCount(int memberCount);
+// The distinct member counts of the games' species archives, in list order of their first
+// game.
+std::vector<int> speciesMemberCounts();
 // The game named by a --game option ("platinum"; ASCII case ignored); nullptr otherwise.
 const Game* gameForOption(std::string_view option);
 
-// "Diamond/Pearl", "Platinum", "HeartGold/SoulSilver".
+// "Diamond/Pearl", "Platinum", "HeartGold/SoulSilver": the family's text in its games'
+// descriptions. Throws std::out_of_range for a family of no game.
 std::string_view familyName(ListFamily family);
+// The families of these games, each once, in the order of their first game.
+std::vector<ListFamily> familiesOf(const std::vector<const Game*>& games);
+
+// Every description, as pointers (for the look-ups below that take a choice of games).
+std::vector<const Game*> allGamePointers();
+// The games' names as a list ending in `last`: "Platinum, HeartGold or SoulSilver".
+std::string gameNameList(const std::vector<const Game*>& games, std::string_view last);
 
 // The list position of a species entry's text (letter case and accents ignored) in this
 // game's list, or else in its built-in list.

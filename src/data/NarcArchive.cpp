@@ -234,12 +234,6 @@ Checked<std::vector<NarcMember>> readNarcMembers(ByteSource& source, std::int64_
     return members;
 }
 
-std::int64_t standardFirstRecord(int memberCount)
-{
-    return std::int64_t{kHeaderSize} + kAllocationHeaderSize + std::int64_t{8} * memberCount +
-           kUnnamedNameTableSize + kChunkHeaderSize;
-}
-
 std::vector<std::uint8_t> buildNarc(std::span<const RecordBytes> records)
 {
     using LittleEndian::put16;

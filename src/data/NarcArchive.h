@@ -50,8 +50,12 @@ Checked<std::vector<NarcMember>> readNarcMembers(ByteSource& source, std::int64_
                                                  std::int64_t length);
 
 // Record 0's first byte in an archive of `memberCount` records laid out as the games' own files
-// and buildNarc lay it out: 52 + 8N.
-std::int64_t standardFirstRecord(int memberCount);
+// and buildNarc lay it out: the file header (16), the allocation table (12 + 8N), the unnamed
+// name table (16) and the data block's header (8), 52 + 8N in all.
+constexpr std::int64_t standardFirstRecord(int memberCount)
+{
+    return 16 + 12 + std::int64_t{8} * memberCount + 16 + 8;
+}
 
 // The bytes of a complete archive holding these records in order (any count, 0 to 65535):
 // the layout of the game's own files, first record at 52 + 8N.

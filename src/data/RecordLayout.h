@@ -1,4 +1,5 @@
-// The fixed layout of the Diamond/Pearl species archive and of one 44-byte species record.
+// The layout of one 44-byte species record, the same in every game. Where the records lie
+// depends on the archive's member count, which is the game's (NarcArchive.h, Games.h).
 #pragma once
 
 #include <array>
@@ -8,14 +9,7 @@
 
 namespace morvane::RecordLayout {
 
-inline constexpr std::int32_t kDataStart = 4060; // offset of record 0
 inline constexpr std::int32_t kRecordSize = 44;
-inline constexpr int kRecordCount = 501;
-
-constexpr std::int32_t recordOffset(int recordNumber)
-{
-    return kDataStart + kRecordSize * recordNumber;
-}
 // The 1-based file position that the byte-access routines take.
 constexpr std::int32_t filePosition(std::int32_t recordOffset, int fieldOffset)
 {

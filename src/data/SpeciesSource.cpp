@@ -36,26 +36,19 @@ bool isCandidate(const std::vector<GameId>& candidates, GameId id)
     return std::find(candidates.begin(), candidates.end(), id) != candidates.end();
 }
 
-// "Platinum, HeartGold or SoulSilver"
-std::string gameNames(const std::vector<const Game*>& games)
+// "501 (Diamond, Pearl) or 508 (Platinum, HeartGold, SoulSilver)"
+std::string memberCountsText()
 {
-    std::string names;
-    for (std::size_t i = 0; i < games.size(); ++i) {
+    std::string text;
+    const std::vector<int> counts = speciesMemberCounts();
+    for (std::size_t i = 0; i < counts.size(); ++i) {
         if (i > 0) {
-            names += i + 1 == games.size() ? " or " : ", ";
+            text += i + 1 == counts.size() ? " or " : ", ";
         }
-        names += games[i]->name;
+        text += std::to_string(counts[i]) + " (" +
+                gameNameList(gamesWithMemberCount(counts[i]), ", ") + ")";
     }
-    return names;
-}
-
-std::vector<const Game*> allGamePointers()
-{
-    std::vector<const Game*> games;
-    for (const Game& g : allGames()) {
-        games.push_back(&g);
-    }
-    return games;
+    return text;
 }
 
 // The code as the header holds it, bytes outside printable ASCII as \xNN.
@@ -97,7 +90,7 @@ SourceResolution resolveImage(ByteSource& bytes, const std::string& path,
     const Game* const g = gameForCode(code);
     if (g == nullptr) {
         return refused("This is a cartridge image of another game, code " + shownCode(bytes) +
-                       ": Morvane edits the species of " + gameNames(allGamePointers()) +
+                       ": Morvane edits the species of " + gameNameList(allGamePointers(), " or ") +
                        ". Nothing is read or written as species data.");
     }
     const std::string prefix = std::string(g->name) + " cartridge image (game code " + code + "): ";
@@ -159,11 +152,12 @@ SourceResolution resolveImage(ByteSource& bytes, const std::string& path,
 }
 
 // A lone file that is not a game's species archive: an "Open it anyway" uses the positions of
-// the Diamond/Pearl archive, as the program always has. Asking for another game rules it out.
+// the first game's archive (Diamond/Pearl's), as the program always has. Asking for a game of
+// another family rules it out.
 SourceResolution questionable(std::int64_t length, const std::string& path,
                               std::optional<GameId> requested, std::string reason)
 {
-    std::vector<GameId> candidates{GameId::Diamond, GameId::Pearl};
+    std::vector<GameId> candidates = defaultArchiveSource().candidates;
     if (requested) {
         if (!isCandidate(candidates, *requested)) {
             return refused(reason + " It is not a " + std::string(game(*requested).name) +
@@ -188,8 +182,8 @@ SourceResolution resolveLone(ByteSource& bytes, const std::string& path,
     if (games.empty() && !requested) {
         return questionable(length, path, requested,
                             "The archive holds " + std::to_string(count) +
-                                " members, but the species archive of every game holds 501 "
-                                "(Diamond, Pearl) or 508 (Platinum, HeartGold, SoulSilver).");
+                                " members, but the species archive of every game holds " +
+                                memberCountsText() + ".");
     }
     std::vector<GameId> candidates;
     for (const Game* g : games) {
@@ -308,7 +302,7 @@ std::string SpeciesSource::describe() const
         for (GameId id : candidates) {
             games.push_back(&morvane::game(id));
         }
-        name = gameNames(games);
+        name = gameNameList(games, " or ");
     }
     return name + " species archive, " + records;
 }
@@ -331,6 +325,11 @@ SpeciesSource standardArchiveSource(std::string path, std::vector<GameId> candid
             {},
             std::nullopt,
             {}};
+}
+
+SpeciesSource defaultArchiveSource(std::string path)
+{
+    return standardArchiveSource(std::move(path), gamesOfFamily(defaultGame().family));
 }
 
 SourceResolution resolveSource(ByteSource& bytes, const std::string& path,

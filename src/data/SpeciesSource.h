@@ -109,6 +109,9 @@ struct SourceResolution
 // must all have one member count; an empty list throws std::invalid_argument.
 SpeciesSource standardArchiveSource(std::string path, std::vector<GameId> candidates,
                                     std::int64_t length = 0);
+// The same for the games of the first description's family (Diamond and Pearl): the source
+// before any file is open.
+SpeciesSource defaultArchiveSource(std::string path = {});
 
 // Opens the file once and resolves it by its content, never by its name or extension:
 // a cartridge header is read as an image (the species file chosen by the game code, never by

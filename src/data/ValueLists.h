@@ -22,7 +22,6 @@ std::span<const std::string_view> machineMoves();
 // The machines' move numbers in flag order (HM05 is Defog, 432; HeartGold/SoulSilver teach
 // Whirlpool, 250, instead).
 std::span<const int> machineMoveNumbers();
-inline constexpr int kWhirlpool = 250;
 
 // The 468 move names of the games' own English text, index = move number (0 is "-"); the
 // same in every game. The machines' captions above keep the list's own spelling.

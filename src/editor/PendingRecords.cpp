@@ -22,7 +22,7 @@ RecordBytes encodeRecord(const SpeciesRecord& record, const RecordBytes& before,
 
 PendingRecords::PendingRecords()
 {
-    setSource(standardArchiveSource({}, {GameId::Diamond, GameId::Pearl}));
+    setSource(defaultArchiveSource());
 }
 
 void PendingRecords::setSource(SpeciesSource source)

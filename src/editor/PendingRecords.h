@@ -30,7 +30,7 @@ struct SaveAllResult
 class PendingRecords
 {
 public:
-    // No file yet: the lists of Diamond and Pearl.
+    // No file yet: the lists of the first game (Diamond and Pearl).
     PendingRecords();
 
     // The file's source and its game, whose species list gives the entries. Forgets every

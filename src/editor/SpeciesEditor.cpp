@@ -28,8 +28,8 @@ template <typename T, std::size_t N> T& element(std::array<T, N>& controls, int 
 } // namespace
 
 SpeciesEditor::SpeciesEditor(std::string decimalSeparator)
-    : m_source(standardArchiveSource({}, {GameId::Diamond, GameId::Pearl})),
-      m_game(&morvane::game(GameId::Diamond)), m_decimalSeparator(std::move(decimalSeparator))
+    : m_source(defaultArchiveSource()), m_game(&defaultGame()),
+      m_decimalSeparator(std::move(decimalSeparator))
 {}
 
 void SpeciesEditor::setSource(SpeciesSource source)
@@ -56,7 +56,7 @@ void SpeciesEditor::clearShown()
 
 void SpeciesEditor::setNarcPath(std::string path)
 {
-    setSource(standardArchiveSource(std::move(path), {GameId::Diamond, GameId::Pearl}));
+    setSource(defaultArchiveSource(std::move(path)));
 }
 
 std::string_view SpeciesEditor::machineMove(int flag) const

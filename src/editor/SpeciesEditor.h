@@ -40,14 +40,14 @@ public:
     // nothing changes. Another list family than before leaves no species loaded.
     void setSource(SpeciesSource source);
     const SpeciesSource& source() const { return m_source; }
-    // The same for a lone Diamond/Pearl archive at its standard positions, without a look at
-    // the file.
+    // The same for a lone archive of the first game's family (Diamond/Pearl) at its standard
+    // positions, without a look at the file.
     void setNarcPath(std::string path);
     // Another file was opened: nothing of the species shown from the last one stays in view
     // (texts, lists, checks, the caption and the save command are as at start).
     void clearShown();
     const std::string& NarcPath() const { return m_state.NarcPath; }
-    // The game whose lists are shown: Diamond until a source says otherwise.
+    // The game whose lists are shown: the first game (Diamond) until a source says otherwise.
     const Game& game() const { return *m_game; }
     // The species list of the game, in list order: what lstPKMN_Click's index counts in.
     std::span<const SpeciesListEntry> speciesList() const { return m_game->species; }

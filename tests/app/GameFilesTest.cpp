@@ -167,7 +167,10 @@ TEST_F(GameFilesTest, ALone508RecordFileAsksForItsGame)
         ASSERT_EQ(messages.entries.size(), 1u);
         const AskLog::Entry& asked = messages.entries[0];
         EXPECT_TRUE(asked.question);
-        EXPECT_TRUE(asked.text.contains(path));
+        EXPECT_EQ(asked.text,
+                  path + QStringLiteral("\n\nThis species file holds 508 records: it comes from "
+                                        "Platinum or from HeartGold and SoulSilver, and the file "
+                                        "alone does not tell which. Which game is it from?"));
         EXPECT_EQ(asked.choices, QStringList({QStringLiteral("&Platinum"),
                                               QStringLiteral("&HeartGold/SoulSilver")}));
         EXPECT_EQ(window->NarcPath(), path);
@@ -313,7 +316,9 @@ TEST_F(GameFilesTest, AFileOpenedAnywayIsNotedAsSuch)
     messages.answerYes = true;
     openNarc(QString::fromStdString(file("odd.narc").string()));
     ASSERT_EQ(messages.entries.size(), 1u);
-    EXPECT_TRUE(messages.entries[0].text.endsWith(QStringLiteral("Open it anyway?")))
+    EXPECT_TRUE(messages.entries[0].text.endsWith(
+        QStringLiteral("Saving a species writes into it at the fixed positions of the "
+                       "Diamond/Pearl archive and can damage it. Open it anyway?")))
         << messages.entries[0].text.toStdString();
     EXPECT_EQ(statusNote(*window),
               QStringLiteral("Unknown layout, read as Diamond/Pearl \u2014 odd.narc"));

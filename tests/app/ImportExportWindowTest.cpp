@@ -5,6 +5,7 @@
 #include "app/SpeciesTableModel.h"
 #include "app/SpeciesTableProxy.h"
 #include "app/frmSpeciesTable.h"
+#include "data/SpeciesTable.h"
 
 #include <QApplication>
 #include <fstream>
@@ -80,7 +81,7 @@ TEST_F(ImportExportWindowTest, ImportShowsTheChangesFirstAndEntersThemAsOneUndoS
     EXPECT_EQ(pending.record(1)[FieldId::hp], 88);
 
     ASSERT_TRUE(window->saveAll());
-    EXPECT_EQ(readAll(file("personal.narc"))[std::size_t(RecordLayout::recordOffset(2))], 88);
+    EXPECT_EQ(readAll(file("personal.narc"))[std::size_t(diamondPearlRecordOffset(2))], 88);
 }
 
 TEST_F(ImportExportWindowTest, ARefusedImportSaysWhyAndEntersNothing)

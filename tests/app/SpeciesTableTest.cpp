@@ -1,6 +1,8 @@
 // The species table on real widgets: what its cells take, refuse and mark, edits of many rows,
 // paste, Copy/Paste Species, sorting and filtering with edits pending, Save All, undo, and the
 // records it shares with the main window.
+#include "data/SpeciesTable.h"
+
 #include "WindowFixture.h"
 #include "app/FormStyle.h"
 #include "app/FrozenColumnTable.h"
@@ -350,7 +352,7 @@ TEST_F(SpeciesTableTest, SaveAllWritesEveryChangedRecordAndNothingElse)
 
     std::vector<std::uint8_t> expected = original;
     const auto put = [&](int record, int offset, std::uint8_t value) {
-        expected[std::size_t(RecordLayout::recordOffset(record) + offset)] = value;
+        expected[std::size_t(diamondPearlRecordOffset(record) + offset)] = value;
     };
     put(2, 0, 200);
     put(496, 0, 200);

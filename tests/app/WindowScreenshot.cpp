@@ -27,7 +27,7 @@ namespace {
 
 void writeDemoArchive(const QString& path)
 {
-    std::array<morvane::RecordBytes, morvane::RecordLayout::kRecordCount> records{};
+    std::array<morvane::RecordBytes, morvane::kDiamondPearlMembers> records{};
     records[std::size_t(morvane::speciesTable()[0].recordNumber)] = {
         45,   49,   49,   45, 65, 65,   12,   3, 45,   64,   0x00, 0x01, 0,   0,
         0,    0,    31,   20, 70, 3,    1,    7, 65,   0,    0,    3,    0,   0,

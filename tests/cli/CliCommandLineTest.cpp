@@ -90,9 +90,9 @@ TEST_F(CliCommandLine, EveryCommandOfTheUsageHasItsOwnHelp)
             commands.push_back(line.substr(2, line.find(' ', 2) - 2));
         }
     }
-    EXPECT_EQ(commands, (std::vector<std::string>{"list", "show", "export", "set", "import", "diff",
-                                                  "check", "make-sample", "patch", "apply-patch",
-                                                  "help"}));
+    EXPECT_EQ(commands,
+              (std::vector<std::string>{"list", "show", "export", "set", "import", "diff", "check",
+                                        "make-sample", "patch", "apply-patch", "help"}));
     for (const std::string& command : commands) {
         const auto help = runCli({command, "--help"}, dir.path());
         EXPECT_EQ(help.status, 0) << command;
@@ -106,6 +106,19 @@ TEST_F(CliCommandLine, EveryCommandOfTheUsageHasItsOwnHelp)
     EXPECT_NE(exportHelp.find("--format"), std::string::npos) << exportHelp;
     EXPECT_NE(exportHelp.find("-o,--output"), std::string::npos) << exportHelp;
     EXPECT_EQ(exportHelp.find("--json"), std::string::npos) << exportHelp;
+    // The texts that list the games are built from their descriptions.
+    const auto showHelp = runCli({"show", "--help"}, dir.path()).out;
+    EXPECT_NE(showHelp.find("the game of FILE: needed for a lone species file of 508 records, "
+                            "which Platinum, HeartGold and SoulSilver share; must agree with an "
+                            "image's game code"),
+              std::string::npos)
+        << showHelp;
+    for (const char* text :
+         {"FILE is a lone species file (personal.narc) or the cartridge image (.nds) of Diamond, "
+          "Pearl, Platinum, HeartGold and SoulSilver;",
+          "GAME is diamond, pearl, platinum, heartgold, soulsilver."}) {
+        EXPECT_NE(usage.out.find(text), std::string::npos) << text;
+    }
     // Help runs nothing: no sample is written.
     EXPECT_EQ(runCli({"make-sample", "new.narc", "--help"}, dir.path()).status, 0);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "new.narc"));

@@ -3,6 +3,7 @@
 #include "CsvTable.h"
 #include "EditorTestSupport.h"
 #include "RunCli.h"
+#include "SpeciesTable.h"
 
 #include <algorithm>
 #include <fstream>
@@ -20,7 +21,7 @@ protected:
     CliCsvShapes() : file(dir.path() / "personal.narc")
     {
         std::map<int, RecordBytes> records;
-        for (int r = 0; r < RecordLayout::kRecordCount; ++r) {
+        for (int r = 0; r < kDiamondPearlMembers; ++r) {
             records[r] = test::variedRecord(r, 13);
             records[r][16] = static_cast<std::uint8_t>(r % 3 == 0 ? 255 : records[r][16]);
         }

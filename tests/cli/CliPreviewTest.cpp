@@ -4,6 +4,7 @@
 #include "GameImages.h"
 #include "RunCli.h"
 #include "SampleArchive.h"
+#include "SpeciesTable.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -218,7 +219,7 @@ TEST_F(CliPreview, DiffFindsWhatNoFieldShows)
 {
     const auto sample = cli::sampleArchive();
     auto changed = sample;
-    const std::size_t bulbasaur = RecordLayout::recordOffset(1);
+    const std::size_t bulbasaur = diamondPearlRecordOffset(1);
     changed[bulbasaur + 42] ^= 0x81;                   // a byte no field owns
     changed[bulbasaur + RecordLayout::kColor] ^= 0x80; // colour White with bit 7
     write("b.narc", changed);

@@ -2,6 +2,7 @@
 // program saving: each case ends with exit 1, one line saying why, and the data file as it was.
 #include "EditorTestSupport.h"
 #include "RunCli.h"
+#include "SpeciesTable.h"
 
 #include <chrono>
 #include <fcntl.h>
@@ -54,7 +55,7 @@ TEST_F(CliSafety, ShowAndExportRefuseAFileThatIsNoArchiveUnlessForced)
     };
     const std::vector<Case> cases = {
         {"empty", [](const fs::path& f) { test::writeBytes(f, {}); }, "This is not a NARC archive"},
-        {"cut short", [](const fs::path& f) { fs::resize_file(f, NarcLayout::kArchiveSize - 100); },
+        {"cut short", [](const fs::path& f) { fs::resize_file(f, kDiamondPearlArchiveSize - 100); },
          "The archive is cut short"},
         {"3 GB of zeros",
          [](const fs::path& f) {

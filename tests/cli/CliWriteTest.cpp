@@ -202,7 +202,7 @@ TEST_F(CliWrite, SetChecksTheLayoutUnlessForced)
 TEST_F(CliWrite, SetOfNothingKeepsEveryByte)
 {
     std::map<int, RecordBytes> records;
-    for (int r = 0; r < RecordLayout::kRecordCount; ++r) {
+    for (int r = 0; r < kDiamondPearlMembers; ++r) {
         records[r] = test::variedRecord(r, 7);
     }
     test::writeNarc(file, records);

@@ -1,6 +1,7 @@
 #include "ArchiveLayout.h"
 
 #include "NarcFixture.h"
+#include "SpeciesTable.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -18,7 +19,7 @@ std::uint32_t le32(const Bytes& bytes, std::size_t at)
 
 TEST(BuildArchive, HeaderBlocksAndRecordsLieWhereTheGameHasThem)
 {
-    std::array<RecordBytes, RecordLayout::kRecordCount> records{};
+    std::array<RecordBytes, kDiamondPearlMembers> records{};
     records[0].fill(0x11);
     records[1][0] = 45;
     records[500].fill(0x55);

@@ -3,6 +3,8 @@
 #include "SpeciesTable.h"
 #include "ValueLists.h"
 
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -113,6 +115,127 @@ TEST(Games, FamiliesHaveTheirNames)
     EXPECT_EQ(familyName(ListFamily::DiamondPearl), "Diamond/Pearl");
     EXPECT_EQ(familyName(ListFamily::Platinum), "Platinum");
     EXPECT_EQ(familyName(ListFamily::HeartGoldSoulSilver), "HeartGold/SoulSilver");
+}
+
+TEST(Games, FamiliesAreOnesOfTheDescriptions)
+{
+    EXPECT_EQ(gamesOfFamily(ListFamily::DiamondPearl),
+              (std::vector<GameId>{GameId::Diamond, GameId::Pearl}));
+    EXPECT_EQ(&defaultGame(), &game(GameId::Diamond));
+    EXPECT_EQ(familiesOf(gamesWithMemberCount(508)),
+              (std::vector<ListFamily>{ListFamily::Platinum, ListFamily::HeartGoldSoulSilver}));
+    EXPECT_EQ(gameNameList(gamesWithMemberCount(508), " or "), "Platinum, HeartGold or SoulSilver");
+    EXPECT_EQ(gameNameList(gamesWithMemberCount(501), " and "), "Diamond and Pearl");
+    EXPECT_EQ(speciesMemberCounts(), (std::vector<int>{501, 508}));
+    EXPECT_THROW(familyName(static_cast<ListFamily>(3)), std::out_of_range);
+    EXPECT_THROW(game(GameId{5}), std::out_of_range);
+    EXPECT_THROW(game(GameId{-1}), std::out_of_range);
+}
+
+TEST(Games, EveryDescriptionIsComplete)
+{
+    for (const Game& g : allGames()) {
+        EXPECT_EQ(descriptionProblems(g, allGames()), std::vector<std::string>{}) << g.name;
+        EXPECT_EQ(g.lastSpeciesRecord, 493) << g.name;
+        EXPECT_EQ(g.moves.size(), 468u) << g.name;
+        EXPECT_EQ(g.abilities.size(), 124u) << g.name;
+        EXPECT_FALSE(g.textPath.empty()) << g.name;
+    }
+    // The games cannot be added to once they have been looked up.
+    EXPECT_THROW(addGame(game(GameId::Platinum)), std::logic_error);
+}
+
+TEST(Games, IncompleteDescriptionsAreTold)
+{
+    const Game& platinum = game(GameId::Platinum);
+    const std::span<const std::string_view> shortMoves = platinum.machineMoves.first(99);
+    const std::array<SpeciesListEntry, 1> outside{{{"Far", 508}}};
+    const std::array<SpeciesListEntry, 1> egg{{{"Egg", 494}}};
+    const struct
+    {
+        const char* what;
+        void (*change)(Game&);
+        const char* problem;
+    } cases[] = {
+        {"no name", [](Game& g) { g.name = {}; }, "no name"},
+        {"an option of two words", [](Game& g) { g.option = "new game"; },
+         "no --game option of one word"},
+        {"a code of four letters", [](Game& g) { g.codePrefix = "ZZZE"; },
+         "a game code prefix is three letters"},
+        {"no species path", [](Game& g) { g.speciesPath = {}; }, "no species file path"},
+        {"no text path", [](Game& g) { g.textPath = {}; }, "no message archive path"},
+        {"no level-up path", [](Game& g) { g.levelUpPath = {}; },
+         "no evolution or level-up move path"},
+        {"no family key", [](Game& g) { g.familyKey = {}; }, "no family name or settings key"},
+        {"last species past the archive", [](Game& g) { g.lastSpeciesRecord = 508; },
+         "the last species record is not a record of the species archive"},
+        {"no species", [](Game& g) { g.species = {}; }, "no species list"},
+        {"no items", [](Game& g) { g.items = {}; }, "no items, abilities or moves"},
+        {"no moves", [](Game& g) { g.moves = {}; }, "no items, abilities or moves"},
+        {"HM05 of another machine", [](Game& g) { g.hm05Move = g.machineMoves[95]; },
+         "HM05 is not machine 97"},
+        {"a machine number outside the moves", [](Game& g) { g.moves = g.moves.first(400); },
+         "a machine move number outside the moves"},
+    };
+    for (const auto& c : cases) {
+        Game changed = platinum;
+        changed.option = "newgame";
+        changed.codePrefix = "ZZZ";
+        changed.family = static_cast<ListFamily>(7);
+        ASSERT_EQ(descriptionProblems(changed, allGames()), std::vector<std::string>{}) << c.what;
+        c.change(changed);
+        const std::vector<std::string> problems = descriptionProblems(changed, allGames());
+        EXPECT_NE(std::find(problems.begin(), problems.end(), c.problem), problems.end())
+            << c.what << ": " << testing::PrintToString(problems);
+    }
+
+    const struct
+    {
+        const char* what;
+        Game changed;
+        const char* problem;
+    } others[] = {
+        {"99 machines",
+         [&] {
+             Game g = platinum;
+             g.machineMoves = shortMoves;
+             return g;
+         }(),
+         "not 100 machine moves and numbers"},
+        {"an entry past the archive",
+         [&] {
+             Game g = platinum;
+             g.species = outside;
+             return g;
+         }(),
+         "a species entry without a name or a record of the species archive"},
+        {"a list starting with an egg",
+         [&] {
+             Game g = platinum;
+             g.species = egg;
+             return g;
+         }(),
+         "the species list does not start with a species"},
+    };
+    for (const auto& c : others) {
+        const std::vector<std::string> problems = descriptionProblems(c.changed, {});
+        EXPECT_NE(std::find(problems.begin(), problems.end(), c.problem), problems.end())
+            << c.what << ": " << testing::PrintToString(problems);
+    }
+
+    // Against the others: a copy of Platinum under its own option and code is Platinum's
+    // family twin; another option or code of an existing game is refused.
+    Game twin = platinum;
+    twin.option = "platinum2";
+    twin.codePrefix = "ZZZ";
+    EXPECT_EQ(descriptionProblems(twin, allGames()), std::vector<std::string>{});
+    twin.option = "HeartGold";
+    twin.codePrefix = "IPK";
+    twin.familyName = "Platinum 2";
+    EXPECT_EQ(descriptionProblems(twin, allGames()),
+              (std::vector<std::string>{"the family's texts or list differ from Platinum's",
+                                        "the option \"HeartGold\" is HeartGold's",
+                                        "the code IPK is HeartGold's"}));
 }
 
 TEST(Games, DiamondAndPearlKeepTodaysLists)

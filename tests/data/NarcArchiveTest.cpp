@@ -3,6 +3,7 @@
 #include "CountingSource.h"
 #include "GameImages.h"
 #include "LittleEndian.h"
+#include "SpeciesTable.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ TEST(ReadNarc, FindsMemberCountAndFirstRecordForAnyCount)
 
 TEST(BuildNarc, MatchesTheDiamondPearlBuilderAndHoldsTheRecordsInOrder)
 {
-    std::array<RecordBytes, RecordLayout::kRecordCount> records{};
+    std::array<RecordBytes, kDiamondPearlMembers> records{};
     records[0].fill(0x11);
     records[500].fill(0x55);
     EXPECT_EQ(buildNarc(records), buildArchive(records));

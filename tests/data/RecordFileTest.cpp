@@ -6,6 +6,7 @@
 #include "FileLock.h"
 #include "NarcFixture.h"
 #include "RecordSaveError.h"
+#include "SpeciesTable.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -23,7 +24,7 @@ using Kind = RecordSaveError::Kind;
 using Access = FaultPlan::Access;
 namespace fs = std::filesystem;
 
-constexpr std::int32_t kRecord = RecordLayout::recordOffset(1);
+constexpr std::int32_t kRecord = diamondPearlRecordOffset(1);
 
 RecordBytes filled(std::uint8_t value)
 {
@@ -182,7 +183,7 @@ TEST_F(SaveRecord, TheFileChangedSinceTheLoad)
          "load the species again"},
         {"cut short", [&] { fs::resize_file(file, kRecord + 20); }, Kind::Resized,
          "the file is " + std::to_string(kRecord + 20) + " bytes long now, " +
-             std::to_string(NarcLayout::kArchiveSize) +
+             std::to_string(kDiamondPearlArchiveSize) +
              " when the species was loaded (cut short or changed by another program); nothing "
              "was written, load the species again"},
         {"the record rewritten",

@@ -1,5 +1,7 @@
 #include "RecordLayout.h"
 
+#include "SpeciesTable.h"
+
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -18,14 +20,15 @@ const Field* fieldAt(int offset)
 
 TEST(RecordLayout, OffsetsAndPositionsFollowTheRules)
 {
-    EXPECT_EQ(recordOffset(0), 4060);
-    EXPECT_EQ(recordOffset(1), 4104);
-    EXPECT_EQ(recordOffset(500), 26060);
+    EXPECT_EQ(diamondPearlRecordOffset(0), 4060);
+    EXPECT_EQ(diamondPearlRecordOffset(1), 4104);
+    EXPECT_EQ(diamondPearlRecordOffset(500), 26060);
     EXPECT_EQ(filePosition(4104, kBaseStats), 4105);
     EXPECT_EQ(filePosition(4104, kTmHmFlags + 12), 4104 + 40 + 1);
     // The last byte of the last record is the last byte of the archive.
-    EXPECT_EQ(filePosition(recordOffset(kRecordCount - 1), kRecordSize - 1),
-              kDataStart + kRecordSize * kRecordCount);
+    EXPECT_EQ(filePosition(diamondPearlRecordOffset(kDiamondPearlMembers - 1), kRecordSize - 1),
+              kDiamondPearlArchiveSize);
+    EXPECT_EQ(kDiamondPearlArchiveSize, 26104);
 }
 
 TEST(RecordLayout, NamedOffsetsMatchTheirRows)

@@ -29,7 +29,7 @@ TEST(RecordReader, ReadsTheRecordsOfEveryListEntryInListOrder)
     test::TempDir dir;
     const auto file = dir.path() / "personal.narc";
     std::map<int, RecordBytes> records;
-    for (int r = 0; r < RecordLayout::kRecordCount; ++r) {
+    for (int r = 0; r < kDiamondPearlMembers; ++r) {
         records[r] = numbered(r);
     }
     test::writeNarc(file, records);
@@ -68,7 +68,7 @@ TEST(RecordReader, BytesPastTheEndReadAsZeros)
 {
     test::TempDir dir;
     const auto file = dir.path() / "short.narc";
-    std::vector<std::uint8_t> bytes(RecordLayout::recordOffset(2) + 10, 7);
+    std::vector<std::uint8_t> bytes(diamondPearlRecordOffset(2) + 10, 7);
     test::writeBytes(file, bytes);
 
     const auto records = readRecords(lone(file.string()), 1, 3);

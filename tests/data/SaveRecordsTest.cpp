@@ -4,6 +4,7 @@
 #include "NarcFixture.h"
 #include "RecordFile.h"
 #include "RecordSaveError.h"
+#include "SpeciesTable.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ protected:
         before = test::readAll(file);
         // Records 9, 1 and 3, in that order (list order need not be record order).
         for (const int r : {9, 1, 3}) {
-            const std::int32_t offset = RecordLayout::recordOffset(r);
+            const std::int32_t offset = diamondPearlRecordOffset(r);
             writes.push_back({offset, readRecord(file, offset), filled(0xE0)});
         }
     }
@@ -53,7 +54,7 @@ protected:
     {
         auto bytes = before;
         for (const int r : records) {
-            std::fill_n(bytes.begin() + RecordLayout::recordOffset(r), 44, 0xE0);
+            std::fill_n(bytes.begin() + diamondPearlRecordOffset(r), 44, 0xE0);
         }
         return bytes;
     }
@@ -74,7 +75,7 @@ TEST_F(SaveRecords, WritesEveryRecordAndNothingElse)
 
 TEST_F(SaveRecords, TheLastRecordChangedByAnotherProgramWritesNone)
 {
-    before[static_cast<std::size_t>(RecordLayout::recordOffset(3))] = 0x77;
+    before[static_cast<std::size_t>(diamondPearlRecordOffset(3))] = 0x77;
     test::writeBytes(file, before);
     const auto error = save();
     ASSERT_TRUE(error.has_value());
@@ -86,7 +87,7 @@ TEST_F(SaveRecords, TheLastRecordChangedByAnotherProgramWritesNone)
 
 TEST_F(SaveRecords, ARecordPastTheEndWritesNone)
 {
-    writes.push_back({RecordLayout::recordOffset(600), writes[0].reference, filled(0xE0)});
+    writes.push_back({diamondPearlRecordOffset(600), writes[0].reference, filled(0xE0)});
     const auto error = save();
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->kind(), Kind::NotWhole);

@@ -53,11 +53,11 @@ TEST(SpeciesTable, EveryRecordButTheUnusedOnesIsOfferedOnce)
     for (const SpeciesEntry& entry : speciesTable()) {
         EXPECT_TRUE(records.insert(entry.recordNumber).second) << entry.name;
         EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
-        EXPECT_EQ(entry.recordOffset, RecordLayout::recordOffset(entry.recordNumber));
+        EXPECT_EQ(entry.recordOffset, diamondPearlRecordOffset(entry.recordNumber));
         EXPECT_FALSE(entry.name.empty());
     }
     std::set<int> expected;
-    for (int r = 1; r < RecordLayout::kRecordCount; ++r) {
+    for (int r = 1; r < kDiamondPearlMembers; ++r) {
         if (r != 494 && r != 495) {
             expected.insert(r);
         }

@@ -20,7 +20,7 @@ using test::dp;
 std::map<int, RecordBytes> variedRecords(unsigned seed)
 {
     std::map<int, RecordBytes> records;
-    for (int r = 0; r < RecordLayout::kRecordCount; ++r) {
+    for (int r = 0; r < kDiamondPearlMembers; ++r) {
         RecordBytes bytes = test::variedRecord(r, seed);
         // Values without a list entry, and the bits no control shows, on many records.
         if (r % 3 == 0) {

@@ -5,6 +5,7 @@
 #include "FieldBinding.h"
 #include "PendingRecords.h"
 #include "RecordLayout.h"
+#include "SpeciesTable.h"
 #include "TableEdits.h"
 
 #include <fstream>
@@ -30,7 +31,7 @@ protected:
     void SetUp() override
     {
         std::map<int, RecordBytes> records;
-        for (int r = 0; r < RecordLayout::kRecordCount; ++r) {
+        for (int r = 0; r < kDiamondPearlMembers; ++r) {
             records[r] = test::bulbasaurRecord();
         }
         test::writeNarc(file, records);

@@ -3,6 +3,7 @@
 #include "DataFile.h"
 #include "EditorTestSupport.h"
 #include "RecordLayout.h"
+#include "SpeciesTable.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         std::map<int, RecordBytes> records;
-        for (int r = 0; r < RecordLayout::kRecordCount; ++r) {
+        for (int r = 0; r < kDiamondPearlMembers; ++r) {
             records[r] = test::variedRecord(r, 7);
         }
         test::writeNarc(file, records);

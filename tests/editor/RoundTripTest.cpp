@@ -12,7 +12,7 @@ class RoundTrip : public ::testing::TestWithParam<unsigned>
 TEST_P(RoundTrip, LoadAndSaveOfEveryEntryChangesNothing)
 {
     std::map<int, RecordBytes> records;
-    for (int r = 0; r < RecordLayout::kRecordCount; ++r) {
+    for (int r = 0; r < kDiamondPearlMembers; ++r) {
         records[r] = test::variedRecord(r, GetParam());
     }
     test::EditorFile file(records);

@@ -95,7 +95,7 @@ TEST(Load, ReadsTheRecordOfEachListPosition)
 {
     // A marker byte in every offered record proves which record each position reads.
     std::map<int, RecordBytes> records;
-    for (int r = 0; r < RecordLayout::kRecordCount; ++r) {
+    for (int r = 0; r < kDiamondPearlMembers; ++r) {
         records[r] = withBytes({{0, r % 256}, {1, r / 256}});
     }
     EditorFile file(records);

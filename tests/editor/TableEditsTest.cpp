@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 #include "RecordLayout.h"
 #include "SpeciesFilter.h"
+#include "SpeciesTable.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         std::map<int, RecordBytes> records;
-        for (int r = 0; r < RecordLayout::kRecordCount; ++r) {
+        for (int r = 0; r < kDiamondPearlMembers; ++r) {
             records[r] = test::bulbasaurRecord();
         }
         // Pikachu: Electric, no gender, an item no list entry shows, colour with bit 7 set.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace morvane::test {
 
@@ -36,25 +37,31 @@ NdsImageBuilder gameImage(const Game& game, std::vector<std::uint8_t> speciesArc
         .file("data/weather.bin", std::vector<std::uint8_t>(40, 0x11))
         .file("poketool/trainer/trdata.narc", stampedArchive(3, 0x22));
     const std::vector<std::uint8_t> decoy = stampedArchive(501, kDecoyMark);
-    switch (game.id) {
-    case GameId::Diamond:
-        image.file("poketool/personal_pearl/personal.narc", decoy);
-        break;
-    case GameId::Pearl:
-        image.file("poketool/personal/personal.narc", decoy);
-        break;
-    case GameId::Platinum:
-        image.file("poketool/personal/personal.narc", decoy);
-        break;
-    case GameId::HeartGold:
-    case GameId::SoulSilver:
-        image.file("pbr/personal.narc", decoy)
-            .file("a/0/0/0", std::vector<std::uint8_t>(8, 0x33))
+    // The unused copies of the species file that each game's real images carry; a game not
+    // listed gets none.
+    const struct
+    {
+        std::string_view code;
+        std::string_view decoy;
+    } decoys[] = {
+        {"ADA", "poketool/personal_pearl/personal.narc"},
+        {"APA", "poketool/personal/personal.narc"},
+        {"CPU", "poketool/personal/personal.narc"},
+        {"IPK", "pbr/personal.narc"},
+        {"IPG", "pbr/personal.narc"},
+    };
+    const bool numberedFiles = game.speciesPath.starts_with("a/0/0/");
+    for (const auto& d : decoys) {
+        if (d.code == game.codePrefix) {
+            image.file(std::string(d.decoy), decoy);
+        }
+    }
+    if (numberedFiles) {
+        image.file("a/0/0/0", std::vector<std::uint8_t>(8, 0x33))
             .file("a/0/0/1", stampedArchive(2, 0x44));
-        break;
     }
     image.file(std::string(game.speciesPath), std::move(speciesArchive));
-    if (game.id == GameId::HeartGold || game.id == GameId::SoulSilver) {
+    if (numberedFiles) {
         image.file("a/0/0/3", std::vector<std::uint8_t>(8, 0x55));
     }
     return image;

@@ -1,5 +1,7 @@
 #include "NarcFixture.h"
 
+#include "SpeciesTable.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -68,9 +70,9 @@ void rewriteInPlace(const std::filesystem::path& file, const std::vector<std::ui
 
 void writeNarc(const std::filesystem::path& file, const std::map<int, RecordBytes>& records)
 {
-    std::array<RecordBytes, RecordLayout::kRecordCount> all{};
+    std::array<RecordBytes, kDiamondPearlMembers> all{};
     for (const auto& [number, bytes] : records) {
-        if (number < 0 || number >= RecordLayout::kRecordCount) {
+        if (number < 0 || number >= kDiamondPearlMembers) {
             throw std::out_of_range("record number " + std::to_string(number) +
                                     " is outside 0-500");
         }
@@ -91,7 +93,7 @@ std::vector<std::uint8_t> readAll(const std::filesystem::path& file)
 RecordBytes readRecord(const std::filesystem::path& file, int recordNumber)
 {
     const std::vector<std::uint8_t> bytes = readAll(file);
-    const auto start = static_cast<std::size_t>(RecordLayout::recordOffset(recordNumber));
+    const auto start = static_cast<std::size_t>(diamondPearlRecordOffset(recordNumber));
     if (recordNumber < 0 || start + RecordLayout::kRecordSize > bytes.size()) {
         throw std::out_of_range("record " + std::to_string(recordNumber) + " is not in " +
                                 file.string());

@@ -1,9 +1,7 @@
 // The species list: display names in list order. The record each entry edits follows from its
 // position (see recordNumberForPosition), so the names are the only data kept here.
-#include "SpeciesTable.h"
-
 #include "AsciiCase.h"
-#include "RecordLayout.h"
+#include "SpeciesTable.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -106,7 +104,7 @@ constexpr std::array<SpeciesEntry, kSpeciesCount> buildTable()
     for (int p = 0; p < kSpeciesCount; ++p) {
         const int record = recordNumberOf(p);
         table[static_cast<std::size_t>(p)] = {kNames[static_cast<std::size_t>(p)], record,
-                                              RecordLayout::recordOffset(record)};
+                                              diamondPearlRecordOffset(record)};
     }
     return table;
 }
@@ -128,7 +126,7 @@ int recordNumberForPosition(int position)
 {
     if (position < 0 || position >= kSpeciesCount) {
         throw std::out_of_range("species list position " + std::to_string(position) +
-                                " is outside 0-497");
+                                " is outside 0-" + std::to_string(kSpeciesCount - 1));
     }
     return recordNumberOf(position);
 }
