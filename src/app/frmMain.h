@@ -75,6 +75,8 @@ public:
     // messages; a folder is refused with a word. The command line, a dropped file and
     // File > Open Recent come through here.
     void openPath(const QString& path);
+    // A file tree extracted from an image: its species file, found by the game's path.
+    void openFolder(const QString& folder);
 
     // Fits the window into `available` (a screen's free area): where it is larger, it shows its
     // controls in a scrolled area of that size, placed with its menu bar on the screen.
@@ -132,7 +134,8 @@ public:
 
     QMenu* mnuFile;
     QAction* mnuOpen;
-    QMenu* mnuRecent; // "Open Recent": the last files opened, newest first
+    QAction* mnuOpenFolder; // "Open Folder…": an extracted file tree
+    QMenu* mnuRecent;       // "Open Recent": the last files opened, newest first
     QAction* mnuSave;
     QAction* mnuSep;
     QAction* mnuExit;
@@ -202,6 +205,7 @@ private:
     // Save All's result, in the status bars of both windows (0: until the next message).
     void tellSaveAll(const QString& message, int timeout = 0);
     void setUpFileEntries();
+    void mnuOpenFolder_Click();
     bool openChosenPath(const QString& path); // an absolute path; false when it was refused
     bool isStillOpenFile() const; // the open path still holds the file it was opened from
     void showRecentFiles();

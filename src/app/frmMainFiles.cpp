@@ -16,6 +16,9 @@ namespace morvane {
 
 void frmMain::setUpFileEntries()
 {
+    mnuOpenFolder = new QAction(QStringLiteral("Open &Folder\u2026"), this);
+    mnuFile->insertAction(mnuSave, mnuOpenFolder);
+    connect(mnuOpenFolder, &QAction::triggered, this, [this] { mnuOpenFolder_Click(); });
     mnuRecent = new QMenu(QStringLiteral("Open &Recent"), this);
     mnuFile->insertMenu(mnuSave, mnuRecent);
     showRecentFiles();
@@ -26,6 +29,10 @@ void frmMain::openPath(const QString& path)
 {
     if (path.isEmpty())
         return;
+    if (QFileInfo(path).isDir()) {
+        openFolder(path);
+        return;
+    }
     if (!m_opening.acceptsPath(path))
         return;
     openChosenPath(QFileInfo(path).absoluteFilePath());

@@ -3,6 +3,7 @@
 #include "FormStyle.h"
 #include "MainStatsPage.h"
 #include "TmHmPage.h"
+#include "data/CompanionReport.h"
 #include "data/HexFunctions.h"
 #include "frmMain.h"
 
@@ -67,8 +68,11 @@ void frmMain::showSource()
         text = QStringLiteral("%1 \u2014 %2").arg(gameText(source), file);
     }
     lblSource->setText(text);
+    QString companions;
+    for (const std::string& line : companionReport(source, CompanionCheck::Located))
+        companions += QLatin1Char('\n') + fromUtf8(line);
     lblSource->setToolTip(fromUtf8(source.path) + QLatin1Char('\n') + fromUtf8(source.describe()) +
-                          namesNote());
+                          namesNote() + companions);
 }
 
 void frmMain::fillGameLists()

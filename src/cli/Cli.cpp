@@ -5,6 +5,7 @@
 #include "CliErrors.h"
 #include "CliSource.h"
 #include "CommandLine.h"
+#include "CompanionReport.h"
 #include "CsvTable.h"
 #include "DiffCommand.h"
 #include "FieldChanges.h"
@@ -271,9 +272,13 @@ int checkCommand(const CommandLine& line, std::ostream& out)
         return 0;
     }
     SpeciesSource source = *found.source;
+    withCompanionFiles(line, source);
     withGameNames(line, source);
     for (const std::string& note : namesReport(line, source)) {
         out << "  " << note << "\n";
+    }
+    for (const std::string& companion : companionReport(source)) {
+        out << "  " << companion << "\n";
     }
     for (const std::string& warning : levelUpCheck(source)) {
         out << "  " << warning << "\n";
@@ -327,29 +332,31 @@ const std::vector<Command>& commandTable()
         {"list",
          "[FILE]",
          "the entries of the species list of --game (Diamond by default) or of FILE",
-         {O::Game, O::Names, O::Text},
+         {O::Game, O::Names, O::Text, O::Evolutions, O::Moves},
          [](const CommandLine& l, CliStreams& io) { return listCommand(l, io.out); }},
         {"show",
          "FILE SPECIES",
          "what the editor shows for a species",
-         {O::Json, O::Force, O::Game, O::Names, O::Text},
+         {O::Json, O::Force, O::Game, O::Names, O::Text, O::Evolutions, O::Moves},
          showCommand},
         {"export",
          "FILE",
          "every entry, in list order",
-         {O::Format, O::TmColumns, O::Output, O::Force, O::Game, O::Names, O::Text},
+         {O::Format, O::TmColumns, O::Output, O::Force, O::Game, O::Names, O::Text, O::Evolutions,
+          O::Moves},
          [](const CommandLine& l, CliStreams& io) { return exportCommand(l, io.out); }},
         {"set",
          "FILE SPECIES [FIELD=VALUE...]",
          "enter values as typing would, then save; SPECIES may be a selection; 'moves=1 Tackle, "
          "3 Growl', 'moves+=15 Earthquake', 'moves-=Growl' edit the level-up moves",
          {O::Where, O::Force, O::Game, O::Backup, O::BackupDir, O::BackupNew, O::DryRun, O::Names,
-          O::Text},
+          O::Text, O::Evolutions, O::Moves},
          setCommand},
         {"import",
          "FILE IN",
          "apply an export (JSON or CSV) to FILE",
-         {O::Force, O::Game, O::Backup, O::BackupDir, O::BackupNew, O::DryRun, O::Names, O::Text},
+         {O::Force, O::Game, O::Backup, O::BackupDir, O::BackupNew, O::DryRun, O::Names, O::Text,
+          O::Evolutions, O::Moves},
          importCommand},
         {"diff",
          "A B",
@@ -361,7 +368,7 @@ const std::vector<Command>& commandTable()
          "FILE",
          "what FILE is (game, image or lone file, records, the banks its names come from); exit "
          "0 when it is species data",
-         {O::Game, O::Names, O::Text},
+         {O::Game, O::Names, O::Text, O::Evolutions, O::Moves},
          [](const CommandLine& l, CliStreams& io) { return checkCommand(l, io.out); }},
         {"make-sample",
          "FILE",

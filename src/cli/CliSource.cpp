@@ -1,7 +1,7 @@
 #include "CliSource.h"
 
 #include "CliErrors.h"
-#include "FileByteSource.h"
+#include "CompanionChoice.h"
 #include "GameNames.h"
 
 namespace morvane::cli {
@@ -45,25 +45,44 @@ SpeciesSource openSource(const CommandLine& line, const std::string& file, const
                       options + ". " + nothing);
     }
     SpeciesSource named = source;
+    withCompanionFiles(line, named);
     withGameNames(line, named);
     return named;
+}
+
+void withCompanionFiles(const CommandLine& line, SpeciesSource& source)
+{
+    if (line.text && source.kind == SourceKind::CartridgeImage) {
+        throw UsageError("--text is for a lone species file; an image holds its own text");
+    }
+    const Game* const game = source.listsGame();
+    if (game == nullptr) {
+        return; // the game is chosen first; openSource says so
+    }
+    const struct
+    {
+        CompanionKind kind;
+        const char* option;
+        const std::optional<std::string>& file;
+    } given[] = {{CompanionKind::Evolutions, "--evolutions", line.evolutions},
+                 {CompanionKind::LevelUpMoves, "--moves", line.moves},
+                 {CompanionKind::Text, "--text", line.text}};
+    for (const auto& g : given) {
+        if (!g.file) {
+            continue;
+        }
+        const Checked<CompanionFile> chosen = chooseCompanionFile(*g.file, g.kind, *game);
+        if (!chosen) {
+            throw Refusal(std::string(g.option) + " " + *g.file + ": " + chosen.reason() +
+                          " Nothing was read or written.");
+        }
+        source.companions.state(g.kind) = {*chosen, {}};
+    }
 }
 
 void withGameNames(const CommandLine& line, SpeciesSource& source)
 {
     if (line.names.value_or("game") != "game") {
-        return;
-    }
-    if (line.text) {
-        if (source.kind == SourceKind::CartridgeImage) {
-            throw UsageError("--text is for a lone species file; an image holds its own text");
-        }
-        const Game* const game = source.listsGame();
-        if (game == nullptr) {
-            return;
-        }
-        FileByteSource text(*line.text);
-        source.names = GameNames::read(text, 0, text.size(), *game);
         return;
     }
     source.names = readGameNames(source);

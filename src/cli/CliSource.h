@@ -23,6 +23,12 @@ std::optional<GameId> requestedGame(const CommandLine& line);
 SpeciesSource openSource(const CommandLine& line, const std::string& file, const char* nothing,
                          const char* forced);
 
+// Takes the companion files the command line names (--evolutions, --moves, --text) into the
+// source, each checked by its content and member count against the source's game. Throws
+// Refusal for a file that is not the game's companion of that kind, UsageError for --text with
+// an image (it holds its own text), FileAccessError when a file cannot be read.
+void withCompanionFiles(const CommandLine& line, SpeciesSource& source);
+
 // Takes the names of the image's own text (or of the message archive --text gives for a lone
 // file) into the source, unless --names builtin. Throws FileAccessError when that file cannot
 // be read.

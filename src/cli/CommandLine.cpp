@@ -44,6 +44,10 @@ constexpr OptionName kOptionNames[] = {
      "them where they differ from the built-in English ones; builtin: always the built-in ones"},
     {Option::Text, "--text", "--text", "[--text FILE]",
      "the game's message archive (msg.narc) to take the names from, for a lone species file"},
+    {Option::Evolutions, "--evolutions", "--evolutions", "[--evolutions FILE]",
+     "the game's evolution file (evo.narc), checked by its content and member count"},
+    {Option::Moves, "--moves", "--moves", "[--moves FILE]",
+     "the game's level-up move file (wotbl.narc), checked by its content and member count"},
     {Option::PatchFormat, "--format", "--format", "[--format bps|xdelta]",
      "bps (the default) or xdelta (made and applied by xdelta3, Debian's package xdelta3)"},
     {Option::OutputNeeded, "-o,--output", "--output", "-o OUT",
@@ -142,6 +146,12 @@ void addOption(CLI::App& app, Option option, CommandLine& line)
         return;
     case Option::Text:
         value([&line](const std::string& v) { line.text = v; })->type_name("FILE");
+        return;
+    case Option::Evolutions:
+        value([&line](const std::string& v) { line.evolutions = v; })->type_name("FILE");
+        return;
+    case Option::Moves:
+        value([&line](const std::string& v) { line.moves = v; })->type_name("FILE");
         return;
     case Option::PatchFormat:
         value([&line](const std::string& v) { line.patchFormat = v; })->type_name("bps|xdelta");

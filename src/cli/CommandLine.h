@@ -28,9 +28,11 @@ enum class Option
     PatchFormat,
     // -o OUT, --output OUT, which the command cannot do without
     OutputNeeded,
-    DryRun, // --dry-run
-    Names,  // --names game|builtin
-    Text,   // --text FILE
+    DryRun,     // --dry-run
+    Names,      // --names game|builtin
+    Text,       // --text FILE
+    Evolutions, // --evolutions FILE
+    Moves,      // --moves FILE
 };
 
 struct CommandLine
@@ -49,9 +51,11 @@ struct CommandLine
     bool backupNew = false;               // --backup-new
     // --format bps|xdelta (patch, apply-patch)
     std::optional<std::string> patchFormat;
-    bool dryRun = false;              // --dry-run
-    std::optional<std::string> names; // --names game|builtin
-    std::optional<std::string> text;  // --text FILE, the message archive of a lone file
+    bool dryRun = false;                   // --dry-run
+    std::optional<std::string> names;      // --names game|builtin
+    std::optional<std::string> text;       // --text FILE, the message archive of a lone file
+    std::optional<std::string> evolutions; // --evolutions FILE, the evolution file
+    std::optional<std::string> moves;      // --moves FILE, the level-up move file
 };
 
 struct CliStreams

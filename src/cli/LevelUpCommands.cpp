@@ -3,6 +3,7 @@
 #include "AsciiCase.h"
 #include "Backup.h"
 #include "CliErrors.h"
+#include "CompanionFiles.h"
 #include "LevelUpText.h"
 
 #include <ostream>
@@ -141,7 +142,9 @@ Checked<std::vector<LevelUpEntry>> levelUpFromJson(const Json& value, const Game
 std::vector<std::string> levelUpCheck(const SpeciesSource& source)
 {
     const Game* const game = source.game();
-    if (source.kind != SourceKind::CartridgeImage || game == nullptr) {
+    // Where the file is, or why there is none, the companions' own lines say.
+    if (source.kind != SourceKind::CartridgeImage || game == nullptr ||
+        source.companions.find(CompanionKind::LevelUpMoves) == nullptr) {
         return {};
     }
     const Checked<LevelUpFile> file = readLevelUpFile(source);

@@ -3,10 +3,13 @@
 #include "EvolutionMethods.h"
 #include "EvolutionRecord.h"
 #include "FieldTable.h"
+#include "LittleEndian.h"
+#include "NarcArchive.h"
 #include "RecordCodec.h"
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace morvane {
 namespace {
@@ -45,6 +48,8 @@ std::string_view archiveKindName(ArchiveKind kind)
         return "species file";
     case ArchiveKind::Evolutions:
         return "evolution file";
+    case ArchiveKind::LevelUpMoves:
+        return "level-up move file";
     case ArchiveKind::Unknown:
         break;
     }
@@ -65,6 +70,32 @@ bool looksLikeEvolutionMember(std::span<const std::uint8_t> member)
         return e.method < kEvolutionMethodCount && e.target <= kLastEvolutionTarget &&
                (e.method != 0 || e.empty());
     });
+}
+
+bool looksLikeLevelUpMember(std::span<const std::uint8_t> member)
+{
+    constexpr unsigned kLastMove = 467;
+    constexpr unsigned kLastLevel = 100;
+    if (member.size() < 4 || member.size() % 4 != 0) {
+        return false;
+    }
+    std::size_t moves = 0;
+    for (;; ++moves) {
+        if (2 * moves + 2 > member.size()) {
+            return false; // no end marker
+        }
+        const unsigned word = LittleEndian::u16(member, 2 * moves);
+        if (word == 0xFFFF) {
+            break;
+        }
+        const unsigned move = word & 0x1FF;
+        const unsigned level = word >> 9;
+        if (move == 0 || move > kLastMove || level == 0 || level > kLastLevel) {
+            return false;
+        }
+    }
+    return member.size() == ((2 * moves + 5) & ~std::size_t{3}) &&
+           allZero(member.subspan(2 * moves + 2));
 }
 
 bool looksLikeSpeciesMember(std::span<const std::uint8_t> member, const Game& game)
@@ -88,20 +119,32 @@ void ArchiveContentTally::add(std::span<const std::uint8_t> member)
     ++m_telling;
     m_evolutionLike += looksLikeEvolutionMember(member) ? 1 : 0;
     m_speciesLike += looksLikeSpeciesMember(member, *m_game) ? 1 : 0;
+    m_levelUpLike += looksLikeLevelUpMember(member) ? 1 : 0;
 }
 
 ArchiveKind ArchiveContentTally::verdict() const
 {
+    // A kind is told only from enough members: the games' own files have hundreds that are not
+    // all zero, while a species file of zeros with one record edited (a method-like byte 0, a
+    // zero target) must not be taken for an evolution file.
+    constexpr int kFewestTelling = 16;
     // Nearly every: at most one telling member in twenty may look otherwise.
     const auto nearlyAll = [this](int count) {
-        return m_telling > 0 && 20 * count >= 19 * m_telling;
+        return m_telling >= kFewestTelling && 20 * count >= 19 * m_telling;
     };
-    const bool evolutions = nearlyAll(m_evolutionLike);
-    const bool species = nearlyAll(m_speciesLike);
-    if (evolutions == species) {
-        return ArchiveKind::Unknown;
+    const std::pair<ArchiveKind, int> kinds[] = {{ArchiveKind::Species, m_speciesLike},
+                                                 {ArchiveKind::Evolutions, m_evolutionLike},
+                                                 {ArchiveKind::LevelUpMoves, m_levelUpLike}};
+    ArchiveKind found = ArchiveKind::Unknown;
+    for (const auto& [kind, count] : kinds) {
+        if (nearlyAll(count)) {
+            if (found != ArchiveKind::Unknown) {
+                return ArchiveKind::Unknown; // two kinds fit: neither is told
+            }
+            found = kind;
+        }
     }
-    return evolutions ? ArchiveKind::Evolutions : ArchiveKind::Species;
+    return found;
 }
 
 ArchiveKind recogniseArchive(std::span<const RecordBytes> members, const Game& game)
@@ -109,6 +152,41 @@ ArchiveKind recogniseArchive(std::span<const RecordBytes> members, const Game& g
     ArchiveContentTally tally(game);
     for (const RecordBytes& member : members) {
         tally.add(member);
+    }
+    return tally.verdict();
+}
+
+ArchiveKind recogniseArchiveAt(ByteSource& source, std::int64_t start, std::int64_t length,
+                               const Game& game)
+{
+    // The members of every kind told here are small: a species or evolution record, a level-up
+    // list of at most a few dozen moves. Anything larger is none of them, and is not read.
+    constexpr std::int64_t kLargestMember = 256;
+    const Checked<std::vector<NarcMember>> members = readNarcMembers(source, start, length);
+    if (!members || members->empty()) {
+        return ArchiveKind::Unknown;
+    }
+    std::int64_t low = members->front().start;
+    std::int64_t high = low;
+    for (const NarcMember& m : *members) {
+        if (m.size() > kLargestMember) {
+            return ArchiveKind::Unknown;
+        }
+        low = std::min(low, m.start);
+        high = std::max(high, m.end);
+    }
+    // At most 65535 members of 256 bytes: the span read is bounded whatever the file says.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(
+        std::min(high - low, kLargestMember * static_cast<std::int64_t>(members->size()))));
+    bytes.resize(source.readAt(low, bytes));
+    ArchiveContentTally tally(game);
+    for (const NarcMember& m : *members) {
+        const auto from = static_cast<std::size_t>(m.start - low);
+        const auto size = static_cast<std::size_t>(m.size());
+        if (from + size > bytes.size()) {
+            return ArchiveKind::Unknown; // members scattered beyond the bound, or cut short
+        }
+        tally.add(std::span<const std::uint8_t>(bytes).subspan(from, size));
     }
     return tally.verdict();
 }

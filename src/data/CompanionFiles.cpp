@@ -21,18 +21,12 @@ constexpr std::int64_t kMaxCompanionBytes = 64 * 1024 * 1024;
 // can. A file of no telling content (an archive of zeros) is taken: it may be what the game holds.
 std::optional<std::string> wrongKind(ArchiveKind found, CompanionKind kind)
 {
-    if (found == ArchiveKind::Unknown) {
+    const ArchiveKind wanted =
+        kind == CompanionKind::Evolutions ? ArchiveKind::Evolutions : ArchiveKind::LevelUpMoves;
+    if (found == ArchiveKind::Unknown || found == wanted) {
         return std::nullopt;
     }
-    if (kind == CompanionKind::Evolutions) {
-        if (found == ArchiveKind::Evolutions) {
-            return std::nullopt;
-        }
-        return wrongKindMessage(found, ArchiveKind::Evolutions);
-    }
-    const char* article = found == ArchiveKind::Evolutions ? "an " : "a ";
-    return "This is " + (article + std::string(archiveKindName(found))) +
-           ", not a level-up move file.";
+    return wrongKindMessage(found, wanted);
 }
 
 } // namespace

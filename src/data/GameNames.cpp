@@ -355,7 +355,8 @@ std::vector<std::string> GameNames::report() const
 
 std::shared_ptr<const GameNames> readGameNames(const SpeciesSource& source)
 {
-    const Game* const game = source.game();
+    // A lone Diamond/Pearl file reads its text as its lists' game: the two share their banks.
+    const Game* const game = source.game() != nullptr ? source.game() : source.listsGame();
     const CompanionFile* const text = source.companions.find(CompanionKind::Text);
     if (text == nullptr || text->archiveLength <= 0 || game == nullptr) {
         return nullptr;

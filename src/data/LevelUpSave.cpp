@@ -120,7 +120,7 @@ Checked<LevelUpFile> levelUpFile(std::string pathInImage, std::int64_t archiveSt
             "the level-up archive holds " + std::to_string(places->size()) + " members, not the " +
             std::to_string(memberCount) + " of the game's species records");
     }
-    return LevelUpFile{std::move(pathInImage), archiveStart, std::move(archive), *places};
+    return LevelUpFile{std::move(pathInImage), {}, archiveStart, std::move(archive), *places};
 }
 
 Checked<LevelUpFile> readLevelUpFile(ByteSource& source, std::string pathInImage,
@@ -153,9 +153,15 @@ Checked<LevelUpFile> readLevelUpFile(const SpeciesSource& source)
         return Result::refused(checked.reason());
     }
     const bool inImage = source.kind == SourceKind::CartridgeImage && companion.path == source.path;
-    return readLevelUpFile(
+    Checked<LevelUpFile> file = readLevelUpFile(
         bytes, inImage ? std::string(companionGamePath(*game, CompanionKind::LevelUpMoves)) : "",
         companion.archiveStart, companion.archiveLength, game->memberCount);
+    if (!file) {
+        return file;
+    }
+    LevelUpFile read = std::move(file).take();
+    read.path = companion.path;
+    return read;
 }
 
 std::string levelUpMovedNote(const SpeciesSource& source)
@@ -168,6 +174,10 @@ std::string levelUpMovedNote(const SpeciesSource& source)
 LevelUpSaved saveLevelUpLists(SpeciesSource& source, LevelUpFile& file,
                               const std::map<int, std::vector<LevelUpEntry>>& lists)
 {
+    if (!file.path.empty() && file.path != source.path) {
+        fail(file.path, "the level-up file is saved only inside the cartridge image that holds "
+                        "it; nothing was written");
+    }
     std::map<int, Bytes> members;
     bool grows = false;
     for (const auto& [record, entries] : lists) {

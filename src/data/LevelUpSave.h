@@ -25,6 +25,8 @@ struct LevelUpFile
     // The file's path inside the image ("a/0/3/3"); empty when the archive is a file of its
     // own, the one the save's source names.
     std::string pathInImage;
+    // The file that holds it, when known; a save refuses a source of another file.
+    std::string path;
     std::int64_t archiveStart = 0;     // absolute in the file
     std::vector<std::uint8_t> archive; // all of it
     std::vector<NarcMember> places;    // each member's bytes, counted from the archive's start

@@ -23,10 +23,12 @@ public:
 
     RecordSaveError(Kind kind, const std::string& path, std::int32_t position,
                     const std::string& action, const std::string& cause)
-        : FileAccessError(path, position, action, cause), m_kind(kind)
+        : FileAccessError(path, position, action, cause), m_kind(kind), m_cause(cause)
     {}
 
     Kind kind() const noexcept { return m_kind; }
+    // What happened, without the action: "cannot write: No space left on device; ...".
+    const std::string& cause() const noexcept { return m_cause; }
     // Whether the record still holds what it held before the save.
     bool recordUnchanged() const noexcept
     {
@@ -35,6 +37,7 @@ public:
 
 private:
     Kind m_kind;
+    std::string m_cause;
 };
 
 } // namespace morvane

@@ -1,5 +1,7 @@
 #include "SpeciesSource.h"
 
+#include "ArchiveContent.h"
+#include "ExtractedTree.h"
 #include "FileByteSource.h"
 #include "GameNames.h"
 #include "HexFunctions.h"
@@ -79,6 +81,18 @@ std::string grouped(int value)
     return digits;
 }
 
+// A file positively recognised as another of the game's archives (an evolution or level-up file
+// has the species file's member count) is refused by its kind, never opened as species data.
+std::optional<std::string> whyOtherKind(ByteSource& bytes, std::int64_t start, std::int64_t length,
+                                        const Game& judged)
+{
+    const ArchiveKind kind = recogniseArchiveAt(bytes, start, length, judged);
+    if (kind == ArchiveKind::Evolutions || kind == ArchiveKind::LevelUpMoves) {
+        return wrongKindMessage(kind, ArchiveKind::Species);
+    }
+    return std::nullopt;
+}
+
 SourceResolution resolveImage(ByteSource& bytes, const std::string& path,
                               std::optional<GameId> requested)
 {
@@ -106,8 +120,11 @@ SourceResolution resolveImage(ByteSource& bytes, const std::string& path,
     if (!file) {
         return refused(prefix + file.reason());
     }
-    const Checked<NarcContents> archive = readNarc(bytes, file->start, file->size());
     const std::string speciesFile = "The species file " + std::string(g->speciesPath);
+    if (const auto other = whyOtherKind(bytes, file->start, file->size(), *g)) {
+        return refused(prefix + speciesFile + " is not species data. " + *other);
+    }
+    const Checked<NarcContents> archive = readNarc(bytes, file->start, file->size());
     if (!archive) {
         return refused(prefix + speciesFile + " is damaged. " + archive.reason());
     }
@@ -173,6 +190,10 @@ SourceResolution resolveLone(ByteSource& bytes, const std::string& path,
                              std::optional<GameId> requested)
 {
     const std::int64_t length = bytes.size();
+    if (const auto other =
+            whyOtherKind(bytes, 0, length, game(requested.value_or(GameId::Diamond)))) {
+        return refused(*other);
+    }
     const Checked<NarcContents> archive = readNarc(bytes, 0, length);
     if (!archive) {
         return questionable(length, path, requested, archive.reason());
@@ -304,7 +325,11 @@ std::string SpeciesSource::describe() const
         }
         name = gameNameList(games, " or ");
     }
-    return name + " species archive, " + records;
+    std::string text = name + " species archive, " + records;
+    if (!treeRoot.empty()) {
+        text += ", " + describeTreeCompanions(companions, treeRoot);
+    }
+    return text;
 }
 
 SpeciesSource standardArchiveSource(std::string path, std::vector<GameId> candidates,
@@ -341,10 +366,52 @@ SourceResolution resolveSource(ByteSource& bytes, const std::string& path,
     return resolveLone(bytes, path, requested);
 }
 
+namespace {
+
+// A lone species file of an extracted tree: the tree's game narrows the candidates, a decoy is
+// refused, and the companions are found at the game's paths under the tree's root.
+void takeTree(SourceResolution& resolution, const std::string& path)
+{
+    if (resolution.status != Status::Opened || resolution.source->kind != SourceKind::LoneArchive) {
+        return;
+    }
+    const std::optional<Checked<ExtractedTree>> tree = findExtractedTree(path);
+    if (!tree) {
+        return;
+    }
+    if (!*tree) {
+        resolution = refused(tree->reason());
+        return;
+    }
+    SpeciesSource& source = *resolution.source;
+    std::vector<GameId> both;
+    for (const GameId id : (*tree)->candidates) {
+        if (isCandidate(source.candidates, id)) {
+            both.push_back(id);
+        }
+    }
+    if (both.empty()) {
+        resolution = refused(
+            "The folder " + (*tree)->root + " holds the files of " +
+            std::string(game((*tree)->candidates.front()).name) + ", whose species file has " +
+            std::to_string(game((*tree)->candidates.front()).memberCount) +
+            " records, but this one has " + std::to_string(source.memberCount) + ".");
+        return;
+    }
+    source.candidates = both;
+    source.treeRoot = (*tree)->root;
+    // The games left share their companions' paths (Diamond and Pearl, HeartGold and
+    // SoulSilver); found once for all of them.
+    source.companions = locateTreeCompanions(source.treeRoot, game(both.front()));
+}
+
+} // namespace
+
 SourceResolution resolveSource(const std::string& path, std::optional<GameId> requested)
 {
     FileByteSource file(path);
     SourceResolution resolution = resolveSource(file, path, requested);
+    takeTree(resolution, path);
     if (resolution.source) {
         resolution.source->file = file.identity();
         if (resolution.source->kind == SourceKind::CartridgeImage) {

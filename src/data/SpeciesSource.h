@@ -47,6 +47,9 @@ struct SpeciesSource
     // archive), located at open and read only when a view asks for them. An image's are found
     // by the game's paths in it.
     Companions companions = {};
+    // A lone species file of a tree extracted from an image: the tree's root, where its
+    // companions were found at the game's paths; empty otherwise.
+    std::string treeRoot = {};
     // The game's own names once read and chosen: the lists then follow them.
     std::shared_ptr<const GameNames> names = {};
 

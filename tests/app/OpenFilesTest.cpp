@@ -1,5 +1,6 @@
 // The ways into a file besides the dialog: a path given to the window (the command line), a file
 // dropped on it, File > Open Recent; and the folder the dialog starts in.
+#include "ExtractedTreeBuilder.h"
 #include "WindowFixture.h"
 #include "app/MainStatsPage.h"
 
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -114,6 +116,47 @@ TEST_F(OpenFilesTest, AFolderIsRefused)
     EXPECT_TRUE(messages.entries[0].text.contains(QStringLiteral("folder")));
     EXPECT_EQ(window->NarcPath(), first);
     EXPECT_TRUE(window->lstPKMN->isEnabled());
+}
+
+// A file tree extracted from an image: the folder opens its game's species file, found by the
+// game's path, with the companions beside it; a tree without header.bin whose game the paths
+// cannot tell asks which.
+TEST_F(OpenFilesTest, AnExtractedFolderOpensItsGamesSpeciesFile)
+{
+    const std::filesystem::path pearlTree = file("pearl");
+    writeExtractedTree(game(GameId::Pearl), pearlTree, {false, true});
+    folderAnswers.push_back(path(pearlTree));
+    messages.choiceAnswers.push_back(1); // Pearl
+    window->mnuOpenFolder->trigger();
+    EXPECT_EQ(folderAsks, 1);
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_TRUE(messages.entries[0].text.contains(QStringLiteral("Diamond or Pearl")))
+        << messages.entries[0].text.toStdString();
+    EXPECT_EQ(window->NarcPath(), path(pearlTree / "poketool/personal_pearl/personal.narc"));
+    EXPECT_TRUE(window->lstPKMN->isEnabled());
+    const QString tip = window->lblSource->toolTip();
+    EXPECT_TRUE(
+        tip.contains(QStringLiteral("evolutions: poketool/personal/evo.narc in pearl/, found")))
+        << tip.toStdString();
+    EXPECT_TRUE(
+        tip.contains(QStringLiteral("with evolutions, level-up moves and text from pearl/")))
+        << tip.toStdString();
+
+    // A tree with its header tells its game: nothing is asked.
+    const std::filesystem::path soulSilverTree = file("soulsilver");
+    writeExtractedTree(game(GameId::SoulSilver), soulSilverTree);
+    messages.entries.clear();
+    window->openPath(path(soulSilverTree));
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_EQ(window->NarcPath(), path(soulSilverTree / "a/0/0/2"));
+    EXPECT_TRUE(window->lblSource->text().startsWith(QStringLiteral("SoulSilver")))
+        << window->lblSource->text().toStdString();
+
+    // Cancelling the question opens nothing.
+    messages.entries.clear();
+    messages.choiceAnswers.push_back(std::nullopt);
+    window->openPath(path(pearlTree));
+    EXPECT_EQ(window->NarcPath(), path(soulSilverTree / "a/0/0/2"));
 }
 
 // What the form's controls show: every box's text, list's choice and check box's state.

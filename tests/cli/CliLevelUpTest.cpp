@@ -29,7 +29,7 @@ struct Image
     {
         original = test::gameImage(game)
                        .file(std::string(companionGamePath(game, CompanionKind::LevelUpMoves)),
-                             test::levelUpArchive(game))
+                             test::levelUpFixtureArchive(game))
                        .deviceCapacity(1)
                        .paddedToCapacity()
                        .bytes();
@@ -170,7 +170,7 @@ TEST(CliLevelUp, AnImageWithoutTheLevelUpFileSaysSo)
     EXPECT_EQ(show.out.find("Level-up moves"), std::string::npos) << show.out;
     const test::CliRun check = test::runCli({"check", path.string()}, dir.path());
     ASSERT_EQ(check.status, 0) << check.err;
-    EXPECT_NE(check.out.find("level-up moves: "), std::string::npos) << check.out;
+    EXPECT_EQ(check.out.find("level-up moves of"), std::string::npos) << check.out;
 }
 
 TEST(CliLevelUp, WhereLearnsSelectsByTheLists)
@@ -209,7 +209,7 @@ TEST(CliLevelUp, CheckWarnsOfListsTheGamesMishandle)
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> warnings;
     for (const std::string& line : test::linesOf(run.out)) {
-        if (line.find("level-up moves") != std::string::npos) {
+        if (line.find("level-up moves of") != std::string::npos) {
             warnings.push_back(line);
         }
     }

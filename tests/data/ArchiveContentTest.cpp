@@ -1,5 +1,6 @@
 #include "ArchiveContent.h"
 
+#include "ArchiveKindFixtures.h"
 #include "EvolutionFixture.h"
 #include "GameImages.h"
 
@@ -10,49 +11,12 @@
 namespace morvane {
 namespace {
 
-// A species record with every value in its range, differing from record to record.
-RecordBytes speciesRecord(int i)
-{
-    RecordBytes bytes{};
-    for (std::size_t b = 0; b < bytes.size(); ++b) {
-        bytes[b] = static_cast<std::uint8_t>((i * 31 + static_cast<int>(b) * 17) & 0xFF);
-    }
-    for (int stat = 0; stat < 6; ++stat) {
-        bytes[static_cast<std::size_t>(stat)] = static_cast<std::uint8_t>(10 + (i + stat) % 200);
-    }
-    bytes[6] = static_cast<std::uint8_t>(i % 18);
-    bytes[7] = static_cast<std::uint8_t>((i * 7) % 18);
-    bytes[19] = static_cast<std::uint8_t>(i % 6);
-    bytes[20] = static_cast<std::uint8_t>(1 + i % 15);
-    bytes[21] = static_cast<std::uint8_t>(1 + (i * 3) % 15);
-    bytes[22] = static_cast<std::uint8_t>(1 + i % 123);
-    bytes[23] = static_cast<std::uint8_t>(i % 124);
-    bytes[25] = static_cast<std::uint8_t>((i % 11) | (i % 2 ? 0x80 : 0));
-    bytes[40] &= 0x0F;
-    return bytes;
-}
+using test::levelUpList;
+using test::speciesRecord;
 
 std::vector<RecordBytes> speciesArchive(const Game& g)
 {
-    std::vector<RecordBytes> records(static_cast<std::size_t>(g.memberCount));
-    for (std::size_t i = 1; i < records.size(); ++i) {
-        records[i] = speciesRecord(static_cast<int>(i));
-    }
-    return records;
-}
-
-// A level-up list of n moves: move | level << 9, the end marker, zeros to a multiple of 4.
-std::vector<std::uint8_t> levelUpList(int n)
-{
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>((2 * n + 5) & ~3), 0);
-    for (int k = 0; k < n; ++k) {
-        const int word = (33 + k) | ((1 + 3 * k) << 9);
-        bytes[2 * static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(word & 0xFF);
-        bytes[2 * static_cast<std::size_t>(k) + 1] = static_cast<std::uint8_t>(word >> 8);
-    }
-    bytes[2 * static_cast<std::size_t>(n)] = 0xFF;
-    bytes[2 * static_cast<std::size_t>(n) + 1] = 0xFF;
-    return bytes;
+    return test::speciesMembers(g);
 }
 
 TEST(ArchiveContent, MembersOfEachKind)
@@ -74,32 +38,66 @@ TEST(ArchiveContent, MembersOfEachKind)
         RecordBytes bytes;
         bool evolution;
         bool species;
+        bool levelUp;
     } cases[] = {
-        {"Bulbasaur's evolutions", bulbasaur, true, false},
-        {"Eevee's evolutions", test::recordFromHex(test::kEeveeEvolutions), true, false},
-        {"Feebas's evolutions", test::recordFromHex(test::kFeebasEvolutions), true, false},
-        {"the last word set", changed(bulbasaur, 43, 1), false, false},
-        {"method 27", changed(bulbasaur, 0, 27), false, false},
-        {"method 26", changed(bulbasaur, 0, 26), true, false},
-        {"target 494", changed(changed(bulbasaur, 4, 0xEE), 5, 1), false, false},
-        {"target 493", changed(changed(bulbasaur, 4, 0xED), 5, 1), true, false},
-        {"a parameter without a method", changed(bulbasaur, 8, 1), false, false},
-        {"a species record", speciesRecord(25), false, true},
+        {"Bulbasaur's evolutions", bulbasaur, true, false, false},
+        {"Eevee's evolutions", test::recordFromHex(test::kEeveeEvolutions), true, false, false},
+        {"Feebas's evolutions", test::recordFromHex(test::kFeebasEvolutions), true, false, false},
+        {"the last word set", changed(bulbasaur, 43, 1), false, false, false},
+        {"method 27", changed(bulbasaur, 0, 27), false, false, false},
+        {"method 26", changed(bulbasaur, 0, 26), true, false, false},
+        {"target 494", changed(changed(bulbasaur, 4, 0xEE), 5, 1), false, false, false},
+        {"target 493", changed(changed(bulbasaur, 4, 0xED), 5, 1), true, false, false},
+        {"a parameter without a method", changed(bulbasaur, 8, 1), false, false, false},
+        {"a species record", speciesRecord(25), false, true, false},
         {"a species without its machines' spare bits clear", changed(speciesRecord(25), 40, 0x10),
-         false, false},
-        {"a species of type 18", changed(speciesRecord(25), 6, 18), false, false},
-        {"a species of no egg group", changed(speciesRecord(25), 20, 0), false, false},
-        {"a species of ability 124", changed(speciesRecord(25), 22, 124), false, false},
-        {"a species of HP 0", changed(speciesRecord(25), 0, 0), false, false},
-        {"a level-up list of 20 moves", levelUp, false, false},
+         false, false, false},
+        {"a species of type 18", changed(speciesRecord(25), 6, 18), false, false, false},
+        {"a species of no egg group", changed(speciesRecord(25), 20, 0), false, false, false},
+        {"a species of ability 124", changed(speciesRecord(25), 22, 124), false, false, false},
+        {"a species of HP 0", changed(speciesRecord(25), 0, 0), false, false, false},
+        {"a level-up list of 20 moves", levelUp, false, false, true},
+        {"a level-up list with a move at level 0", changed(levelUp, 1, 0), false, false, false},
+        {"a level-up list with move 468", changed(changed(levelUp, 0, 0xD4), 1, 0x03), false, false,
+         false},
+        {"a level-up list without its end marker", changed(levelUp, 41, 0x02), false, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(looksLikeEvolutionMember(c.bytes), c.evolution) << c.what;
         EXPECT_EQ(looksLikeSpeciesMember(c.bytes, g), c.species) << c.what;
+        EXPECT_EQ(looksLikeLevelUpMember(c.bytes), c.levelUp) << c.what;
     }
-    // Members of another size are neither.
+    // Members of another size are neither record kind; level-up lists have their own sizes.
     EXPECT_FALSE(looksLikeEvolutionMember(std::span(bulbasaur).first(43)));
     EXPECT_FALSE(looksLikeSpeciesMember(levelUpList(14), g));
+    const auto sized = [](std::vector<std::uint8_t> bytes, std::size_t size) {
+        bytes.resize(size, 0);
+        return bytes;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool levelUp;
+    } lists[] = {
+        {"the empty list", levelUpList(0), true},
+        {"Bulbasaur's 14 moves in 32 bytes", levelUpList(14), true},
+        {"one move", levelUpList(1), true},
+        {"padding past the multiple of 4", sized(levelUpList(1), 8), false},
+        {"no padding", sized(levelUpList(1), 4), true},
+        {"a marker only, cut to 2 bytes", sized(levelUpList(0), 2), false},
+        {"padding that is not zero",
+         [] {
+             auto b = levelUpList(0);
+             b[3] = 1;
+             return b;
+         }(),
+         false},
+        {"nothing", {}, false},
+    };
+    for (const auto& c : lists) {
+        EXPECT_EQ(looksLikeLevelUpMember(c.bytes), c.levelUp) << c.what;
+    }
 }
 
 TEST(ArchiveContent, EachGamesArchivesToldApart)
@@ -114,6 +112,12 @@ TEST(ArchiveContent, EachGamesArchivesToldApart)
             ArchiveKind::Unknown);
         EXPECT_EQ(recogniseArchive(test::stampedRecords(g.memberCount, test::kSpeciesMark), g),
                   ArchiveKind::Unknown);
+        // A file of zeros with one record edited: its one member looks like an evolution
+        // record (byte 0 a method, the target 0), but one member tells nothing.
+        std::vector<RecordBytes> oneEdited(static_cast<std::size_t>(g.memberCount));
+        oneEdited[0][0] = 9;
+        EXPECT_TRUE(looksLikeEvolutionMember(oneEdited[0]));
+        EXPECT_EQ(recogniseArchive(oneEdited, g), ArchiveKind::Unknown);
 
         // A level-up file: lists of every length the games hold, record-sized ones among them.
         ArchiveContentTally levelUp(g);
@@ -123,7 +127,8 @@ TEST(ArchiveContent, EachGamesArchivesToldApart)
         EXPECT_EQ(levelUp.members(), g.memberCount);
         EXPECT_EQ(levelUp.evolutionLike(), 0);
         EXPECT_EQ(levelUp.speciesLike(), 0);
-        EXPECT_EQ(levelUp.verdict(), ArchiveKind::Unknown);
+        EXPECT_EQ(levelUp.levelUpLike(), g.memberCount);
+        EXPECT_EQ(levelUp.verdict(), ArchiveKind::LevelUpMoves);
     }
 }
 
@@ -164,6 +169,8 @@ TEST(ArchiveContent, TheRefusalNamesBothKinds)
               "This is an evolution file, not a species file.");
     EXPECT_EQ(wrongKindMessage(ArchiveKind::Species, ArchiveKind::Evolutions),
               "This is a species file, not an evolution file.");
+    EXPECT_EQ(wrongKindMessage(ArchiveKind::LevelUpMoves, ArchiveKind::Species),
+              "This is a level-up move file, not a species file.");
 }
 
 } // namespace

@@ -25,7 +25,7 @@ TEST(LevelUpMoves, EveryGamesFileDecodesAndEncodesExactly)
 {
     for (const Game& game : allGames()) {
         SCOPED_TRACE(std::string(game.name));
-        const std::vector<Bytes> members = test::archiveMembers(test::levelUpArchive(game));
+        const std::vector<Bytes> members = test::archiveMembers(test::levelUpFixtureArchive(game));
         ASSERT_EQ(members.size(), static_cast<std::size_t>(game.memberCount));
         EXPECT_EQ(members[1], test::bytesFromHex(test::kBulbasaurLevelUp));
         for (std::size_t record = 0; record < members.size(); ++record) {

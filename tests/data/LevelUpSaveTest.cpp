@@ -40,7 +40,7 @@ struct ImageCase
         : game(g), inImage(companionGamePath(g, CompanionKind::LevelUpMoves))
     {
         NdsImageBuilder image = test::gameImage(game).file(
-            inImage, archive.empty() ? test::levelUpArchive(game) : std::move(archive));
+            inImage, archive.empty() ? test::levelUpFixtureArchive(game) : std::move(archive));
         if (shape) {
             shape(image);
         }
@@ -199,7 +199,7 @@ TEST(LevelUpSave, AListThatGrowsInALoneArchiveRewritesIt)
     const Game& game = morvane::game(GameId::Platinum);
     test::TempDir dir;
     const fs::path path = dir.path() / "wotbl.narc";
-    const Bytes original = test::levelUpArchive(game);
+    const Bytes original = test::levelUpFixtureArchive(game);
     test::writeBytes(path, original);
     SpeciesSource source = standardArchiveSource(path.string(), {GameId::Platinum});
     source.file = fileIdentity(path.string());
@@ -247,7 +247,7 @@ TEST(LevelUpSave, AListReadWithMoreThanTwentyMayBeShortened)
     over.push_back({99, 89});
     over.push_back({100, 89});
     members[6] = levelUpMember(over, 0);
-    ImageCase c(game(GameId::Diamond), {}, test::levelUpArchive(members));
+    ImageCase c(game(GameId::Diamond), {}, test::levelUpFixtureArchive(members));
     ASSERT_EQ(c.file.list(6).entries, over);
     std::vector<LevelUpEntry> shorter = over;
     shorter.pop_back();

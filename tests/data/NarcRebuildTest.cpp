@@ -12,7 +12,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 TEST(NarcRebuild, ChangedMembersMoveEveryLaterOneAndKeepTheRest)
 {
-    const Bytes archive = test::levelUpArchive(game(GameId::Platinum));
+    const Bytes archive = test::levelUpFixtureArchive(game(GameId::Platinum));
     const std::vector<Bytes> before = test::archiveMembers(archive);
     const struct
     {
@@ -54,7 +54,7 @@ TEST(NarcRebuild, ChangedMembersMoveEveryLaterOneAndKeepTheRest)
 TEST(NarcRebuild, BytesOutsideTheMembersStayWhereTheyBelong)
 {
     // Members 0 and 2 with a gap of 4 bytes after member 0, and 3 bytes past the data block.
-    Bytes archive = test::levelUpArchive({Bytes(4, 0xA0), Bytes(4, 0xB0), Bytes(4, 0xC0)});
+    Bytes archive = test::levelUpFixtureArchive({Bytes(4, 0xA0), Bytes(4, 0xB0), Bytes(4, 0xC0)});
     const auto tableEntry = [](std::size_t member) { return 16 + 12 + 8 * member; };
     // Member 1 made empty, so its 4 bytes are a gap between members 0 and 2.
     LittleEndian::put32(archive, tableEntry(1), 4);
@@ -73,7 +73,7 @@ TEST(NarcRebuild, BytesOutsideTheMembersStayWhereTheyBelong)
 
 TEST(NarcRebuild, WhatCannotBeRebuiltIsRefused)
 {
-    const Bytes archive = test::levelUpArchive({Bytes(4, 1), Bytes(8, 2)});
+    const Bytes archive = test::levelUpFixtureArchive({Bytes(4, 1), Bytes(8, 2)});
     Bytes shared = archive;
     // Member 1 made to start inside member 0.
     LittleEndian::put32(shared, 16 + 12 + 8, 2);

@@ -1,5 +1,7 @@
 #include "SpeciesSource.h"
 
+#include "ArchiveKindFixtures.h"
+#include "EvolutionFixture.h"
 #include "GameImages.h"
 #include "HexFunctions.h"
 #include "MemoryByteSource.h"
@@ -322,6 +324,48 @@ TEST(ResolveLone, AFileThatIsNoGamesArchiveIsQuestionable)
     EXPECT_EQ(asPlatinum.status, Status::Refused);
     EXPECT_EQ(asPlatinum.reason, "The archive has no file allocation table where one belongs. "
                                  "It is not a Platinum species archive.");
+}
+
+// An evolution or level-up file has the species file's member count; each is told by what its
+// members hold and refused by its kind, alone or where an image keeps its species file, so that
+// nothing is ever read or written as species data in it (not even after "Open it anyway?").
+TEST(ResolveSource, EachKindOfArchiveInThePlaceOfTheSpeciesFile)
+{
+    for (const Game& g : allGames()) {
+        const struct
+        {
+            const char* kind;
+            Bytes archive;
+            const char* refusal; // nullptr: opened as the species file
+        } kinds[] = {
+            {"species", test::speciesArchive(g), nullptr},
+            {"stamped species", stampedArchive(g.memberCount, kSpeciesMark), nullptr},
+            {"evolutions", test::evolutionArchive(g),
+             "This is an evolution file, not a species file."},
+            {"level-up moves", test::levelUpArchive(g),
+             "This is a level-up move file, not a species file."},
+        };
+        for (const auto& k : kinds) {
+            const std::string label = std::string(g.name) + ", " + k.kind;
+            const SourceResolution lone = resolveBytes(k.archive);
+            const SourceResolution inImage = resolveBytes(gameImage(g, k.archive).bytes());
+            if (k.refusal == nullptr) {
+                EXPECT_EQ(lone.status, Status::Opened) << label << ": " << lone.reason;
+                ASSERT_EQ(inImage.status, Status::Opened) << label << ": " << inImage.reason;
+                EXPECT_EQ(inImage.source->memberCount, g.memberCount) << label;
+                continue;
+            }
+            EXPECT_EQ(lone.status, Status::Refused) << label;
+            EXPECT_FALSE(lone.source.has_value()) << label;
+            EXPECT_EQ(lone.reason, k.refusal) << label;
+            EXPECT_EQ(resolveBytes(k.archive, g.id).reason, k.refusal) << label;
+            EXPECT_EQ(inImage.status, Status::Refused) << label;
+            EXPECT_NE(inImage.reason.find(std::string(g.speciesPath) + " is not species data. " +
+                                          k.refusal),
+                      std::string::npos)
+                << label << ": " << inImage.reason;
+        }
+    }
 }
 
 // Decided by content, whatever the name says.

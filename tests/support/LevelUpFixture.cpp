@@ -89,12 +89,13 @@ std::vector<std::vector<std::uint8_t>> levelUpMembers(const Game& game)
     return members;
 }
 
-std::vector<std::uint8_t> levelUpArchive(const Game& game)
+std::vector<std::uint8_t> levelUpFixtureArchive(const Game& game)
 {
-    return levelUpArchive(levelUpMembers(game));
+    return levelUpFixtureArchive(levelUpMembers(game));
 }
 
-std::vector<std::uint8_t> levelUpArchive(const std::vector<std::vector<std::uint8_t>>& members)
+std::vector<std::uint8_t>
+levelUpFixtureArchive(const std::vector<std::vector<std::uint8_t>>& members)
 {
     return messageArchive(members);
 }

@@ -33,8 +33,9 @@ std::vector<LevelUpEntry> levelUpEntries(const Game& game, int record);
 // Every member's bytes, index = species record.
 std::vector<std::vector<std::uint8_t>> levelUpMembers(const Game& game);
 // The archive of those members, or of these.
-std::vector<std::uint8_t> levelUpArchive(const Game& game);
-std::vector<std::uint8_t> levelUpArchive(const std::vector<std::vector<std::uint8_t>>& members);
+std::vector<std::uint8_t> levelUpFixtureArchive(const Game& game);
+std::vector<std::uint8_t>
+levelUpFixtureArchive(const std::vector<std::vector<std::uint8_t>>& members);
 
 // Every member's bytes of an archive, read by the program's archive walk; a test failure and
 // nothing when the archive does not read.
