@@ -5,6 +5,7 @@
 // image <= 1.5x the floor; 128 MB against 1 MB <= 1.2. The images are sparse temporary files.
 #include "FileReplacement.h"
 #include "GameImages.h"
+#include "GrowthFloor.h"
 #include "MedianReporter.h"
 #include "SpeciesSource.h"
 
@@ -80,68 +81,12 @@ private:
     SpeciesSource m_source;
 };
 
-// The same writes with nothing around them, where a growth of that image would make them: the
-// new bytes past the used size, the header's 0x080-0x15F, an 8-byte entry of the allocation
-// table, each synced, then the header and the entry read back.
-class Floor
-{
-public:
-    explicit Floor(const GrowingImage& like) : m_fd(::open(like.path().c_str(), O_RDWR)), m_at(0)
-    {
-        if (m_fd < 0) {
-            throw std::runtime_error("cannot open " + like.path().string());
-        }
-        std::uint8_t used[4];
-        if (::pread(m_fd, used, sizeof used, 0x80) != sizeof used) {
-            throw std::runtime_error("cannot read " + like.path().string());
-        }
-        const off_t end = used[0] | used[1] << 8 | used[2] << 16 | off_t{used[3]} << 24;
-        m_at = (end + 0x1FF) / 0x200 * 0x200;
-        std::uint8_t table[4];
-        if (::pread(m_fd, table, sizeof table, 0x48) != sizeof table) {
-            throw std::runtime_error("cannot read " + like.path().string());
-        }
-        m_entry = table[0] | table[1] << 8 | table[2] << 16 | off_t{table[3]} << 24;
-    }
-    ~Floor() { ::close(m_fd); }
-    Floor(const Floor&) = delete;
-    Floor& operator=(const Floor&) = delete;
-
-    double run()
-    {
-        std::uint8_t header[0xE0];
-        std::uint8_t entry[8];
-        const auto start = std::chrono::steady_clock::now();
-        bool ok = ::pread(m_fd, header, sizeof header, 0x80) == sizeof header &&
-                  ::pwrite(m_fd, m_bytes.data(), m_bytes.size(), m_at) ==
-                      static_cast<ssize_t>(m_bytes.size()) &&
-                  ::fsync(m_fd) == 0 &&
-                  ::pwrite(m_fd, header, sizeof header, 0x80) == sizeof header &&
-                  ::fsync(m_fd) == 0 && ::pread(m_fd, entry, sizeof entry, m_entry) == 8 &&
-                  ::pwrite(m_fd, entry, sizeof entry, m_entry) == 8 && ::fsync(m_fd) == 0 &&
-                  ::pread(m_fd, header, sizeof header, 0x80) == sizeof header &&
-                  ::pread(m_fd, entry, sizeof entry, m_entry) == 8;
-        const auto end = std::chrono::steady_clock::now();
-        if (!ok) {
-            throw std::runtime_error("the floor's writes failed");
-        }
-        m_at += static_cast<off_t>(m_bytes.size());
-        return std::chrono::duration<double>(end - start).count();
-    }
-
-private:
-    int m_fd;
-    off_t m_at;
-    off_t m_entry = 0;
-    std::vector<std::uint8_t> m_bytes = content(9);
-};
-
 void BM_GrowFileInImage(benchmark::State& state)
 {
     GrowingImage small(1 * kMiB);
     GrowingImage large(128 * kMiB);
     GrowingImage scratch(128 * kMiB); // the floor writes into an image of its own
-    Floor floor(scratch);
+    bench::GrowthFloor floor(scratch.path(), content(9));
     double floorSeconds = 0;
     double smallSeconds = 0;
     double largeSeconds = 0;

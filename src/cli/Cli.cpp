@@ -15,6 +15,7 @@
 #include "FileLock.h"
 #include "HexFunctions.h"
 #include "ImportInput.h"
+#include "LevelUpCommands.h"
 #include "OutputFile.h"
 #include "PatchCommands.h"
 #include "RecordFile.h"
@@ -117,6 +118,10 @@ int showCommand(const CommandLine& line, CliStreams& io)
             species["evolutions"] =
                 evolutionsJson((*evolutions)[static_cast<std::size_t>(record)], names);
         }
+        if (const auto levelUp = readLevelUpFile(source);
+            levelUp && record < levelUp->memberCount()) {
+            species[std::string(kLevelUpKey)] = levelUpJson(levelUp->list(record).entries, game);
+        }
         out << species.dump(2) << "\n";
         return 0;
     }
@@ -129,6 +134,9 @@ int showCommand(const CommandLine& line, CliStreams& io)
         out << evolutionsText(*evolutions, record, names);
     } else if (source.kind == SourceKind::CartridgeImage) {
         out << "Evolutions     (not available: " << noEvolutions << ")\n";
+    }
+    if (const auto levelUp = readLevelUpFile(source); levelUp && record < levelUp->memberCount()) {
+        out << levelUpShowText(*levelUp, record, game);
     }
     return 0;
 }
@@ -167,24 +175,53 @@ int setCommand(const CommandLine& line, CliStreams& io)
     const std::string& file = line.operands[0];
     std::vector<Assignment> assignments;
     std::vector<EvolutionAssignment> evolutionValues;
+    std::vector<LevelUpOperand> levelUp;
     for (std::size_t i = 2; i < line.operands.size(); ++i) {
         if (auto value = evolutionAssignment(line.operands[i])) {
             evolutionValues.push_back(std::move(*value));
+        } else if (auto op = levelUpOperand(line.operands[i])) {
+            levelUp.push_back(std::move(*op));
         } else {
             assignments.push_back(parseAssignment(line.operands[i]));
         }
     }
-    const SpeciesSource source = writableSource(line, file);
+    if (!levelUp.empty() && (!assignments.empty() || !evolutionValues.empty())) {
+        throw UsageError("the level-up moves are set by a \"set\" of their own, without other "
+                         "fields");
+    }
+    SpeciesSource source = writableSource(line, file);
     const Game& game = *source.listsGame();
     std::vector<WhereFilter> filters;
+    std::vector<int> learns;
     for (const std::string& where : line.where) {
-        filters.push_back(whereFilter(where, game));
+        if (const auto move = learnsFilter(where, game)) {
+            learns.push_back(*move);
+        } else {
+            filters.push_back(whereFilter(where, game));
+        }
     }
     std::vector<std::string> notes;
     std::vector<int> selected = selectedPositions(line.operands[1], game, &notes);
     reportNameNotes(io.err, file, notes);
     if (line.family) {
         selected = familyPositions(readEvolutionRecords(source), game, selected);
+    }
+    if (!learns.empty()) {
+        selected = learning(levelUpFileOf(source, kNothingWritten), game, selected, learns);
+    }
+    if (!levelUp.empty()) {
+        if (!filters.empty()) {
+            const ListRecords read = readListRecordsOf(source, line.force);
+            std::erase_if(selected, [&](int position) {
+                return !passes(decode(read.records[static_cast<std::size_t>(position)], game),
+                               filters);
+            });
+        }
+        if (selected.empty()) {
+            throw Refusal("no species of \"" + line.operands[1] +
+                          "\" passes --where. Nothing was written.");
+        }
+        return levelUpSet(line, io, source, selected, levelUp);
     }
     // Held from the read to the last save: another run saving meanwhile would be overwritten.
     // A dry run writes nothing and so holds nothing.
@@ -300,6 +337,9 @@ int checkCommand(const CommandLine& line, std::ostream& out)
     for (const std::string& companion : companionReport(source)) {
         out << "  " << companion << "\n";
     }
+    for (const std::string& warning : levelUpCheck(source)) {
+        out << "  " << warning << "\n";
+    }
     if (!line.families) {
         return 0;
     }
@@ -394,7 +434,8 @@ const std::vector<Command>& commandTable()
          [](const CommandLine& l, CliStreams& io) { return exportCommand(l, io.out); }},
         {"set",
          "FILE SPECIES [FIELD=VALUE...]",
-         "enter values as typing would, then save; SPECIES may be a selection",
+         "enter values as typing would, then save; SPECIES may be a selection; 'moves=1 Tackle, "
+         "3 Growl', 'moves+=15 Earthquake', 'moves-=Growl' edit the level-up moves",
          {O::Where, O::Force, O::Game, O::Backup, O::BackupDir, O::BackupNew, O::DryRun, O::Names,
           O::Text, O::Evolutions, O::Moves, O::Family},
          setCommand},

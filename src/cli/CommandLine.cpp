@@ -28,8 +28,8 @@ constexpr OptionName kOptionNames[] = {
     {Option::TmColumns, "--tm-columns", "--tm-columns", "[--tm-columns]",
      "csv: one 1/0 column per TM/HM (tm01...hm08) instead of one cell"},
     {Option::Where, "--where", "--where", "[--where KEY=VALUE]",
-     "only the selected species whose type, ability, eggGroup or growthRate is VALUE "
-     "(repeatable: all must hold)"},
+     "only the selected species whose type, ability, eggGroup or growthRate is VALUE, or "
+     "that learn a move by level-up (learns=MOVE) (repeatable: all must hold)"},
     {Option::Game, "--game", "--game", "[--game GAME]",
      nullptr /* optionHelp builds it from the games */},
     {Option::Backup, "--backup", "--backup", "[--backup]",

@@ -221,7 +221,18 @@ ReplacedFile replaceArchive(SpeciesSource& source, const FileToReplace& file,
     temporary.keep();
     syncFolder(folderOf(target), target);
     readBackArchive(target, newBytes);
-    rereadSource(source);
+    if (file.speciesData) {
+        rereadSource(source);
+    } else {
+        try {
+            source.file = DataFile(target, DataFile::Mode::Read, 0).identity();
+            source.archiveLength = static_cast<std::int64_t>(newBytes.size());
+        } catch (const FileAccessError& error) {
+            failReplace(ReplaceKind::NotReread, target,
+                        "the new file is in place, but reading it again failed: " + error.reason() +
+                            "; open the file again");
+        }
+    }
     return {{0, static_cast<std::int64_t>(newBytes.size())}, false};
 }
 

@@ -54,6 +54,10 @@ struct FileToReplace
     // by its allocation index as every file is. Empty for a lone archive: the file itself.
     std::string pathInImage;
     std::span<const std::uint8_t> oldBytes;
+    // Whether a lone archive is the species archive, read again as species data afterwards.
+    // A lone archive beside the species data (the level-up moves) is not: only its identity
+    // and length are taken again, and what else the caller confirms of it is the caller's.
+    bool speciesData = true;
 };
 
 struct ReplacedFile
