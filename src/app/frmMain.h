@@ -121,6 +121,9 @@ public:
     bool saveAll();
     // Before the file is left (another file, closing): asks about every pending record.
     bool confirmDiscardAll();
+    // Takes these as the open file's companion files (File > Open Companion Files…), asking
+    // about unsaved edits first, as for another file; false when the user keeps the old ones.
+    bool useCompanions(const Companions& companions);
 
     // Shows list entry `entry` as a click on the list would (a row chosen in the table).
     void showSpecies(int entry);
@@ -139,7 +142,9 @@ public:
     QMenu* mnuFile;
     QAction* mnuOpen;
     QAction* mnuOpenFolder; // "Open Folder…": an extracted file tree
-    QMenu* mnuRecent;       // "Open Recent": the last files opened, newest first
+    // "Open Companion Files…": the evolution, level-up and text files of a lone species file
+    QAction* mnuOpenCompanions;
+    QMenu* mnuRecent; // "Open Recent": the last files opened, newest first
     QAction* mnuSave;
     QAction* mnuSep;
     QAction* mnuExit;
@@ -210,6 +215,7 @@ private:
     void tellSaveAll(const QString& message, int timeout = 0);
     void setUpFileEntries();
     void mnuOpenFolder_Click();
+    void mnuOpenCompanions_Click();
     bool openChosenPath(const QString& path); // an absolute path; false when it was refused
     bool isStillOpenFile() const; // the open path still holds the file it was opened from
     void showRecentFiles();

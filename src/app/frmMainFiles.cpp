@@ -19,6 +19,10 @@ void frmMain::setUpFileEntries()
     mnuOpenFolder = new QAction(QStringLiteral("Open &Folder\u2026"), this);
     mnuFile->insertAction(mnuSave, mnuOpenFolder);
     connect(mnuOpenFolder, &QAction::triggered, this, [this] { mnuOpenFolder_Click(); });
+    mnuOpenCompanions = new QAction(QStringLiteral("Open Compa&nion Files\u2026"), this);
+    mnuOpenCompanions->setEnabled(false); // a lone species file's; an image holds its own
+    mnuFile->insertAction(mnuSave, mnuOpenCompanions);
+    connect(mnuOpenCompanions, &QAction::triggered, this, [this] { mnuOpenCompanions_Click(); });
     mnuRecent = new QMenu(QStringLiteral("Open &Recent"), this);
     mnuFile->insertMenu(mnuSave, mnuRecent);
     showRecentFiles();

@@ -1,12 +1,14 @@
 // Opening a file tree extracted from a game's image: File > Open Folder…, a folder dropped on
 // the window or given on the command line. The tree's species file is found by the game's path
 // and opened as any file is, its companions with it.
+#include "CompanionFilesDialog.h"
 #include "FormStyle.h"
 #include "data/ExtractedTree.h"
 #include "frmMain.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QListWidget>
 
 namespace morvane {
 
@@ -52,6 +54,39 @@ void frmMain::openFolder(const QString& folder)
         return;
     }
     openPath(QFileInfo(fromUtf8(*species)).absoluteFilePath());
+}
+
+void frmMain::mnuOpenCompanions_Click()
+{
+    const SpeciesSource& source = m_editor.source();
+    const Game* const game = source.listsGame();
+    if (NarcPath().isEmpty() || source.kind != SourceKind::LoneArchive || game == nullptr)
+        return;
+    CompanionFilesDialog dialog(source.companions, *game, *m_services.ask,
+                                QFileInfo(NarcPath()).absolutePath(), this);
+    if (dialog.exec() == QDialog::Accepted && dialog.changed())
+        useCompanions(dialog.companions());
+}
+
+bool frmMain::useCompanions(const Companions& companions)
+{
+    if (!confirmDiscardAll())
+        return false;
+    SpeciesSource source = m_editor.source();
+    source.companions = companions;
+    m_gameNames.reset(); // another text file: its names, read when needed
+    m_gameNamesRead = false;
+    const int shown = m_editor.CurrentIndex();
+    if (!useFile(OpenedSource{source, m_openedAnyway}))
+        return false;
+    useRecordsOfSource(); // a new document: the lists may be named from the new text
+    EnableAllControls(false);
+    lstPKMN->setEnabled(true);
+    if (shown >= 0) {
+        lstPKMN->setCurrentRow(shown);
+        lstPKMN_Click(shown);
+    }
+    return true;
 }
 
 } // namespace morvane

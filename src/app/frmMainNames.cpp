@@ -15,7 +15,8 @@ namespace morvane {
 SpeciesSource frmMain::withGameNames(SpeciesSource source)
 {
     source.names.reset();
-    if (!mnuNamesFromGame->isChecked() || source.kind != SourceKind::CartridgeImage)
+    // An image's own message archive, or one found beside a lone species file or chosen for it.
+    if (!mnuNamesFromGame->isChecked() || source.companions.find(CompanionKind::Text) == nullptr)
         return source;
     if (!m_gameNamesRead) {
         m_gameNamesRead = true;
@@ -47,7 +48,7 @@ void frmMain::mnuNamesFromGame_Click()
 {
     openSettings(m_services.settingsFile)
         ->setValue(kNamesFromGameKey, mnuNamesFromGame->isChecked());
-    if (NarcPath().isEmpty() || m_editor.source().kind != SourceKind::CartridgeImage)
+    if (NarcPath().isEmpty() || m_editor.source().companions.find(CompanionKind::Text) == nullptr)
         return;
     // Every list is filled again: edits not saved yet are asked about first, as for another
     // file.
@@ -73,7 +74,8 @@ void frmMain::mnuNamesFromGame_Click()
 QString frmMain::namesNote() const
 {
     const SpeciesSource& source = m_editor.source();
-    if (source.kind != SourceKind::CartridgeImage)
+    if (source.kind != SourceKind::CartridgeImage &&
+        source.companions.find(CompanionKind::Text) == nullptr)
         return {};
     if (!mnuNamesFromGame->isChecked())
         return QStringLiteral("\nnames: built-in (View \u2192 Names from the Game is off)");

@@ -68,6 +68,7 @@ void frmMain::showSource()
         text = QStringLiteral("%1 \u2014 %2").arg(gameText(source), file);
     }
     lblSource->setText(text);
+    mnuOpenCompanions->setEnabled(source.kind == SourceKind::LoneArchive);
     QString companions;
     for (const std::string& line : companionReport(source, CompanionCheck::Located))
         companions += QLatin1Char('\n') + fromUtf8(line);

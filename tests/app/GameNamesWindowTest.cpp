@@ -2,8 +2,10 @@
 // than the built-in lists: the lists, the TM/HM tool tips, the species table and the title
 // follow the image, View → Names from the Game switches back to the built-in names, and the
 // status bar's tool tip tells which banks were used.
+#include "EvolutionFixture.h"
 #include "TextBankBuilder.h"
 #include "WindowFixture.h"
+#include "app/CompanionFilesDialog.h"
 #include "app/MainStatsPage.h"
 #include "app/SpeciesTableModel.h"
 #include "app/TmHmPage.h"
@@ -14,6 +16,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <fstream>
 
 namespace morvane::test {
 namespace {
@@ -128,6 +132,63 @@ TEST_F(GameNamesWindowTest, ADamagedMessageArchiveLeavesTheBuiltInNamesAndSaysWh
         << window->lblSource->toolTip().toStdString();
     clickSpecies(0);
     EXPECT_EQ(shownTitle(*window), QStringLiteral("Morvane - Bulbasaur"));
+}
+
+void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// File > Open Companion Files… on a lone species file: a message archive chosen for it names
+// the lists as the image's own would; a file of the wrong kind or game is refused in its row.
+TEST_F(GameNamesWindowTest, CompanionFilesChosenForALoneFileAreCheckedAndTheirNamesFollow)
+{
+    ASSERT_FALSE(window->mnuOpenCompanions->isEnabled());
+    openNarc(writeArchive());
+    ASSERT_TRUE(window->mnuOpenCompanions->isEnabled());
+    EXPECT_EQ(window->lstPKMN->item(0)->text(), QStringLiteral("Bulbasaur"));
+
+    const Game& g = game(GameId::Diamond);
+    writeBytes(file("msg.narc"), frenchText().archive());
+    writeBytes(file("evo.narc"), evolutionArchive(g));
+    writeBytes(file("hgss-evo.narc"), evolutionArchive(game(GameId::HeartGold)));
+
+    RecordingAskUser ask(messages);
+    CompanionFilesDialog dialog(window->editor().source().companions, g, ask,
+                                QString::fromStdString(dir.path().string()), window.get());
+    // Every kind has a row and a named button to choose its file.
+    for (const CompanionKind kind : kCompanionKinds) {
+        ASSERT_NE(dialog.chooseButton(kind), nullptr);
+        EXPECT_FALSE(dialog.chooseButton(kind)->accessibleName().isEmpty());
+        EXPECT_TRUE(dialog.stateLabel(kind)->text().startsWith(QStringLiteral("none")));
+    }
+    // An evolution file is not the text; another game's evolution file has another count.
+    EXPECT_FALSE(dialog.choose(CompanionKind::LevelUpMoves,
+                               QString::fromStdString(file("evo.narc").string())));
+    EXPECT_TRUE(
+        dialog.stateLabel(CompanionKind::LevelUpMoves)
+            ->text()
+            .contains(QStringLiteral("This is an evolution file, not a level-up move file.")))
+        << dialog.stateLabel(CompanionKind::LevelUpMoves)->text().toStdString();
+    EXPECT_FALSE(dialog.choose(CompanionKind::Evolutions,
+                               QString::fromStdString(file("hgss-evo.narc").string())));
+    EXPECT_TRUE(
+        dialog.stateLabel(CompanionKind::Evolutions)->text().contains(QStringLiteral("508")))
+        << dialog.stateLabel(CompanionKind::Evolutions)->text().toStdString();
+    EXPECT_FALSE(dialog.changed());
+
+    ASSERT_TRUE(dialog.choose(CompanionKind::Evolutions,
+                              QString::fromStdString(file("evo.narc").string())));
+    ASSERT_TRUE(
+        dialog.choose(CompanionKind::Text, QString::fromStdString(file("msg.narc").string())));
+    EXPECT_TRUE(dialog.changed());
+
+    ASSERT_TRUE(window->useCompanions(dialog.companions()));
+    EXPECT_EQ(window->lstPKMN->item(0)->text(), QStringLiteral("BULBIZARRE"));
+    const QString tip = window->lblSource->toolTip();
+    EXPECT_TRUE(tip.contains(QStringLiteral("species names: bank 362"))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("evo.narc"))) << tip.toStdString();
 }
 
 } // namespace
