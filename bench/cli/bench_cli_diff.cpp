@@ -163,33 +163,14 @@ BENCHMARK(BM_ImportDryRunAgainstImport)
     ->Repetitions(10)
     ->ReportAggregatesOnly();
 
-class RatioReporter : public morvane::bench::MedianReporter
-{
-    void summary(const std::map<std::string, Median>& medians) override
-    {
-        std::printf("\n%s\n", cliPath().c_str());
-        const auto ratio = [&](const char* run, const char* top, const char* bottom,
-                               const char* what, double target) {
-            const auto found = medians.find(std::string(run) + "/");
-            if (found == medians.end()) {
-                return;
-            }
-            const double a = found->second.counters.at(top);
-            const double b = found->second.counters.at(bottom);
-            std::printf("%s: %.1f ms / %.1f ms = %.2f (target %.0f: %s)\n", what, a, b, a / b,
-                        target, a / b <= target ? "within" : "OVER");
-        };
-        ratio("BM_DiffAgainstExport", "diff_ms", "export_ms",
-              "diff of two 128 MB images / export of one", 2);
-        ratio("BM_ImportDryRunAgainstImport", "dry_run_ms", "import_ms",
-              "import --dry-run / import", 1);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    RatioReporter reporter;
+    morvane::bench::CounterRatioReporter reporter(cliPath(),
+                                                  {{"BM_DiffAgainstExport", "diff_ms", "export_ms",
+                                                    "diff of two 128 MB images / export of one", 2},
+                                                   {"BM_ImportDryRunAgainstImport", "dry_run_ms",
+                                                    "import_ms", "import --dry-run / import", 1}});
     return morvane::bench::runBenchmarks(argc, argv, reporter);
 }

@@ -136,32 +136,14 @@ BENCHMARK(BM_CheckFamiliesAgainstExport)
     ->Repetitions(10)
     ->ReportAggregatesOnly();
 
-class RatioReporter : public morvane::bench::MedianReporter
-{
-    void summary(const std::map<std::string, Median>& medians) override
-    {
-        const auto ratio = [&](const char* run, const char* top, const char* bottom,
-                               const char* what, double target) {
-            const auto found = medians.find(std::string(run) + "/");
-            if (found == medians.end()) {
-                return;
-            }
-            const double a = found->second.counters.at(top);
-            const double b = found->second.counters.at(bottom);
-            std::printf("%s: %.2f ms / %.2f ms = %.2f (target %.0f: %s)\n", what, a, b, a / b,
-                        target, a / b <= target ? "within" : "OVER");
-        };
-        ratio("BM_FamiliesAgainstExport", "families_ms", "export_ms",
-              "family of every species / export", 2);
-        ratio("BM_CheckFamiliesAgainstExport", "check_ms", "export_ms",
-              "check --families / export (processes)", 2);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    RatioReporter reporter;
+    morvane::bench::CounterRatioReporter reporter(
+        "", {{"BM_FamiliesAgainstExport", "families_ms", "export_ms",
+              "family of every species / export", 2},
+             {"BM_CheckFamiliesAgainstExport", "check_ms", "export_ms",
+              "check --families / export (processes)", 2}});
     return morvane::bench::runBenchmarks(argc, argv, reporter);
 }

@@ -145,29 +145,6 @@ BENCHMARK(BM_CsvExportAgainstJsonFloor)
     ->Repetitions(10)
     ->ReportAggregatesOnly();
 
-class RatioReporter : public morvane::bench::MedianReporter
-{
-    void summary(const std::map<std::string, Median>& medians) override
-    {
-        std::printf("\n%s\n", cliPath().c_str());
-        const auto ratio = [&](const char* run, const char* top, const char* bottom,
-                               const char* what, double target) {
-            const auto found = medians.find(std::string(run) + "/");
-            if (found == medians.end()) {
-                return;
-            }
-            const double a = found->second.counters.at(top);
-            const double b = found->second.counters.at(bottom);
-            std::printf("%s: %.2f ms / %.2f ms = %.2f (target %.0f: %s)\n", what, a, b, a / b,
-                        target, a / b <= target ? "within" : "OVER");
-        };
-        ratio("BM_ImportAgainstFloor", "import_ms", "floor_ms", "import of a full CSV / its floor",
-              3);
-        ratio("BM_CsvExportAgainstJsonFloor", "csv_export_ms", "json_floor_ms",
-              "CSV export / the JSON export's floor", 2);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -185,6 +162,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "import_floor and morvane-cli import do not leave the same file\n");
         return 1;
     }
-    RatioReporter reporter;
+    morvane::bench::CounterRatioReporter reporter(
+        cliPath(),
+        {{"BM_ImportAgainstFloor", "import_ms", "floor_ms", "import of a full CSV / its floor", 3},
+         {"BM_CsvExportAgainstJsonFloor", "csv_export_ms", "json_floor_ms",
+          "CSV export / the JSON export's floor", 2}});
     return morvane::bench::runBenchmarks(argc, argv, reporter);
 }

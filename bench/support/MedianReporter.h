@@ -3,6 +3,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -73,6 +74,46 @@ protected:
 private:
     std::string m_run;
     Print m_print;
+};
+
+// The summary of benchmarks that time two programs side by side in each run: for each comparison,
+// the ratio of two median counters (milliseconds) against its target, after a heading line.
+class CounterRatioReporter : public MedianReporter
+{
+public:
+    struct Ratio
+    {
+        std::string run;    // the benchmark's function name
+        std::string top;    // the counter compared
+        std::string bottom; // the counter it is compared with
+        std::string what;   // what the line says
+        double target = 0;
+    };
+    CounterRatioReporter(std::string heading, std::vector<Ratio> ratios)
+        : m_heading(std::move(heading)), m_ratios(std::move(ratios))
+    {}
+
+protected:
+    void summary(const std::map<std::string, Median>& medians) override
+    {
+        if (!m_heading.empty()) {
+            std::printf("\n%s\n", m_heading.c_str());
+        }
+        for (const Ratio& r : m_ratios) {
+            const auto found = medians.find(r.run + "/");
+            if (found == medians.end()) {
+                continue;
+            }
+            const double a = found->second.counters.at(r.top);
+            const double b = found->second.counters.at(r.bottom);
+            std::printf("%s: %.2f ms / %.2f ms = %.2f (target %g: %s)\n", r.what.c_str(), a, b,
+                        a / b, r.target, a / b <= r.target ? "within" : "OVER");
+        }
+    }
+
+private:
+    std::string m_heading;
+    std::vector<Ratio> m_ratios;
 };
 
 // Runs the registered benchmarks with this reporter; the exit status of main.
