@@ -2,14 +2,13 @@
 
 #include "BoxNumbers.h"
 #include "CliErrors.h"
+#include "FieldBinding.h"
 #include "RecordJson.h"
 #include "SpeciesTable.h"
-#include "ValueLists.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
-#include <span>
+#include <variant>
 
 namespace morvane::cli {
 namespace {
@@ -31,16 +30,14 @@ std::string share(const std::string& caption)
     return lineBreak == std::string::npos ? caption : caption.substr(lineBreak + 2);
 }
 
-// The positions (0-based) within the group of the machines whose boxes are checked.
-std::vector<int> checkedMachines(const SpeciesEditor& editor, const MachineGroup& group)
+// The gender line of `show`: the two shares and the slider's position, or that there is none.
+std::string genderText(const EditorState& s)
 {
-    std::vector<int> checked;
-    for (int n = 0; n < group.count; ++n) {
-        if (editor.machine(group.firstFlag + n).Value == 1) {
-            checked.push_back(n);
-        }
+    if (!s.hsGenRat.Enabled) {
+        return "none (cannot be edited)";
     }
-    return checked;
+    return "F " + share(s.lblGenRatio[1].Caption) + "  M " + share(s.lblGenRatio[2].Caption) +
+           "  (" + std::to_string(s.hsGenRat.Value) + " of 254)";
 }
 
 std::string valueText(const Json& value, const std::string& field)
@@ -232,20 +229,6 @@ void requireExportShape(const Json& node, const Json& shape, std::string& path,
     }
 }
 
-std::string joinedEntries(const SpeciesEditor& editor, ListKind kind,
-                          std::initializer_list<int> indices)
-{
-    std::string text;
-    for (const int i : indices) {
-        const ComboBox& list = editor.comboBox({kind, i});
-        if (!text.empty()) {
-            text += " / ";
-        }
-        text += shownText(editor, kind, list).value_or("(no selection)");
-    }
-    return text;
-}
-
 } // namespace
 
 bool isMachineList(std::string_view key)
@@ -315,53 +298,56 @@ std::string speciesText(const SpeciesEditor& editor)
 {
     const EditorState& s = editor.state();
     const SpeciesListEntry& entry = editor.speciesList()[static_cast<std::size_t>(s.CurrentIndex)];
-    const auto row = [](const char* label, const std::string& value) {
-        std::string line = label;
-        line.resize(15, ' ');
-        return line + value + "\n";
-    };
-    const auto stats = [](const std::array<TextBox, 6>& boxes, std::array<const char*, 6> labels) {
-        std::string text;
-        for (std::size_t i = 0; i < 6; ++i) {
-            if (i > 0) {
-                text += "  ";
-            }
-            text += std::string(labels[i]) + " " + boxes[i].Text;
-        }
-        return text;
-    };
-    const auto machineList = [&](const MachineGroup& group) {
-        std::string text;
-        for (const int n : checkedMachines(editor, group)) {
-            if (!text.empty()) {
-                text += ' ';
-            }
-            text += ValueLists::machineCaptions()[static_cast<std::size_t>(group.firstFlag + n)];
-        }
-        return text.empty() ? std::string("(none)") : text;
-    };
     std::string out = std::string(entry.name) + " (position " + std::to_string(s.CurrentIndex) +
                       ", record " + std::to_string(entry.record) + ", offset " +
                       std::to_string(editor.source().recordPosition(entry.record)) + ")\n";
-    out += row("Base stats", stats(s.txtBASE, {"HP", "ATK", "DEF", "SPD", "SP. ATK", "SP. DEF"}));
-    out += row("Types", joinedEntries(editor, ListKind::cboTYPE, {0, 1}));
-    out += row("Catch rate", s.txtCR.Text);
-    out += row("Base exp", s.txtBaseExp.Text);
-    out += row("Growth rate", joinedEntries(editor, ListKind::cboExpMax, {0}));
-    out += row("Effort values", stats(s.txtEVs, {"HP", "ATK", "DEF", "SPD", "SP.ATK", "SP.DEF"}));
-    out += row("Held items", joinedEntries(editor, ListKind::cboITEM, {0, 1}));
-    out += row("Gender", s.hsGenRat.Enabled ? "F " + share(s.lblGenRatio[1].Caption) + "  M " +
-                                                  share(s.lblGenRatio[2].Caption) + "  (" +
-                                                  std::to_string(s.hsGenRat.Value) + " of 254)"
-                                            : std::string("none (cannot be edited)"));
-    out += row("Hatch steps", s.txtHatch.Text);
-    out += row("Happiness", s.txtHappy.Text);
-    out += row("Egg groups", joinedEntries(editor, ListKind::cboEGG, {0, 1}));
-    out += row("Abilities", joinedEntries(editor, ListKind::cboAB, {0, 1}));
-    out += row("Run chance", s.txtSGRC.Text);
-    out += row("Colour", joinedEntries(editor, ListKind::cboColor, {0}));
-    out += row("TMs", machineList(kMachineGroups[0]));
-    out += row("HMs", machineList(kMachineGroups[1]));
+    // One line per labelled field, the fields after it without a label of their own joining it.
+    const FieldSpec* lineField = nullptr;
+    std::string line;
+    const auto endLine = [&] {
+        if (lineField == nullptr) {
+            return;
+        }
+        if (line.empty() && lineField->kind == FieldKind::MachineFlag) {
+            line = "(none)";
+        }
+        std::string label = lineField->showLabel;
+        label.resize(15, ' ');
+        out += label + line + "\n";
+    };
+    for (const FieldSpec& field : fieldTable()) {
+        if (!field.showLabel.empty()) {
+            endLine();
+            lineField = &field;
+            line.clear();
+        }
+        const FieldControl control = controlOf(field);
+        if (const auto* box = std::get_if<TextBoxId>(&control)) {
+            if (!line.empty()) {
+                line += "  ";
+            }
+            if (!field.showName.empty()) {
+                line += field.showName + " ";
+            }
+            line += editor.textBox(*box).Text;
+        } else if (const auto* list = std::get_if<ListBoxId>(&control)) {
+            if (!line.empty()) {
+                line += " / ";
+            }
+            line +=
+                shownText(editor, list->kind, editor.comboBox(*list)).value_or("(no selection)");
+        } else if (std::holds_alternative<GenderSlider>(control)) {
+            line += genderText(s);
+        } else if (const auto& where = std::get<MachineBox>(control);
+                   editor.checkArray(where.array)[static_cast<std::size_t>(where.index)].Value ==
+                   1) {
+            if (!line.empty()) {
+                line += ' ';
+            }
+            line += field.header;
+        }
+    }
+    endLine();
     return out;
 }
 

@@ -48,6 +48,8 @@ public:
                                              std::move(cli),
                                              std::move(json),
                                              {},
+                                             {},
+                                             {},
                                              {}});
     }
     std::vector<FieldSpec> take() { return std::move(m_rows); }
@@ -56,13 +58,47 @@ private:
     std::vector<FieldSpec> m_rows;
 };
 
-// The table's short names of the six stats, in record order.
+// The table's short names of the six stats, in record order, and the names `show` gives them
+// on its lines of base stats and of effort values.
 constexpr std::array<std::string_view, 6> kStatHeaders = {"HP", "Atk", "Def", "Spe", "SpA", "SpD"};
+constexpr std::array<std::string_view, 6> kShownStats = {"HP",  "ATK",     "DEF",
+                                                         "SPD", "SP. ATK", "SP. DEF"};
+constexpr std::array<std::string_view, 6> kShownEffortValues = {"HP",  "ATK",    "DEF",
+                                                                "SPD", "SP.ATK", "SP.DEF"};
 
-void labelled(FieldSpec& field, std::string header, std::string toolTip = {})
+FieldSpec& labelled(FieldSpec& field, std::string header, std::string toolTip = {})
 {
     field.header = std::move(header);
     field.toolTip = std::move(toolTip);
+    return field;
+}
+
+// The line of `show` that the field begins (an empty label: it joins the line before) and the
+// name it goes by within the line.
+void shown(FieldSpec& field, std::string label, std::string_view name = {})
+{
+    field.showLabel = std::move(label);
+    field.showName = std::string(name);
+}
+
+// A field with a line of its own in `show`, labelled as its column is.
+void ownLine(FieldSpec& field, std::string header, std::string toolTip = {})
+{
+    shown(labelled(field, header, std::move(toolTip)), header);
+}
+
+// Two list fields side by side ("type1" and "type2", "types.0" and "types.1", "Type 1" and
+// "Type 2"), sharing a line of `show`.
+void listPair(TableBuilder& t, const std::string& cli, const std::string& json, ValueList list,
+              int offset, int width, const std::string& header, std::string showLabel)
+{
+    for (int n = 0; n < 2; ++n) {
+        const std::string number = std::to_string(n + 1);
+        shown(labelled(t.listField(cli + number, json + "." + std::to_string(n), list,
+                                   offset + n * width, width),
+                       header + " " + number),
+              n == 0 ? std::move(showLabel) : std::string());
+    }
 }
 
 std::vector<FieldSpec> buildTable()
@@ -70,50 +106,50 @@ std::vector<FieldSpec> buildTable()
     TableBuilder t;
     for (std::size_t s = 0; s < 6; ++s) {
         const std::string key(kStatKeys[s]);
-        labelled(t.byteField(key, "baseStats." + key, FieldKind::Number,
-                             L::kBaseStats + static_cast<int>(s), 255),
-                 std::string(kStatHeaders[s]));
+        shown(labelled(t.byteField(key, "baseStats." + key, FieldKind::Number,
+                                   L::kBaseStats + static_cast<int>(s), 255),
+                       std::string(kStatHeaders[s])),
+              s == 0 ? "Base stats" : "", kShownStats[s]);
     }
-    labelled(t.listField("type1", "types.0", ValueList::Types, L::kTypes, 1), "Type 1");
-    labelled(t.listField("type2", "types.1", ValueList::Types, L::kTypes + 1, 1), "Type 2");
-    labelled(t.byteField("catchRate", "catchRate", FieldKind::Number, L::kCatchRate, 255),
-             "Catch rate");
-    labelled(t.byteField("baseExp", "baseExp", FieldKind::Number, L::kBaseExp, 255), "Base exp");
-    labelled(t.listField("growthRate", "growthRate", ValueList::GrowthRates, L::kGrowthRate, 1),
-             "Growth rate");
+    listPair(t, "type", "types", ValueList::Types, L::kTypes, 1, "Type", "Types");
+    ownLine(t.byteField("catchRate", "catchRate", FieldKind::Number, L::kCatchRate, 255),
+            "Catch rate");
+    ownLine(t.byteField("baseExp", "baseExp", FieldKind::Number, L::kBaseExp, 255), "Base exp");
+    ownLine(t.listField("growthRate", "growthRate", ValueList::GrowthRates, L::kGrowthRate, 1),
+            "Growth rate");
     for (std::size_t s = 0; s < 6; ++s) {
         const std::string key(kStatKeys[s]);
-        labelled(t.add(FieldKind::EffortValue, L::kEffortValues, 2, 2 * static_cast<int>(s), 2,
-                       ValueList::None, 3, "ev." + key, "effortValues." + key),
-                 "EV " + std::string(kStatHeaders[s]));
+        shown(labelled(t.add(FieldKind::EffortValue, L::kEffortValues, 2, 2 * static_cast<int>(s),
+                             2, ValueList::None, 3, "ev." + key, "effortValues." + key),
+                       "EV " + std::string(kStatHeaders[s])),
+              s == 0 ? "Effort values" : "", kShownEffortValues[s]);
     }
-    labelled(t.listField("item1", "heldItems.0", ValueList::Items, L::kHeldItems, 2), "Item 1");
-    labelled(t.listField("item2", "heldItems.1", ValueList::Items, L::kHeldItems + 2, 2), "Item 2");
-    labelled(t.add(FieldKind::Gender, L::kGender, 1, 0, 8, ValueList::None, 254, "gender",
-                   "gender.value"),
-             "Gender", "The female share in 254ths (0-254), or \"genderless\"");
-    labelled(t.byteField("hatchSteps", "hatchSteps", FieldKind::HatchSteps, L::kHatchSteps, 65280),
-             "Hatch steps");
-    labelled(t.byteField("happiness", "happiness", FieldKind::Number, L::kHappiness, 255),
-             "Happiness");
-    labelled(t.listField("eggGroup1", "eggGroups.0", ValueList::EggGroups, L::kEggGroups, 1),
-             "Egg group 1");
-    labelled(t.listField("eggGroup2", "eggGroups.1", ValueList::EggGroups, L::kEggGroups + 1, 1),
-             "Egg group 2");
-    labelled(t.listField("ability1", "abilities.0", ValueList::Abilities, L::kAbilities, 1),
-             "Ability 1");
-    labelled(t.listField("ability2", "abilities.1", ValueList::Abilities, L::kAbilities + 1, 1),
-             "Ability 2");
-    labelled(t.byteField("runChance", "runChance", FieldKind::Number, L::kRunChance, 255),
-             "Run chance", "Great Marsh run chance");
-    labelled(t.listField("color", "color", ValueList::Colors, L::kColor, 1), "Colour");
+    listPair(t, "item", "heldItems", ValueList::Items, L::kHeldItems, 2, "Item", "Held items");
+    ownLine(t.add(FieldKind::Gender, L::kGender, 1, 0, 8, ValueList::None, 254, "gender",
+                  "gender.value"),
+            "Gender", "The female share in 254ths (0-254), or \"genderless\"");
+    ownLine(t.byteField("hatchSteps", "hatchSteps", FieldKind::HatchSteps, L::kHatchSteps, 65280),
+            "Hatch steps");
+    ownLine(t.byteField("happiness", "happiness", FieldKind::Number, L::kHappiness, 255),
+            "Happiness");
+    listPair(t, "eggGroup", "eggGroups", ValueList::EggGroups, L::kEggGroups, 1, "Egg group",
+             "Egg groups");
+    listPair(t, "ability", "abilities", ValueList::Abilities, L::kAbilities, 1, "Ability",
+             "Abilities");
+    ownLine(t.byteField("runChance", "runChance", FieldKind::Number, L::kRunChance, 255),
+            "Run chance", "Great Marsh run chance");
+    ownLine(t.listField("color", "color", ValueList::Colors, L::kColor, 1), "Colour");
     for (int flag = 0; flag < kMachineCount; ++flag) {
         const std::string group = flag < kTmCount ? "tms" : "hms";
         const std::string caption(ValueLists::machineCaptions()[static_cast<std::size_t>(flag)]);
-        // A machine's tool tip is its move, which is the game's.
-        labelled(t.add(FieldKind::MachineFlag, L::kTmHmFlags + flag / 8, 1, flag % 8, 1,
-                       ValueList::None, 1, lowerAscii(caption), group),
-                 caption);
+        // A machine's tool tip is its move, which is the game's. The TMs and the HMs each have
+        // their line in `show`, which lists the checked ones by caption.
+        shown(labelled(t.add(FieldKind::MachineFlag, L::kTmHmFlags + flag / 8, 1, flag % 8, 1,
+                             ValueList::None, 1, lowerAscii(caption), group),
+                       caption),
+              flag == 0          ? "TMs"
+              : flag == kTmCount ? "HMs"
+                                 : "");
     }
     return t.take();
 }

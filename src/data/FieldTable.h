@@ -1,7 +1,8 @@
 // The one list of the species record's fields: where each lies in the 44 bytes, how it is
 // packed, the list that names its values, the largest value its box takes, and the names it
-// goes by (the command-line field, the JSON key path, from which the CSV columns follow). The
-// record codec, the command-line tool and the export all derive from this table.
+// goes by (the command-line field, the JSON key path, from which the CSV columns follow, the
+// table's header, the labels of `show`). The record codec, the command-line tool and the export
+// all derive from this table.
 #pragma once
 
 #include <array>
@@ -100,6 +101,11 @@ struct FieldSpec
     std::string jsonPath; // "baseStats.hp", "types.0", "gender.value", "tms" …
     std::string header;   // the species table's column: "HP", "Type 1", "EV SpA", "TM01" …
     std::string toolTip;  // the column's tool tip, when it has one of its own
+    // How `show` prints the field: a field with a `showLabel` begins a line of that label, and
+    // the fields after it without one join that line ("Base stats", "Types", "TMs" …);
+    // `showName`, when there is one, stands before the value within the line ("SP. ATK").
+    std::string showLabel;
+    std::string showName;
 };
 
 // Every field, in FieldId order (kFieldCount rows).

@@ -1,26 +1,17 @@
-// Loading a species: the record's 44 bytes read once, then every field taken from them in the
-// record's fixed order, each value put into its control through the same change rules a user's
-// edit runs.
-#include "HexFunctions.h"
-#include "ListValues.h"
+// Loading a species: the record's 44 bytes read once and decoded, then every field of the field
+// table put into its control, in the table's order, through the same change rules a user's edit
+// runs.
+#include "FieldBinding.h"
 #include "RecordFile.h"
 #include "RecordLayout.h"
 #include "SpeciesEditor.h"
 
 #include <stdexcept>
+#include <variant>
 
 namespace morvane {
 namespace {
-
 namespace L = RecordLayout;
-
-// `value` as exactly `width` binary digits, most significant first.
-std::string paddedBits(int value, std::size_t width)
-{
-    const std::string bits = HexFunctions::ToBinaryString(value);
-    return std::string(width - bits.size(), '0') + bits;
-}
-
 } // namespace
 
 void SpeciesEditor::selectSpecies(int listIndex)
@@ -66,61 +57,27 @@ void SpeciesEditor::lstPKMN_Click(int listIndex)
 
 void SpeciesEditor::loadFields(const RecordBytes& bytes)
 {
-    const auto readByte = [&](int fieldOffset) { return int{bytes[std::size_t(fieldOffset)]}; };
-    const auto readWord = [&](int fieldOffset) {
-        return readByte(fieldOffset) + 256 * readByte(fieldOffset + 1);
-    };
-    const auto showNumber = [this](TextBoxId box, int value) {
-        setText(box, std::to_string(value));
-    };
-    const auto showList = [this](ListBoxId list, int value) {
-        setListIndex(list, listIndexForStored(list.kind, value, *m_game));
-    };
-
-    for (int i = 0; i < 6; ++i) {
-        showNumber({TextKind::txtBASE, i}, readByte(L::kBaseStats + i));
-    }
-    for (int j = 0; j < 2; ++j) {
-        showList({ListKind::cboTYPE, j}, readByte(L::kTypes + j));
-    }
-    showNumber({TextKind::txtCR}, readByte(L::kCatchRate));
-    showNumber({TextKind::txtBaseExp}, readByte(L::kBaseExp));
-    showList({ListKind::cboExpMax}, readByte(L::kGrowthRate));
-
-    const std::string evBits = paddedBits(readWord(L::kEffortValues) & 0xFFF, 12);
-    for (std::size_t k = 0; k < 12; ++k) {
-        m_state.EVBits[k] = evBits[11 - k] - '0';
-    }
-    for (int s = 0; s < 6; ++s) {
-        const auto low = static_cast<std::size_t>(2 * s);
-        showNumber({TextKind::txtEVs, s}, m_state.EVBits[low] + 2 * m_state.EVBits[low + 1]);
-    }
-
-    for (int m = 0; m < 2; ++m) {
-        showList({ListKind::cboITEM, m}, readWord(L::kHeldItems + 2 * m));
-    }
-    showGender(readByte(L::kGender));
-    showNumber({TextKind::txtHatch}, 256 * readByte(L::kHatchSteps));
-    showNumber({TextKind::txtHappy}, readByte(L::kHappiness));
-    for (int w = 0; w < 2; ++w) {
-        showList({ListKind::cboEGG, w}, readByte(L::kEggGroups + w));
-    }
-    for (int b = 0; b < 2; ++b) {
-        showList({ListKind::cboAB, b}, readByte(L::kAbilities + b));
-    }
-    showNumber({TextKind::txtSGRC}, readByte(L::kRunChance));
-    showList({ListKind::cboColor}, readByte(L::kColor));
-
-    // One byte per check box array; byte 39 carries TM89-TM92 and HM01-HM04, byte 40 HM05-HM08.
-    int flag = 0;
-    for (int b = 0; b < L::kTmHmBytes; ++b) {
-        const std::string bits = paddedBits(readByte(L::kTmHmFlags + b), 8);
-        const int shown = b == L::kTmHmBytes - 1 ? 4 : 8;
-        for (std::size_t i = 0; i < static_cast<std::size_t>(shown); ++i, ++flag) {
-            m_state.TMBits[i] = bits[7 - i] - '0';
-            const MachineBox where = machineBox(flag);
-            checkArrayRef(where.array)[static_cast<std::size_t>(where.index)].Value =
-                m_state.TMBits[i];
+    const SpeciesRecord record = decode(bytes, *m_game);
+    for (const FieldSpec& field : fieldTable()) {
+        const int value = record[field.id];
+        const FieldControl control = controlOf(field);
+        if (const auto* box = std::get_if<TextBoxId>(&control)) {
+            if (field.kind == FieldKind::EffortValue) {
+                const auto low = static_cast<std::size_t>(2 * box->index);
+                m_state.EVBits[low] = value & 1;
+                m_state.EVBits[low + 1] = value >> 1;
+            }
+            setText(*box, std::to_string(value));
+        } else if (const auto* list = std::get_if<ListBoxId>(&control)) {
+            setListIndex(*list, value);
+        } else if (std::holds_alternative<GenderSlider>(control)) {
+            showGender(record.genderless ? L::kGenderless : value);
+        } else {
+            // Cell i of TMBits follows bit i of the flag byte being read.
+            const int flag = static_cast<int>(field.id) - static_cast<int>(FieldId::firstMachine);
+            m_state.TMBits[static_cast<std::size_t>(flag % 8)] = value;
+            const auto& where = std::get<MachineBox>(control);
+            checkArrayRef(where.array)[static_cast<std::size_t>(where.index)].Value = value;
         }
     }
 }

@@ -82,6 +82,28 @@ TEST(FieldTable, NamesTheFieldsAsTheCommandLineAndTheExportDo)
     EXPECT_EQ(findFieldByName("baseStats.hp"), nullptr);
 }
 
+TEST(FieldTable, EveryFieldHasALineOfShowWithFieldsOfItsKind)
+{
+    // A line joins its fields with one separator of their kind ("  ", " / ", " "), so a field
+    // of another kind, or one before any label, would print wrongly or not at all.
+    ASSERT_FALSE(fieldTable().front().showLabel.empty());
+    const FieldSpec* line = nullptr;
+    std::vector<std::string> labels;
+    for (const FieldSpec& field : fieldTable()) {
+        if (!field.showLabel.empty()) {
+            line = &field;
+            labels.push_back(field.showLabel);
+        }
+        EXPECT_EQ(field.kind, line->kind) << field.cliName << " on the line " << line->showLabel;
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{
+                          "Base stats", "Types", "Catch rate", "Base exp", "Growth rate",
+                          "Effort values", "Held items", "Gender", "Hatch steps", "Happiness",
+                          "Egg groups", "Abilities", "Run chance", "Colour", "TMs", "HMs"}));
+    EXPECT_EQ(fieldSpec(FieldId::spAttack).showName, "SP. ATK");
+    EXPECT_EQ(fieldSpec(FieldId::evSpAttack).showName, "SP.ATK");
+}
+
 TEST(FieldTable, ListEntriesAndStoredValues)
 {
     EXPECT_EQ(listIndexForStored(ValueList::EggGroups, 1, dp()), 0);
