@@ -39,11 +39,10 @@ CompanionFilesDialog::CompanionFilesDialog(const Companions& companions, const G
 {
     setWindowTitle(QStringLiteral("Open Companion Files"));
     auto* layout = new QVBoxLayout(this);
-    auto* intro = new QLabel(
-        QStringLiteral("The files of %1 beside its species file. Choose a file for a kind to "
-                       "use it instead of the one found.")
-            .arg(fromUtf8(game.name)),
-        this);
+    auto* intro = new QLabel(QStringLiteral("The game's files beside the species file. Choose a "
+                                            "file for a kind to use it instead of the one found; "
+                                            "each is checked by what it holds."),
+                             this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
@@ -79,7 +78,9 @@ void CompanionFilesDialog::showState(CompanionKind kind, const QString& refusal)
 {
     const CompanionState& state = m_companions.state(kind);
     QString text = state.file ? fromUtf8(state.file->where)
-                              : QStringLiteral("none: %1").arg(fromUtf8(state.unavailable));
+                   : state.unavailable.empty()
+                       ? QStringLiteral("none found")
+                       : QStringLiteral("none: %1").arg(fromUtf8(state.unavailable));
     if (!refusal.isEmpty())
         text += QStringLiteral("\nNot taken: %1").arg(refusal);
     m_rows[static_cast<std::size_t>(kind)].state->setText(text);

@@ -2,11 +2,13 @@
 // with a data file opened and a species chosen, to look at the layout.
 //   window_screenshot OUT.png [personal.narc [species position [page [table [FILTER]]]]]
 // With "table", the species table is shown (its filter box holding FILTER) and rendered
-// instead, placed on the screen as the program places it.
+// instead, placed on the screen as the program places it. With "companions", the Open
+// Companion Files dialog is rendered, FILTER naming an evolution file to choose in it.
 // A data file that does not exist is made first, with one filled-in record for position 0.
 // Message boxes are printed instead of shown, and answered Yes.
 #include "RecordingAskUser.h"
 #include "app/AppVersion.h"
+#include "app/CompanionFilesDialog.h"
 #include "app/frmMain.h"
 #include "app/frmSpeciesTable.h"
 #include "data/ArchiveLayout.h"
@@ -81,6 +83,20 @@ int main(int argc, char** argv)
         table->txtFilter->setText(args.value(6));
         QApplication::processEvents();
         return table->grab().save(args[1], nullptr, 0) ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
+    if (args.value(5) == QLatin1String("companions")) {
+        const morvane::Game* const game = window.editor().source().listsGame();
+        if (game == nullptr)
+            return EXIT_FAILURE;
+        morvane::test::AskLog dialogLog;
+        morvane::test::RecordingAskUser dialogAsk(dialogLog);
+        morvane::CompanionFilesDialog dialog(window.editor().source().companions, *game, dialogAsk,
+                                             QFileInfo(narc).absolutePath(), &window);
+        if (!args.value(6).isEmpty())
+            dialog.choose(morvane::CompanionKind::Evolutions, args.value(6));
+        dialog.show();
+        QApplication::processEvents();
+        return dialog.grab().save(args[1], nullptr, 0) ? EXIT_SUCCESS : EXIT_FAILURE;
     }
     // Quality 0 is the strongest PNG compression: the picture goes into the documentation.
     return window.grab().save(args[1], nullptr, 0) ? EXIT_SUCCESS : EXIT_FAILURE;
