@@ -1,8 +1,11 @@
 #include "frmSpeciesTable.h"
 
+#include "FormStyle.h"
 #include "FrozenColumnTable.h"
 #include "SpeciesTableModel.h"
 #include "SpeciesTableProxy.h"
+#include "data/EvolutionSource.h"
+#include "data/HexFunctions.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -76,6 +79,11 @@ frmSpeciesTable::frmSpeciesTable(PendingRecords& records, std::optional<RecordBy
         machinesView->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("TM00")) +
         16);
     machinesView->resizeColumnToContents(0);
+    for (QTableView* area : {static_cast<QTableView*>(machinesView), machinesView->frozenView()}) {
+        area->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(area, &QWidget::customContextMenuRequested, this,
+                [this, area](const QPoint& at) { showCellMenu(area, at); });
+    }
 
     connect(txtFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
         // The rows change under the current one; the main window keeps its species.
@@ -85,6 +93,7 @@ frmSpeciesTable::frmSpeciesTable(PendingRecords& records, std::optional<RecordBy
         showRowCount();
     });
     buildMenus();
+    connect(tabs, &QTabWidget::currentChanged, this, [this] { showFamilyAction(); });
     lblRows = new QLabel(this);
     lblRows->setContentsMargins(4, 0, 6, 0);
     statusBar()->addPermanentWidget(lblRows);
@@ -170,6 +179,9 @@ void frmSpeciesTable::buildMenus()
     mnuCopySpecies->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     mnuPasteSpecies = edit->addAction(QStringLiteral("Paste Sp&ecies"));
     mnuPasteSpecies->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    edit->addSeparator();
+    mnuApplyToFamily = edit->addAction(QStringLiteral("Apply to &Family"));
+    edit->setToolTipsVisible(true);
 
     connect(mnuSaveAll, &QAction::triggered, this, [this] {
         if (m_hooks.saveAll)
@@ -188,6 +200,7 @@ void frmSpeciesTable::buildMenus()
     connect(mnuPaste, &QAction::triggered, this, [this] { pasteCells(); });
     connect(mnuCopySpecies, &QAction::triggered, this, [this] { copySpecies(); });
     connect(mnuPasteSpecies, &QAction::triggered, this, [this] { pasteSpecies(); });
+    connect(mnuApplyToFamily, &QAction::triggered, this, [this] { applyToFamily(); });
 }
 
 void frmSpeciesTable::showColumnMenu(FrozenColumnTable* view, const QPoint& at)
@@ -214,6 +227,17 @@ void frmSpeciesTable::showSource()
         view->model()->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
         view->resizeColumnToContents(0);
     }
+    // Another file: its evolution data, or the lack of it, decides.
+    std::string why;
+    try {
+        if (!evolutionRecordsOf(m_records.source(), &why))
+            m_noFamilies = fromUtf8(why);
+        else
+            m_noFamilies.clear();
+    } catch (const FileAccessError& error) {
+        m_noFamilies = fromUtf8(error.reason());
+    }
+    showFamilyAction();
 }
 
 void frmSpeciesTable::showRowCount()

@@ -7,10 +7,12 @@
 #include "editor/PendingRecords.h"
 
 #include <QMainWindow>
+#include <QString>
 #include <functional>
 #include <optional>
 #include <vector>
 
+class QAbstractScrollArea;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -58,6 +60,7 @@ public:
     QAction* mnuPaste;
     QAction* mnuCopySpecies;
     QAction* mnuPasteSpecies;
+    QAction* mnuApplyToFamily; // also in the TM/HM grid's context menu
 
     // After the records took another file: the title names it, and the rows (another game's
     // entries, after a file of another game) stay in the order chosen.
@@ -86,6 +89,10 @@ public:
     void copySpecies();
     void pasteSpecies();
 
+    // The TM/HM values of the grid's selected cells, each set for every species of its row's
+    // family (found from the file's evolution data, form records included), as one step.
+    void applyToFamily();
+
     // Shown in the status bar: a refusal, the values that became something else, or nothing.
     void report(const EditOutcome& outcome);
 
@@ -107,9 +114,14 @@ private:
     std::optional<RecordBytes>& m_copiedSpecies;
     Hooks m_hooks;
     void showRowCount();
+    // Apply to Family is there on the TM/HM tab of a file with evolution data; otherwise its
+    // tool tip says why not.
+    void showFamilyAction();
+    void showCellMenu(const QAbstractScrollArea* area, const QPoint& at);
 
     bool m_clickTaken = false; // the press on a selected check box was handled; so is its release
     bool m_filtering = false;  // a new filter moves the current row: no species is chosen by it
+    QString m_noFamilies;      // why the file's families are not known; empty when they are
 };
 
 } // namespace morvane

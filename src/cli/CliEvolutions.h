@@ -1,7 +1,6 @@
 // The evolution records as the command line shows and exports them: the seven entries of a
 // species in `show`, in the export's JSON and CSV, a family as a tree (`family`), the
-// machines an evolution cannot learn while its pre-evolution can (`check --families`), and
-// the species of a family that `set --family` edits.
+// machines an evolution cannot learn while its pre-evolution can (`check --families`).
 #pragma once
 
 #include "BulkEdit.h"
@@ -60,11 +59,6 @@ std::string familyText(std::span<const EvolutionRecord> records, int record,
 std::string machineCode(int machine);
 // One line per gap: "Charmander → Charmeleon: TM35 (Flamethrower)".
 std::string machineGapsText(const std::vector<MachineGap>& gaps, const Game& game);
-
-// The list positions of `positions` and of every species of their families, with the form
-// records of each member, in list order without repeats.
-std::vector<int> familyPositions(std::span<const EvolutionRecord> records, const Game& game,
-                                 const std::vector<int>& positions);
 
 // The CSV column names of the entries, evo1.method … evo7.target, and whether a column is one.
 std::vector<std::string> evolutionCsvColumnNames();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <set>
 
 namespace morvane {
 namespace {
@@ -156,6 +157,27 @@ std::vector<int> familyMembers(std::span<const EvolutionRecord> records, const G
         }
     }
     return members;
+}
+
+std::vector<int> familyPositions(std::span<const EvolutionRecord> records, const Game& game,
+                                 const std::vector<int>& positions)
+{
+    std::set<int> wanted;
+    for (const int position : positions) {
+        const int record = game.species[static_cast<std::size_t>(position)].record;
+        const int dex = nationalDexOfRecord(game, record);
+        const std::vector<int> members =
+            dex == 0 ? std::vector<int>{record} : familyMembers(records, game, dex);
+        wanted.insert(members.begin(), members.end());
+        wanted.insert(record);
+    }
+    std::vector<int> result;
+    for (std::size_t p = 0; p < game.species.size(); ++p) {
+        if (wanted.count(game.species[p].record) > 0) {
+            result.push_back(static_cast<int>(p));
+        }
+    }
+    return result;
 }
 
 } // namespace morvane

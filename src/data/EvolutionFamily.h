@@ -59,6 +59,12 @@ FamilyNode familyTree(std::span<const EvolutionRecord> records, int record);
 std::vector<int> familyMembers(std::span<const EvolutionRecord> records, const Game& game,
                                int record);
 
+// The species list positions of `positions` and of every species of their families, with the
+// form records of each member, in list order without repeats: what an edit of a whole family
+// changes. A position whose record has no national dex number stands alone.
+std::vector<int> familyPositions(std::span<const EvolutionRecord> records, const Game& game,
+                                 const std::vector<int>& positions);
+
 // The records of the game that share this record's national dex number (the record itself
 // among them, when the game's list has it), in record order.
 std::vector<int> recordsOfSameSpecies(const Game& game, int record);

@@ -3,6 +3,7 @@
 #include "CliEvolutions.h"
 
 #include "DiamondGame.h"
+#include "EvolutionFamily.h"
 #include "EvolutionFixture.h"
 
 #include <gtest/gtest.h>
