@@ -157,8 +157,10 @@ int exportCommand(const CommandLine& line, std::ostream& out)
     const SpeciesSource source = readSource(line, file);
     // Built whole before anything is written, so a failed read leaves no half-written output.
     const auto evolutions = evolutionRecordsIfAny(source);
-    const std::string text = exportText(source, readListRecords(source), csv, machines,
-                                        evolutions ? &*evolutions : nullptr);
+    const Checked<LevelUpFile> levelUp = readLevelUpFile(source);
+    const std::string text =
+        exportText(source, readListRecords(source), csv, machines,
+                   evolutions ? &*evolutions : nullptr, levelUp ? &*levelUp : nullptr);
     if (!line.output) {
         out << text;
         return 0;
@@ -284,31 +286,54 @@ int importCommand(const CommandLine& line, CliStreams& io)
     requireOperands(line, 2, "FILE IN");
     const std::string& file = line.operands[0];
     const std::string text = readImportText(line.operands[1], io.in);
-    const SpeciesSource source = writableSource(line, file);
+    SpeciesSource source = writableSource(line, file);
     const Game& game = *source.listsGame();
     const ImportEdits edits = editsFrom(line.operands[1], text, game);
     reportNameNotes(io.err, file, edits.notes);
-    const std::optional<FileLock> lock =
+    std::optional<FileLock> lock =
         line.dryRun ? std::nullopt : std::optional<FileLock>(std::in_place, file);
     // Every species is entered before the first write, so that a refused value anywhere in
     // the input stops the import with nothing written.
     const ListRecords read = readListRecordsOf(source, line.force);
     const std::vector<PlannedRecord> plan = planEdits(read, edits.edits, true, &edits.refused);
     const EvolutionPlan evolutionPlan = plannedImportEvolutions(source, edits);
-    if (!evolutionPlan.note.empty()) {
-        io.err << "morvane-cli: " << file << ": " << evolutionPlan.note << "\n";
+    LevelUpImportPlan levelUpPlan = plannedImportLevelUp(source, edits);
+    for (const std::string_view note :
+         {std::string_view(evolutionPlan.note), std::string_view(levelUpPlan.note)}) {
+        if (!note.empty()) {
+            io.err << "morvane-cli: " << file << ": " << note << "\n";
+        }
+    }
+    const auto changed = static_cast<std::size_t>(
+        std::count_if(plan.begin(), plan.end(),
+                      [](const PlannedRecord& record) { return record.after != record.before; }));
+    // A longer list replaces the whole level-up file, a step of its own that cannot be made one
+    // with the records' save: changed lists are imported without other changes.
+    if (!levelUpPlan.lists.empty() && (changed > 0 || !evolutionPlan.save.records.empty())) {
+        throw Refusal(file + ": the input changes level-up lists (" + levelUpPlan.lines.front() +
+                      (levelUpPlan.lines.size() > 1 ? " …" : "") +
+                      ") and other values too; import the level-up lists in an input of their "
+                      "own, the other values as the file holds them. Nothing was written.");
     }
     std::optional<std::string> notFlushed;
-    if (!line.dryRun) {
+    if (!line.dryRun && !levelUpPlan.lists.empty()) {
+        // The save takes the file's lock itself and checks that the file is still the one read.
+        lock.reset();
+        backUp(source.path, backupRequest(line, io.err));
+        const LevelUpSaved saved = saveLevelUpLists(source, *levelUpPlan.file, levelUpPlan.lists);
+        if (saved.moved) {
+            io.err << "morvane-cli: " << file << ": " << levelUpMovedNote(source) << "\n";
+        }
+    } else if (!line.dryRun) {
         notFlushed = savePlanned(read, plan, backupRequest(line, io.err), &evolutionPlan.save);
     }
     const std::size_t values = listChanges(io.out, game, plan);
     for (const std::string& change : evolutionPlan.lines) {
         io.out << change << "\n";
     }
-    const auto changed = static_cast<std::size_t>(
-        std::count_if(plan.begin(), plan.end(),
-                      [](const PlannedRecord& record) { return record.after != record.before; }));
+    for (const std::string& change : levelUpPlan.lines) {
+        io.out << change << "\n";
+    }
     io.out << changeSummary(values, changed, game.species.size()) << "\n";
     reportNotes(io.err, file, game, plan);
     if (notFlushed) {

@@ -5,6 +5,7 @@
 #include "CliErrors.h"
 #include "CliEvolutions.h"
 #include "Games.h"
+#include "LevelUpCommands.h"
 
 #include <algorithm>
 #include <map>
@@ -127,25 +128,33 @@ public:
         cell(group, joined);
     }
     // Columns besides the species' own: each inner value of `groups` ({"evo1": {"method":
-    // …}}) as the column "evo1.method", a null as an empty cell.
+    // …}}) as the column "evo1.method", a group that is no object as a column of its own name;
+    // a null as an empty cell.
     void columns(const Json& groups)
     {
         for (const auto& [group, inner] : groups.items()) {
+            if (!inner.is_object()) {
+                jsonCell(group, inner);
+                continue;
+            }
             for (const auto& [key, value] : inner.items()) {
-                const std::string name = group + '.' + key;
-                if (value.is_null()) {
-                    cell(name, {});
-                } else if (value.is_string()) {
-                    cell(name, value.get_ref<const std::string&>());
-                } else {
-                    cell(name, value.dump());
-                }
+                jsonCell(group + '.' + key, value);
             }
         }
     }
     void end() { m_out += '\n'; }
 
 private:
+    void jsonCell(const std::string& name, const Json& value)
+    {
+        if (value.is_null()) {
+            cell(name, std::string_view());
+        } else if (value.is_string()) {
+            cell(name, std::string_view(value.get_ref<const std::string&>()));
+        } else {
+            cell(name, std::string_view(value.dump()));
+        }
+    }
     void cell(std::string_view name, std::string_view value)
     {
         if (!m_first) {
@@ -204,6 +213,10 @@ Json cellValue(const std::string& path, const std::string& cell)
         }
         return numbers;
     }
+    // A level-up list is text even when it is one number: the import says what is wrong.
+    if (path == kLevelUpKey) {
+        return cell;
+    }
     // Spreadsheets write their truth values in capitals.
     if (equalIgnoringAsciiCase(cell, "true") || equalIgnoringAsciiCase(cell, "false")) {
         return equalIgnoringAsciiCase(cell, "true");
@@ -261,6 +274,7 @@ const std::set<std::string>& exportColumns()
         for (const std::string& column : evolutionCsvColumnNames()) {
             all.insert(column);
         }
+        all.insert(std::string(kLevelUpKey));
         return all;
     }();
     return names;
@@ -471,12 +485,13 @@ std::vector<CsvSpecies> speciesFromCsv(std::string_view text)
     // What each column is, found once for all the rows.
     std::vector<std::optional<MachineColumn>> machineColumns;
     std::vector<bool> machineLists;
-    std::vector<bool> evolutionColumns; // an empty cell clears its entry's word
+    // An empty cell clears its evolution entry's word, or its species' level-up list.
+    std::vector<bool> clearingColumns;
     std::vector<std::vector<PathSegment>> paths;
     for (const std::string& name : header) {
         machineColumns.push_back(machineColumn(name));
         machineLists.push_back(isMachineList(name));
-        evolutionColumns.push_back(isEvolutionCsvColumn(name));
+        clearingColumns.push_back(isEvolutionCsvColumn(name) || name == kLevelUpKey);
         paths.push_back(pathSegments(name));
     }
     std::vector<CsvSpecies> species;
@@ -497,7 +512,7 @@ std::vector<CsvSpecies> speciesFromCsv(std::string_view text)
             try {
                 if (const auto& column = machineColumns[c]) {
                     placeMachineCell(row.species, *column, rows[r][c]);
-                } else if (!rows[r][c].empty() || machineLists[c] || evolutionColumns[c]) {
+                } else if (!rows[r][c].empty() || machineLists[c] || clearingColumns[c]) {
                     place(row.species, header[c], paths[c], cellValue(header[c], rows[r][c]));
                 }
             } catch (const CellRefusal& refusal) {

@@ -5,6 +5,7 @@
 #include "CliErrors.h"
 #include "CliEvolutions.h"
 #include "CsvTable.h"
+#include "LevelUpCommands.h"
 #include "SpeciesJson.h"
 
 #include <filesystem>
@@ -244,8 +245,13 @@ ImportEdits editsFrom(const std::string& path, const std::string& text, const Ga
         Json& s = species[i].species;
         // The evolution entries are no species field: taken out here, entered by the command.
         std::optional<Json> evolutions;
+        std::optional<Json> levelUp;
         if (s.is_object()) {
             evolutions = takeEvolutionInput(s);
+            if (const auto at = s.find(std::string(kLevelUpKey)); at != s.end()) {
+                levelUp = std::move(*at);
+                s.erase(at);
+            }
         }
         const std::string origin = json ? "entry " + std::to_string(i + 1)
                                         : "row " + std::to_string(i + 2); // the header is row 1
@@ -281,6 +287,9 @@ ImportEdits editsFrom(const std::string& path, const std::string& text, const Ga
         }
         if (evolutions) {
             out.evolutions.emplace_back(p, std::move(*evolutions));
+        }
+        if (levelUp) {
+            out.levelUp.emplace_back(p, std::move(*levelUp));
         }
         out.edits.push_back(std::move(edit));
     }

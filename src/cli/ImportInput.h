@@ -37,6 +37,9 @@ struct ImportEdits
     // The evolution entries an entry gives (its "evolutions", or its CSV's evoN cells as an
     // object "evo1" … "evo7"), by list position; CliEvolutions.h reads them.
     std::vector<std::pair<int, Json>> evolutions = {};
+    // The level-up lists an entry gives (its "levelUpMoves", the JSON list or the CSV's text),
+    // by list position; LevelUpCommands.h reads them.
+    std::vector<std::pair<int, Json>> levelUp = {};
 };
 
 // An input larger than this is refused before more of it is held in memory.

@@ -5,6 +5,7 @@
 #include "CliErrors.h"
 #include "CompanionFiles.h"
 #include "LevelUpText.h"
+#include "SpeciesSelection.h"
 
 #include <ostream>
 
@@ -137,6 +138,71 @@ Checked<std::vector<LevelUpEntry>> levelUpFromJson(const Json& value, const Game
         entries.push_back({static_cast<int>(level), index ? *index : *named});
     }
     return entries;
+}
+
+LevelUpImportPlan plannedImportLevelUp(const SpeciesSource& source, const ImportEdits& edits)
+{
+    LevelUpImportPlan plan;
+    if (edits.levelUp.empty()) {
+        return plan;
+    }
+    Checked<LevelUpFile> read = readLevelUpFile(source);
+    if (!read) {
+        plan.note = "the input's level-up moves were not imported: " + read.reason();
+        return plan;
+    }
+    const LevelUpFile& file = plan.file.emplace(std::move(read).take());
+    const Game& game = *source.listsGame();
+    std::map<int, std::vector<LevelUpEntry>> wanted; // every list given, by record
+    std::string refused;
+    const auto refuse = [&](int position, const std::string& why) {
+        refused += (refused.empty() ? "" : "; ") + nameOf(position, game) + ": " +
+                   std::string(kLevelUpKey) + ": " + why;
+    };
+    for (const auto& [position, given] : edits.levelUp) {
+        const int record = recordAt(game, position);
+        const bool none = given.is_null() || (given.is_string() && given.empty()) ||
+                          (given.is_array() && given.empty());
+        if (record >= file.memberCount()) {
+            if (!none) {
+                refuse(position, "the level-up file holds no list for this species");
+            }
+            continue;
+        }
+        const std::vector<LevelUpEntry> now = file.list(record).entries;
+        // The file's list as the export writes it is taken as it is, even one the rules below
+        // would refuse (a move past the games' last, more than 20 moves): it is no change.
+        const bool asRead = given == levelUpJson(now, game) ||
+                            (given.is_string() &&
+                             given.get_ref<const std::string&>() == formatLevelUp(now, game.moves));
+        Checked<std::vector<LevelUpEntry>> entries =
+            asRead || given.is_null()
+                ? Checked<std::vector<LevelUpEntry>>(asRead ? now : std::vector<LevelUpEntry>{})
+                : levelUpFromJson(given, game);
+        if (!entries) {
+            refuse(position, entries.reason());
+            continue;
+        }
+        // Two entries of one record (a species under two names) must agree.
+        const auto [at, first] = wanted.try_emplace(record, *entries);
+        if (!first && at->second != *entries) {
+            refuse(position, "another entry of the same species record gives it otherwise");
+            continue;
+        }
+        if (first && *entries != now) {
+            plan.lines.push_back(nameOf(position, game) +
+                                 ": moves: " + formatLevelUp(now, game.moves) + " \u2192 " +
+                                 formatLevelUp(*entries, game.moves));
+            plan.lists[record] = std::move(entries).take();
+        }
+    }
+    if (!refused.empty()) {
+        if (refused.back() == '.') {
+            refused.pop_back();
+        }
+        throw Refusal(refused + ". Nothing was written.");
+    }
+    return plan;
 }
 
 std::vector<std::string> levelUpCheck(const SpeciesSource& source)

@@ -4,6 +4,8 @@
 #include "CliErrors.h"
 #include "CliEvolutions.h"
 #include "FieldChanges.h"
+#include "LevelUpCommands.h"
+#include "LevelUpText.h"
 #include "RecordJson.h"
 #include "RecordReader.h"
 #include "SpeciesSelection.h"
@@ -33,6 +35,16 @@ ImportPreview previewImport(const std::string& path, const std::string& text,
     }
     if (!evolutions.note.empty()) {
         preview.notes.push_back(evolutions.note);
+    }
+    const LevelUpImportPlan levelUp = plannedImportLevelUp(records.source(), edits);
+    if (!levelUp.lists.empty()) {
+        throw Refusal(path + " changes level-up lists (" + levelUp.lines.front() +
+                      (levelUp.lines.size() > 1 ? " …" : "") +
+                      "), which the window's import cannot save yet; morvane-cli import saves "
+                      "them");
+    }
+    if (!levelUp.note.empty()) {
+        preview.notes.push_back(levelUp.note);
     }
     std::size_t values = 0;
     for (const PlannedRecord& record : plan) {
@@ -116,33 +128,52 @@ RecordsChange revertChange(const PendingRecords& records, const Comparison& othe
 
 std::string exportText(const SpeciesSource& source, const std::vector<RecordBytes>& records,
                        bool csv, MachineCells machines,
-                       const std::vector<EvolutionRecord>* evolutions)
+                       const std::vector<EvolutionRecord>* evolutions, const LevelUpFile* levelUp)
 {
     const Game& game = *source.listsGame();
     const EvolutionNames names = evolutionNamesOf(game);
+    const auto recordOf = [&](int position) {
+        return game.species[static_cast<std::size_t>(position)].record;
+    };
     // A record past the evolution file's end has no entries: seven unused ones keep the shape.
     const auto evolutionsOf = [&](int position) {
-        const auto record =
-            static_cast<std::size_t>(game.species[static_cast<std::size_t>(position)].record);
+        const auto record = static_cast<std::size_t>(recordOf(position));
         return record < evolutions->size() ? (*evolutions)[record] : EvolutionRecord{};
+    };
+    const auto hasLevelUp = [&](int position) {
+        return levelUp != nullptr && recordOf(position) < levelUp->memberCount();
     };
     const auto count = static_cast<int>(records.size());
     std::string text = csv ? "" : "[\n";
     for (int p = 0; p < count; ++p) {
         const SpeciesRecord record = decode(records[static_cast<std::size_t>(p)], game);
         if (csv) {
-            const Json more =
-                evolutions != nullptr ? evolutionCsvColumns(evolutionsOf(p), names) : Json();
-            const Json* const moreColumns = evolutions != nullptr ? &more : nullptr;
+            Json more = evolutions != nullptr ? evolutionCsvColumns(evolutionsOf(p), names)
+                                              : Json::object();
+            if (levelUp != nullptr) {
+                // Every row has the cell, so that the header's columns fit each of them.
+                more[std::string(kLevelUpKey)] =
+                    hasLevelUp(p)
+                        ? Json(formatLevelUp(levelUp->list(recordOf(p)).entries, game.moves))
+                        : Json();
+            }
+            const Json* const moreColumns = more.empty() ? nullptr : &more;
             if (p == 0) {
                 appendSpeciesCsv(text, source, p, record, machines, CsvLine::Names, moreColumns);
             }
             appendSpeciesCsv(text, source, p, record, machines, CsvLine::Values, moreColumns);
         } else {
             appendSpeciesJson(text, source, p, record);
-            if (evolutions != nullptr) {
+            if (evolutions != nullptr || hasLevelUp(p)) {
                 text.pop_back(); // the object's closing brace
-                text += ",\"evolutions\":" + evolutionsJson(evolutionsOf(p), names).dump() + "}";
+                if (evolutions != nullptr) {
+                    text += ",\"evolutions\":" + evolutionsJson(evolutionsOf(p), names).dump();
+                }
+                if (hasLevelUp(p)) {
+                    text += ",\"" + std::string(kLevelUpKey) +
+                            "\":" + levelUpJson(levelUp->list(recordOf(p)).entries, game).dump();
+                }
+                text += "}";
             }
             text += p + 1 < count ? ",\n" : "\n]\n";
         }

@@ -5,6 +5,7 @@
 
 #include "CsvTable.h"
 #include "EvolutionRecord.h"
+#include "LevelUpSave.h"
 #include "PendingRecords.h"
 
 #include <string>
@@ -56,9 +57,12 @@ RecordsChange revertChange(const PendingRecords& records, const Comparison& othe
 // The records of the source's list in list order as `export` writes them: JSON, or CSV with
 // the machines in either shape. Given the game's evolution records (index = species record),
 // each species also has its seven entries: "evolutions" in JSON, evo1.method … evo7.target
-// in CSV.
+// in CSV. Given the game's level-up file, each species also has its list: "levelUpMoves" as
+// [[level, {"index", "text"}], …] in JSON (left out for a record past the file's end), one
+// "levelUpMoves" cell of its text form in CSV ("1 Tackle, 3 Growl"; empty past the end).
 std::string exportText(const SpeciesSource& source, const std::vector<RecordBytes>& records,
                        bool csv, MachineCells machines = MachineCells::List,
-                       const std::vector<EvolutionRecord>* evolutions = nullptr);
+                       const std::vector<EvolutionRecord>* evolutions = nullptr,
+                       const LevelUpFile* levelUp = nullptr);
 
 } // namespace morvane::cli

@@ -222,5 +222,166 @@ TEST(CliLevelUp, CheckWarnsOfListsTheGamesMishandle)
         << run.out;
 }
 
+// What an image's level-up file holds now: where it lies and its members' bytes.
+LevelUpFile levelUpFileIn(const fs::path& path)
+{
+    const SpeciesSource source = *resolveSource(path.string()).source;
+    Checked<LevelUpFile> file = readLevelUpFile(source);
+    EXPECT_TRUE(file) << file.reason();
+    return file ? std::move(file).take() : LevelUpFile{};
+}
+
+// The export of an image with a level-up file, imported again into it, changes no byte: every
+// list is one the file holds (the out-of-order one and the one of 20 moves too).
+TEST(CliLevelUp, AnExportImportedBackChangesNoByte)
+{
+    for (const GameId id : {GameId::Diamond, GameId::HeartGold}) {
+        const Image image(game(id));
+        for (const char* format : {"json", "csv"}) {
+            SCOPED_TRACE(std::string(game(id).name) + " " + format);
+            const fs::path out = image.dir.path() / (std::string("export.") + format);
+            const test::CliRun exported =
+                image.run({"export", "--format", format, "--output", out.string()});
+            ASSERT_EQ(exported.status, 0) << exported.err;
+            const std::string text = test::textOf(out);
+            const std::string bulbasaur =
+                formatLevelUp(test::levelUpEntries(game(id), 1), ValueLists::moves());
+            if (std::string(format) == "json") {
+                const auto species = nlohmann::json::parse(text).at(0); // Bulbasaur
+                ASSERT_EQ(species.at("name"), "Bulbasaur");
+                EXPECT_EQ(species.at("levelUpMoves").at(0),
+                          nlohmann::json::parse(R"([1, {"index": 33, "text": "Tackle"}])"));
+                EXPECT_EQ(species.at("levelUpMoves").size(), 14u);
+            } else {
+                EXPECT_NE(test::linesOf(text).front().find(",levelUpMoves"), std::string::npos);
+                EXPECT_NE(text.find(",\"" + bulbasaur + "\""), std::string::npos);
+            }
+            const test::CliRun imported = image.run({"import", out.string()});
+            ASSERT_EQ(imported.status, 0) << imported.err;
+            EXPECT_EQ(imported.out.find("moves:"), std::string::npos) << imported.out;
+            EXPECT_EQ(test::readAll(image.path), image.original);
+        }
+    }
+}
+
+// An edited list in an import changes that member's bytes and no other byte of the image; a
+// list that needs more room moves the file, as `set` does.
+TEST(CliLevelUp, AnImportedListChangesOnlyItsMember)
+{
+    const struct
+    {
+        const char* format;
+        int record;
+        const char* species;
+        const char* list;
+        bool grows;
+    } cases[] = {
+        {"json", 1, "Bulbasaur", "1 Tackle, 3 Growl, 9 Vine Whip", false},
+        {"csv", 1, "Bulbasaur", "1 Tackle, 3 Growl, 9 Vine Whip", false},
+        {"csv", 7, "Squirtle", "1 Tackle, 5 Tail Whip", false},
+        {"csv", 7, "Squirtle", "", false}, // an empty cell empties the list
+        {"json", 3, "Venusaur",
+         "1 Tackle, 3 Growl, 7 Leech Seed, 9 Vine Whip, 13 Razor Leaf, "
+         "50 Earthquake",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.species);
+        const Image image;
+        const fs::path out = image.dir.path() / (std::string("export.") + c.format);
+        ASSERT_EQ(image.run({"export", "--format", c.format, "--output", out.string()}).status, 0);
+        std::string text = test::textOf(out);
+        const std::string before = image.list(c.record);
+        if (std::string(c.format) == "json") {
+            auto species = nlohmann::ordered_json::parse(text);
+            for (auto& entry : species) {
+                if (entry.at("name") == c.species) {
+                    // Moves by name only: the import finds their numbers.
+                    entry["levelUpMoves"] = nlohmann::ordered_json::array();
+                    const auto entries = parseLevelUp(c.list, ValueLists::moves());
+                    ASSERT_TRUE(entries) << entries.reason();
+                    for (const LevelUpEntry& e : *entries) {
+                        entry["levelUpMoves"].push_back(
+                            {e.level, formatLevelUpMove(e.move, ValueLists::moves())});
+                    }
+                }
+            }
+            text = species.dump(1);
+        } else {
+            const auto at = text.find("\"" + before + "\"");
+            ASSERT_NE(at, std::string::npos) << before;
+            text.replace(at, before.size() + 2, std::string("\"") + c.list + "\"");
+        }
+        test::writeBytes(out, Bytes(text.begin(), text.end()));
+        const LevelUpFile old = levelUpFileIn(image.path);
+
+        const test::CliRun run = image.run({"import", out.string()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(std::string(c.species) + ": moves: " + before + " → " + c.list),
+                  std::string::npos)
+            << run.out;
+        EXPECT_EQ(image.list(c.record), c.list);
+        const LevelUpFile now = levelUpFileIn(image.path);
+        ASSERT_EQ(now.memberCount(), old.memberCount());
+        for (int record = 0; record < now.memberCount(); ++record) {
+            if (record != c.record) {
+                ASSERT_TRUE(std::ranges::equal(now.member(record), old.member(record))) << record;
+            }
+        }
+        EXPECT_EQ(run.err.find("grew and was moved") != std::string::npos, c.grows) << run.err;
+        if (c.grows) {
+            continue; // the file moved: its old copy stays, the image's table points elsewhere
+        }
+        // In place: every byte outside the member as it was.
+        const Bytes after = test::readAll(image.path);
+        ASSERT_EQ(after.size(), image.original.size());
+        const auto& place = old.places[static_cast<std::size_t>(c.record)];
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            const auto at = static_cast<std::int64_t>(i) - old.archiveStart;
+            if (at < place.start || at >= place.end) {
+                ASSERT_EQ(after[i], image.original[i]) << "byte " << i;
+            }
+        }
+    }
+}
+
+// What import refuses of the lists writes nothing and says why.
+TEST(CliLevelUp, ImportRefusalsWriteNothing)
+{
+    const Image image;
+    std::string twentyOne;
+    for (int level = 1; level <= 21; ++level) {
+        twentyOne += (level > 1 ? ", " : "") + std::to_string(level) + " Tackle";
+    }
+    const struct
+    {
+        const char* input; // JSON
+        const char* message;
+    } cases[] = {
+        {R"({"name": "Bulbasaur", "baseStats": {"hp": 123}, "levelUpMoves": "1 Pound"})",
+         "and other values too"},
+        {R"({"name": "Bulbasaur", "levelUpMoves": "1 Pounce"})", "Bulbasaur: levelUpMoves:"},
+        {R"({"name": "Bulbasaur", "levelUpMoves": [[0, {"index": 1}]]})", "a level is 1-100"},
+        {R"({"name": "Bulbasaur", "levelUpMoves": [[5, {"index": 1, "text": "Growl"}]]})",
+         "move 1 is not Growl"},
+        {R"({"name": "Bulbasaur", "levelUpMoves": {"1": "Tackle"}})", "[level, move] pairs"},
+    };
+    std::vector<std::pair<std::string, std::string>> all;
+    for (const auto& c : cases) {
+        all.emplace_back(c.input, c.message);
+    }
+    all.emplace_back(R"({"name": "Bulbasaur", "levelUpMoves": ")" + twentyOne + "\"}",
+                     "at most 20");
+    const fs::path in = image.dir.path() / "in.json";
+    for (const auto& [input, message] : all) {
+        test::writeBytes(in, Bytes(input.begin(), input.end()));
+        const test::CliRun run = image.run({"import", in.string()});
+        EXPECT_NE(run.status, 0) << input;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Nothing was written"), std::string::npos) << run.err;
+        EXPECT_EQ(test::readAll(image.path), image.original) << input;
+    }
+}
+
 } // namespace
 } // namespace morvane
