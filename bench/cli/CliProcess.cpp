@@ -2,6 +2,7 @@
 
 #include "SampleArchive.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -87,6 +88,35 @@ const Workspace& workspace()
 {
     static const Workspace w;
     return w;
+}
+
+double timed(const std::vector<std::string>& args, int wanted)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const int status = run(args, "/dev/null");
+    const auto end = std::chrono::steady_clock::now();
+    return status == wanted ? std::chrono::duration<double>(end - start).count() : -1;
+}
+
+void sideBySide(benchmark::State& state, const std::vector<std::string>& first, int firstStatus,
+                const std::vector<std::string>& second, int secondStatus, const char* firstName,
+                const char* secondName)
+{
+    double a = 0;
+    double b = 0;
+    for (auto _ : state) {
+        const double x = timed(first, firstStatus);
+        const double y = timed(second, secondStatus);
+        if (x < 0 || y < 0) {
+            state.SkipWithError("morvane-cli did not exit as expected");
+            return;
+        }
+        a += x;
+        b += y;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters[firstName] = a / n * 1e3;
+    state.counters[secondName] = b / n * 1e3;
 }
 
 } // namespace morvane::bench

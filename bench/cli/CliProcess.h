@@ -2,6 +2,7 @@
 // scratch folder with a sample archive.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,15 @@ int run(const std::vector<std::string>& args, const std::string& output,
         const std::string& errors = {});
 
 std::string contents(const std::string& file);
+
+// Seconds the process took, or a negative number when its exit status was not `wanted`.
+double timed(const std::vector<std::string>& args, int wanted = 0);
+
+// Both commands once per iteration, in turns; the counters hold each one's mean in
+// milliseconds. A command that exits otherwise than wanted ends the benchmark with an error.
+void sideBySide(benchmark::State& state, const std::vector<std::string>& first, int firstStatus,
+                const std::vector<std::string>& second, int secondStatus, const char* firstName,
+                const char* secondName);
 
 // A scratch folder holding personal.narc, the sample archive; removed at exit.
 class Workspace

@@ -25,6 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using morvane::bench::cliPath;
 using morvane::bench::run;
+using morvane::bench::sideBySide;
+using morvane::bench::timed;
 
 constexpr std::int64_t kImageSize = 128 * 1024 * 1024;
 
@@ -82,37 +84,6 @@ const Workspace& workspace()
 {
     static const Workspace w;
     return w;
-}
-
-// Seconds the process took, or a negative number when its status was not `wanted`.
-double timed(const std::vector<std::string>& args, int wanted)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const int status = run(args, "/dev/null");
-    const auto end = std::chrono::steady_clock::now();
-    return status == wanted ? std::chrono::duration<double>(end - start).count() : -1;
-}
-
-// Both commands once per iteration; the counters hold each one's mean in milliseconds.
-void sideBySide(benchmark::State& state, const std::vector<std::string>& first, int firstStatus,
-                const std::vector<std::string>& second, int secondStatus, const char* firstName,
-                const char* secondName)
-{
-    double a = 0;
-    double b = 0;
-    for (auto _ : state) {
-        const double x = timed(first, firstStatus);
-        const double y = timed(second, secondStatus);
-        if (x < 0 || y < 0) {
-            state.SkipWithError("morvane-cli did not exit as expected");
-            return;
-        }
-        a += x;
-        b += y;
-    }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters[firstName] = a / n * 1e3;
-    state.counters[secondName] = b / n * 1e3;
 }
 
 void BM_DiffAgainstExport(benchmark::State& state)

@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 using morvane::bench::cliPath;
 using morvane::bench::contents;
 using morvane::bench::run;
+using morvane::bench::sideBySide;
+using morvane::bench::timed;
 
 class Workspace
 {
@@ -74,15 +76,6 @@ const Workspace& workspace()
     return w;
 }
 
-// Seconds the process took, or a negative number when it failed.
-double timed(const std::vector<std::string>& args)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const int status = run(args, "/dev/null");
-    const auto end = std::chrono::steady_clock::now();
-    return status == 0 ? std::chrono::duration<double>(end - start).count() : -1;
-}
-
 void BM_ImportAgainstFloor(benchmark::State& state)
 {
     const Workspace& w = workspace();
@@ -117,21 +110,7 @@ void BM_CsvExportAgainstJsonFloor(benchmark::State& state)
     const std::vector<std::string> floor = {EXPORT_FLOOR_PATH, w.path("sample.narc")};
     const std::vector<std::string> csv = {cliPath(), "export", w.path("sample.narc"), "--format",
                                           "csv"};
-    double a = 0;
-    double b = 0;
-    for (auto _ : state) {
-        const double x = timed(floor);
-        const double y = timed(csv);
-        if (x < 0 || y < 0) {
-            state.SkipWithError("a program did not exit with 0");
-            return;
-        }
-        a += x;
-        b += y;
-    }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["json_floor_ms"] = a / n * 1e3;
-    state.counters["csv_export_ms"] = b / n * 1e3;
+    sideBySide(state, floor, 0, csv, 0, "json_floor_ms", "csv_export_ms");
 }
 
 BENCHMARK(BM_ImportAgainstFloor)
