@@ -16,12 +16,8 @@ namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test::contains;
 using test::runCli;
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 TEST(CliCompanions, EachFileGivenIsCheckedByContentAndMemberCount)
 {

@@ -16,13 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using test::contains;
 using test::linesOf;
 using test::runCli;
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 class CliEvolutionCommands : public ::testing::Test
 {

@@ -13,13 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using test::contains;
 using test::linesOf;
 using test::runCli;
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 // A Diamond image whose text is partly French: species, items and one ability.
 test::GameText frenchText()

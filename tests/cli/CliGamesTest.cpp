@@ -18,17 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using test::contains;
 using test::linesOf;
 using test::runCli;
 using Bytes = std::vector<std::uint8_t>;
 
 const std::vector<GameId> kGames = {GameId::Diamond, GameId::Pearl, GameId::Platinum,
                                     GameId::HeartGold, GameId::SoulSilver};
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 // The absolute place of a list entry's record in FILE, as `list FILE` prints it.
 long long offsetOf(const fs::path& dir, const std::string& file, const std::string& name,

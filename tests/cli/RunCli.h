@@ -25,4 +25,10 @@ std::string textOf(const std::filesystem::path& file);
 // The lines of a text, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);
 
+// Whether `part` occurs in `text`.
+inline bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
 } // namespace morvane::test
