@@ -8,9 +8,9 @@
 #include "HistoryActions.h"
 #include "OpenController.h"
 #include "SaveController.h"
-#include "data/SpeciesSource.h"
 #include "data/EvolutionNames.h"
 #include "data/EvolutionRecord.h"
+#include "data/SpeciesSource.h"
 #include "dialogs/AskUser.h"
 #include "editor/PendingRecords.h"
 #include "editor/SpeciesEditor.h"
@@ -226,6 +226,9 @@ private:
     void setUpSharedRecords();
     // The shared records follow the editor's source and game; the table, when open, reads them.
     void useRecordsOfSource();
+    // Takes the open file again as this source (its names or companions changed), with a new
+    // document, and shows the species shown before; false when the editor cannot take it.
+    bool reloadSource(const SpeciesSource& source);
     // The evolution page shows the loaded species' record of the file's evolution file, read
     // when first needed; forgotten with the file.
     void setUpEvolutionPage();

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QListWidget>
 
 namespace morvane {
 
@@ -76,17 +75,7 @@ bool frmMain::useCompanions(const Companions& companions)
     source.companions = companions;
     m_gameNames.reset(); // another text file: its names, read when needed
     m_gameNamesRead = false;
-    const int shown = m_editor.CurrentIndex();
-    if (!useFile(OpenedSource{source, m_openedAnyway}))
-        return false;
-    useRecordsOfSource(); // a new document: the lists may be named from the new text
-    EnableAllControls(false);
-    lstPKMN->setEnabled(true);
-    if (shown >= 0) {
-        lstPKMN->setCurrentRow(shown);
-        lstPKMN_Click(shown);
-    }
-    return true;
+    return reloadSource(source); // the lists may be named from the new text
 }
 
 } // namespace morvane

@@ -59,9 +59,14 @@ void frmMain::mnuNamesFromGame_Click()
             ->setValue(kNamesFromGameKey, mnuNamesFromGame->isChecked());
         return;
     }
+    reloadSource(m_editor.source());
+}
+
+bool frmMain::reloadSource(const SpeciesSource& source)
+{
     const int shown = m_editor.CurrentIndex();
-    if (!useFile(OpenedSource{m_editor.source(), m_openedAnyway}))
-        return;
+    if (!useFile(OpenedSource{source, m_openedAnyway}))
+        return false;
     useRecordsOfSource(); // a new document: the history goes with the lists it was made in
     EnableAllControls(false);
     lstPKMN->setEnabled(true);
@@ -69,6 +74,7 @@ void frmMain::mnuNamesFromGame_Click()
         lstPKMN->setCurrentRow(shown);
         lstPKMN_Click(shown);
     }
+    return true;
 }
 
 QString frmMain::namesNote() const
