@@ -5,6 +5,7 @@
 #include "CliErrors.h"
 #include "CliEvolutions.h"
 #include "CliSource.h"
+#include "CommandBackup.h"
 #include "CommandLine.h"
 #include "CompanionReport.h"
 #include "CsvTable.h"
