@@ -12,6 +12,7 @@
 #include "RecordsHistory.h"
 #include "SpeciesSource.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <span>
@@ -162,6 +163,9 @@ public:
                                  std::string text);
     // Any record of any kind pending.
     bool anyPending() const;
+    // The species list entries a step changed: its species records' and its members' entries,
+    // in list order.
+    std::vector<int> entriesOf(const RecordsChange& change) const;
     // The species list entries with something pending: their species record, or a member of
     // their species record (a form record's entry is its own); in list order.
     std::vector<int> entriesWithPending() const;
@@ -187,6 +191,30 @@ private:
     void store(int entry, const RecordBytes& bytes);
     void put(const RecordsChange& change, bool after);
     void markSaved(int entry, const RecordSnapshot& snapshot, SaveAllResult& result);
+    // The members of one companion archive a view handed over.
+    struct Members
+    {
+        std::vector<MemberBytes> reference; // as the file holds them
+        std::vector<std::optional<MemberBytes>> pending;
+        std::optional<EvolutionArchive> evolutions; // where they lie, by kind
+        std::optional<LevelUpFile> levelUp;
+        FileIdentity file; // the file that holds them, as the references were read
+    };
+    static std::size_t slot(CompanionKind kind);
+    Members& members(CompanionKind kind);
+    const Members& members(CompanionKind kind) const;
+    void adoptMembers(CompanionKind kind, Members read);
+    void storeMember(CompanionKind kind, int member, const MemberBytes& bytes);
+    std::vector<int> entriesOfRecords(const std::vector<int>& records) const;
+    // The parts of a save: the species records alone (as before any member was pending), the
+    // species and evolution records as one save, then the level-up lists.
+    void saveSpecies(const std::vector<int>& pending, SaveAllResult& result);
+    void saveWithEvolutions(const std::vector<int>& pending, const std::vector<int>& evolutions,
+                            SaveAllResult& result);
+    void saveLevelUp(const std::vector<int>& lists, SaveAllResult& result);
+    // After the file was replaced or grew (a level-up list moved): every reference takes the
+    // file as it is now.
+    void fileReplaced();
     // Saves the pending records in one go (saveRecords), telling `result`; returns those to
     // save one by one (one record was refused before anything was written).
     std::vector<int> saveTogether(const std::vector<int>& entries, SaveAllResult& result);
@@ -197,6 +225,7 @@ private:
     std::vector<Entry> m_entries;
     std::vector<std::pair<int, Listener>> m_listeners;
     RecordsHistory m_history;
+    std::array<std::optional<Members>, 2> m_members; // evolutions, level-up lists
 };
 
 // The one field whose value differs between two records' bytes; nothing when none or several

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -97,6 +98,9 @@ public:
 
 private:
     void dropOldest();
+    // Takes the forgotten records and members out of every step; steps left empty go.
+    void drop(const std::function<bool(int)>& forgotten,
+              const std::function<bool(const MemberChange&)>& memberForgotten);
 
     std::deque<HistoryStep> m_steps;
     std::size_t m_current = 0; // the steps before it are done
