@@ -79,8 +79,22 @@ bool frmMain::hasUnsavedEdits() const
 bool frmMain::hasUnsavedEdits(bool unrecorded) const
 {
     const int shown = m_editor.CurrentIndex();
-    return m_shownShared && shown >= 0 && shown < m_pending.entryCount() &&
-           (unrecorded || m_pending.isPending(shown));
+    return (m_shownShared && shown >= 0 && shown < m_pending.entryCount() &&
+            (unrecorded || m_pending.isPending(shown))) ||
+           shownMembersPending();
+}
+
+bool frmMain::shownMembersPending() const
+{
+    const int shown = m_editor.CurrentIndex();
+    if (shown < 0 || shown >= m_pending.entryCount())
+        return false;
+    const int record = m_pending.game().species[std::size_t(shown)].record;
+    for (const CompanionKind kind : {CompanionKind::Evolutions, CompanionKind::LevelUpMoves}) {
+        if (record < m_pending.memberCount(kind) && m_pending.isMemberPending(kind, record))
+            return true;
+    }
+    return false;
 }
 
 void frmMain::undoStep()
@@ -109,8 +123,9 @@ void frmMain::showStep(const HistoryStep* step, bool redone)
             showPending(state);
         m_checkAllRecorded = state;
     }
-    const std::vector<int>& entries = step->change.entries;
-    if (std::find(entries.begin(), entries.end(), m_editor.CurrentIndex()) == entries.end())
+    const std::vector<int> entries = m_pending.entriesOf(step->change);
+    if (!entries.empty() &&
+        std::find(entries.begin(), entries.end(), m_editor.CurrentIndex()) == entries.end())
         showSpecies(entries.front());
     if (m_table)
         m_table->selectEntry(m_editor.CurrentIndex());
@@ -180,6 +195,8 @@ void frmMain::mnuSave_Click()
 
 bool frmMain::saveShown()
 {
+    if (shownMembersPending())
+        return saveShownWithMembers();
     const QString name = speciesName(m_editor, m_editor.CurrentIndex());
     QString failure;
     bool wroteAny = false;
@@ -204,6 +221,25 @@ bool frmMain::saveShown()
     }
     showState();
     return failure.isEmpty();
+}
+
+bool frmMain::saveShownWithMembers()
+{
+    shareShown();
+    // The species record and the records beside it, in one save of the document.
+    DocumentSave saved;
+    {
+        const QScopedValueRollback sharing(m_sharing, true);
+        saved = m_saving.saveDocument(m_pending, m_editor.CurrentIndex());
+    }
+    if (saved.ran) {
+        adoptSavedShown(saved.result);
+        showEvolutions();
+    }
+    // A failure stays until the next message: the edits are still unsaved.
+    statusBar()->showMessage(saved.status, saved.ok ? kStatusMessageMs : 0);
+    showState();
+    return saved.ok;
 }
 
 } // namespace morvane

@@ -21,10 +21,8 @@ namespace morvane {
 namespace {
 
 constexpr int kMainWindowListener = 1;
-// At most this many names in the question about unsaved species, and in the list of those
-// Save All could not save.
+// At most this many names in the question about unsaved species.
 constexpr int kNamesAsked = 5;
-constexpr qsizetype kNamesTold = 10;
 
 } // namespace
 
@@ -134,9 +132,15 @@ void frmMain::showPending(std::optional<int> checkAll)
 
 void frmMain::pendingChanged(const std::vector<int>& entries)
 {
-    if (m_sharing || !m_shownShared)
+    if (m_sharing)
         return;
-    if (std::find(entries.begin(), entries.end(), m_editor.CurrentIndex()) != entries.end())
+    if (std::find(entries.begin(), entries.end(), m_editor.CurrentIndex()) == entries.end())
+        return;
+    // The records beside the species follow the document whether or not the species' own
+    // controls take part in it.
+    if (m_evolutionsRead)
+        showEvolutions();
+    if (m_shownShared)
         showPending();
 }
 
@@ -203,32 +207,26 @@ bool frmMain::saveAll()
 {
     leaveFocusedControl();
     shareShown();
-    const QString file = QFileInfo(NarcPath()).fileName();
-    if (m_editor.readOnly()) {
-        tellSaveAll(QStringLiteral("Nothing was saved: %1 is open for viewing only").arg(file));
-        return false;
-    }
-    if (m_pending.pendingEntries().empty()) {
-        tellSaveAll(QStringLiteral("Nothing to save: no species was changed"), kStatusMessageMs);
-        showState();
-        return true;
-    }
-    // The file checks, then the copy of a cartridge image, then the save, which confirms the
-    // source under the lock before it writes.
-    if (QString failure; !m_saving.beforeWrite(failure)) {
-        tellSaveAll(QStringLiteral("Nothing was saved: %1").arg(failure));
-        showState();
-        return false;
-    }
-    SaveAllResult result;
+    DocumentSave saved;
     {
         const QScopedValueRollback sharing(m_sharing, true);
-        result = m_pending.saveAll();
+        saved = m_saving.saveDocument(m_pending);
     }
-    QString copyNote;
-    if (!result.wroteAny)
-        m_saving.afterNothingWritten(copyNote);
+    if (saved.ran)
+        adoptSavedShown(saved.result);
+    tellSaveAll(saved.status, saved.ok ? kStatusMessageMs : 0);
+    if (saved.ran && !saved.ok)
+        showFileError(NarcPath(), saved.notSaved);
+    showState();
+    return saved.ok;
+}
+
+void frmMain::adoptSavedShown(const SaveAllResult& result)
+{
     const int shown = m_editor.CurrentIndex();
+    // The image grew: the editor's source and reference are the file as it is now.
+    if (result.levelUpMoved && m_pending.lastKnownFile())
+        m_editor.sourceReplaced(m_pending.source(), *m_pending.lastKnownFile());
     if (m_shownShared &&
         std::find(result.saved.begin(), result.saved.end(), shown) != result.saved.end()) {
         // The file holds what is shown now: that is the shown species' reference from here on.
@@ -241,39 +239,13 @@ bool frmMain::saveAll()
             showFileError(fromUtf8(error.path()), fromUtf8(error.reason()));
         }
     }
-    QStringList failures;
-    for (const auto& [entry, reason] : result.failed) {
-        if (failures.size() == kNamesTold) {
-            failures << QStringLiteral("\u2026 and %1 more").arg(result.failed.size() - kNamesTold);
-            break;
-        }
-        failures << QStringLiteral("%1: %2").arg(nameOf(entry), fromUtf8(reason));
-    }
-    if (!result.syncFailure.empty())
-        failures << QStringLiteral("Written, but not put on the disk: %1")
-                        .arg(fromUtf8(result.syncFailure));
-    if (failures.isEmpty()) {
-        tellSaveAll(
-            m_saving.withBackupNote(
-                QStringLiteral("Saved %1 species to %2").arg(result.saved.size()).arg(file)),
-            kStatusMessageMs);
-    } else {
-        tellSaveAll(QStringLiteral("Saved %1 species to %2; %3 not saved")
-                        .arg(result.saved.size())
-                        .arg(file)
-                        .arg(result.failed.size()));
-        showFileError(NarcPath(),
-                      QStringLiteral("Not saved:\n") + failures.join(QLatin1Char('\n')) + copyNote);
-    }
-    showState();
-    return failures.isEmpty();
 }
 
 bool frmMain::confirmDiscardAll()
 {
     leaveFocusedControl();
     shareShown();
-    const std::vector<int> pending = m_pending.pendingEntries();
+    const std::vector<int> pending = m_pending.entriesWithPending();
     const int shown = m_editor.CurrentIndex();
     // Only the shown species: the question and the save of the window itself.
     if (pending.empty() || (pending == std::vector<int>{shown} && m_shownShared))
