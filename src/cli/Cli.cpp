@@ -11,6 +11,7 @@
 #include "CsvTable.h"
 #include "DiffCommand.h"
 #include "EvolutionFamily.h"
+#include "EvolutionTexts.h"
 #include "FieldChanges.h"
 #include "FieldEntry.h"
 #include "FileLock.h"
