@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <system_error>
 
 namespace morvane::cli {
@@ -319,11 +320,7 @@ int importCommand(const CommandLine& line, CliStreams& io)
     if (!line.dryRun && !levelUpPlan.lists.empty()) {
         // The save takes the file's lock itself and checks that the file is still the one read.
         lock.reset();
-        backUp(source.path, backupRequest(line, io.err));
-        const LevelUpSaved saved = saveLevelUpLists(source, *levelUpPlan.file, levelUpPlan.lists);
-        if (saved.moved) {
-            io.err << "morvane-cli: " << file << ": " << levelUpMovedNote(source) << "\n";
-        }
+        saveLevelUp(line, io, source, *levelUpPlan.file, levelUpPlan.lists);
     } else if (!line.dryRun) {
         notFlushed = savePlanned(read, plan, backupRequest(line, io.err), &evolutionPlan.save);
     }
@@ -334,7 +331,17 @@ int importCommand(const CommandLine& line, CliStreams& io)
     for (const std::string& change : levelUpPlan.lines) {
         io.out << change << "\n";
     }
-    io.out << changeSummary(values, changed, game.species.size()) << "\n";
+    // Every species with a changed record, evolution record or level-up list, once.
+    std::set<int> changedSpecies(evolutionPlan.positions.begin(), evolutionPlan.positions.end());
+    changedSpecies.insert(levelUpPlan.positions.begin(), levelUpPlan.positions.end());
+    for (const PlannedRecord& record : plan) {
+        if (record.after != record.before) {
+            changedSpecies.insert(record.position);
+        }
+    }
+    io.out << changeSummary(values + evolutionPlan.lines.size(), levelUpPlan.lists.size(),
+                            changedSpecies.size(), game.species.size())
+           << "\n";
     reportNotes(io.err, file, game, plan);
     if (notFlushed) {
         throw Refusal(*notFlushed);

@@ -57,9 +57,15 @@ struct LevelUpImportPlan
     std::optional<LevelUpFile> file; // read when the input gives lists and the source has it
     std::map<int, std::vector<LevelUpEntry>> lists;
     std::vector<std::string> lines;
-    std::string note; // for stderr: why the lists given were not entered
+    std::vector<int> positions; // the list position that names each changed list
+    std::string note;           // for stderr: why the lists given were not entered
 };
 LevelUpImportPlan plannedImportLevelUp(const SpeciesSource& source, const ImportEdits& edits);
+
+// Saves the lists into the file that holds them (the image, or the level-up file beside a lone
+// species file), after the backups asked for of that file; says on stderr when the file moved.
+void saveLevelUp(const CommandLine& line, CliStreams& io, SpeciesSource& source, LevelUpFile& file,
+                 const std::map<int, std::vector<LevelUpEntry>>& lists);
 
 // `set` of level-up operands on the selected list positions (those passing every learns
 // filter): each list edited in turn, then all saved at once (unless --dry-run), after the
