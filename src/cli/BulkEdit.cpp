@@ -171,8 +171,8 @@ void saveWithEvolutionFile(const ListRecords& read, const std::vector<PlannedRec
     const FileIdentity evolutionFile = evolutions.file.value_or(fileIdentity(evolutions.path));
     std::vector<std::string> evolutionLabels;
     for (const PlannedEvolution& record : evolutions.records) {
-        if (record.offset < 0 || record.offset + RecordLayout::kRecordSize >
-                                     std::numeric_limits<std::int32_t>::max()) {
+        if (record.offset < 0 ||
+            record.offset + RecordLayout::kRecordSize > std::numeric_limits<std::int32_t>::max()) {
             throw SaveRefusal(record.label + ": the record lies beyond the first 2 GB of the "
                                              "file. Nothing was written.",
                               true);
@@ -217,9 +217,10 @@ void saveWithEvolutionFile(const ListRecords& read, const std::vector<PlannedRec
         std::vector<std::string> notSaved;
         std::vector<std::string> inDoubt;
         const auto place = [&](const std::string& path, const std::vector<std::string>& labels) {
-            std::vector<std::string>& into = committed(path)                              ? saved
-                                             : failure.path() == path && !failingUnchanged ? inDoubt
-                                                                                          : notSaved;
+            std::vector<std::string>& into = committed(path) ? saved
+                                             : failure.path() == path && !failingUnchanged
+                                                 ? inDoubt
+                                                 : notSaved;
             into.insert(into.end(), labels.begin(), labels.end());
         };
         place(read.file(), speciesLabels);

@@ -87,8 +87,8 @@ struct EvolutionSave
 {
     std::vector<PlannedEvolution> records;
     SourceCheck confirmed;
-    std::string path;                  // the file that holds them; empty: the species file
-    std::optional<FileIdentity> file;  // that file as it was read
+    std::string path;                 // the file that holds them; empty: the species file
+    std::optional<FileIdentity> file; // that file as it was read
 };
 std::optional<std::string> savePlanned(const ListRecords& read,
                                        const std::vector<PlannedRecord>& plan,

@@ -131,8 +131,7 @@ std::string changeSummary(std::size_t values, std::size_t species, std::size_t l
 std::string changeSummary(std::size_t values, std::size_t lists, std::size_t species,
                           std::size_t listSize)
 {
-    const std::string valueCount =
-        std::to_string(values) + (values == 1 ? " value" : " values");
+    const std::string valueCount = std::to_string(values) + (values == 1 ? " value" : " values");
     const std::string listCount =
         std::to_string(lists) + (lists == 1 ? " level-up list" : " level-up lists");
     const std::string what = lists == 0    ? valueCount

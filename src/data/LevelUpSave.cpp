@@ -281,8 +281,7 @@ LevelUpSaved saveLevelUpLists(SpeciesSource& source, LevelUpFile& file,
         source.names = names;
         for (const CompanionKind kind : kCompanionKinds) {
             const CompanionFile* const own = companions.find(kind);
-            if (kind != CompanionKind::LevelUpMoves && own != nullptr &&
-                own->path != source.path) {
+            if (kind != CompanionKind::LevelUpMoves && own != nullptr && own->path != source.path) {
                 source.companions.state(kind) = companions.state(kind);
             }
         }

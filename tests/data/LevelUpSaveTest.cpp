@@ -422,10 +422,9 @@ TEST(LevelUpSave, FailuresBesideTheSpeciesFileLeaveItAsItWas)
     for (const auto& f : cases) {
         SCOPED_TRACE(f.what);
         TreeCase c(game(GameId::Diamond));
-        const Lists lists =
-            f.grows ? Lists{{7, withAdded(c.file, 7, "8 Earthquake")}}
-                    : Lists{{1, withAdded(c.file, 1, "40 Earthquake")},
-                            {2, withAdded(c.file, 2, "50 Earthquake")}};
+        const Lists lists = f.grows ? Lists{{7, withAdded(c.file, 7, "8 Earthquake")}}
+                                    : Lists{{1, withAdded(c.file, 1, "40 Earthquake")},
+                                            {2, withAdded(c.file, 2, "50 Earthquake")}};
         const LevelUpFile before = c.file;
         const CompanionFile entry = *c.source.companions.find(CompanionKind::LevelUpMoves);
         detail::setFaultPlan(f.fault);
