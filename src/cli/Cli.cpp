@@ -447,10 +447,17 @@ int helpCommand(const CommandLine& line, CliStreams& io);
 const std::vector<Command>& commandTable()
 {
     using O = Option;
+    // The game a command without FILE takes (listGame), as the summaries name it.
+    static const std::string byDefault =
+        std::string("(") + std::string(defaultGame().name) + " by default)";
+    static const std::string listSummary =
+        std::string("the entries of the species list of --game ") + byDefault + " or of FILE";
+    static const std::string sampleSummary =
+        std::string("write a sample species file of --game ") + byDefault;
     static const std::vector<Command> table = {
         {"list",
          "[FILE]",
-         "the entries of the species list of --game (Diamond by default) or of FILE",
+         listSummary.c_str(),
          {O::Game, O::Names, O::Text, O::Evolutions, O::Moves},
          [](const CommandLine& l, CliStreams& io) { return listCommand(l, io.out); }},
         {"show",
@@ -492,11 +499,11 @@ const std::vector<Command>& commandTable()
         {"family",
          "FILE SPECIES",
          "the species' evolution family as a tree, from the game's evolution file",
-         {O::Force, O::Game, O::Names, O::Text},
+         {O::Force, O::Game, O::Names, O::Text, O::Evolutions},
          familyCommand},
         {"make-sample",
          "FILE",
-         "write a sample species file of --game (Diamond by default)",
+         sampleSummary.c_str(),
          {O::Game},
          [](const CommandLine& l, CliStreams&) { return makeSampleCommand(l); }},
         {"patch",

@@ -212,6 +212,10 @@ TEST(CliEvolutionFiles, AnEvolutionFileGivenWithTheOptionIsSavedIntoToo)
     EXPECT_EQ(changedBytes(evolutionsBefore, test::readAll(evolutions)), expected);
     EXPECT_EQ(test::readAll(species), speciesBefore);
 
+    const auto family = with({"family", "umbreon"});
+    ASSERT_EQ(family.status, 0) << family.err;
+    EXPECT_EQ(linesOf(family.out).front(), "Eevee") << family.out;
+
     // Without the option the lone file has no evolutions, as before.
     const auto alone = runCli({"set", species.string(), "eevee", "evo1=none"}, dir.path());
     EXPECT_EQ(alone.status, 1);
