@@ -100,6 +100,18 @@ std::string joinedNames(const std::vector<std::string>& names)
     return text.empty() ? std::string("none") : text;
 }
 
+// Removes the backup copies made for a save that then wrote nothing; returns their names.
+std::string removeCopies(const std::vector<std::string>& copies)
+{
+    std::string removed;
+    for (const std::string& copy : copies) {
+        std::error_code ignored;
+        std::filesystem::remove(copy, ignored);
+        removed += (removed.empty() ? "" : ", ") + copy;
+    }
+    return removed;
+}
+
 // Whether the evolution records lie in a file other than the species file.
 bool inAFileOfTheirOwn(const ListRecords& read, const EvolutionSave& evolutions)
 {
@@ -139,10 +151,7 @@ std::vector<std::string> backUpEach(const std::vector<std::string>& files,
             copies.insert(copies.end(), made.begin(), made.end());
         }
     } catch (const Refusal&) {
-        for (const std::string& copy : copies) {
-            std::error_code ignored;
-            std::filesystem::remove(copy, ignored);
-        }
+        removeCopies(copies);
         throw;
     }
     return copies;
@@ -194,15 +203,6 @@ void saveWithEvolutionFile(const ListRecords& read, const std::vector<PlannedRec
         written.push_back(evolutions.path);
     }
     const std::vector<std::string> copies = backUpEach(written, backup);
-    const auto removeCopies = [&copies] {
-        std::string removed;
-        for (const std::string& copy : copies) {
-            std::error_code ignored;
-            std::filesystem::remove(copy, ignored);
-            removed += (removed.empty() ? "" : ", ") + copy;
-        }
-        return removed;
-    };
     FilesSaveProgress progress;
     try {
         saveArchives(saves, false, progress);
@@ -228,7 +228,7 @@ void saveWithEvolutionFile(const ListRecords& read, const std::vector<PlannedRec
         const bool nothingWritten = progress.committed.empty() && failingUnchanged;
         std::string message = failure.path() + ": " + failure.reason();
         if (nothingWritten && !copies.empty()) {
-            message += "; the backup " + removeCopies() + " made for this save was removed";
+            message += "; the backup " + removeCopies(copies) + " made for this save was removed";
         }
         message += ". Saved: " + joinedNames(saved) + ". Not saved: " + joinedNames(notSaved) + ".";
         if (!inDoubt.empty()) {
@@ -236,7 +236,7 @@ void saveWithEvolutionFile(const ListRecords& read, const std::vector<PlannedRec
         }
         throw SaveRefusal(message, nothingWritten);
     } catch (const std::invalid_argument& overlap) {
-        removeCopies();
+        removeCopies(copies);
         throw SaveRefusal(overlap.what(), true);
     }
 }
@@ -355,15 +355,6 @@ std::optional<std::string> savePlanned(const ListRecords& read,
     // under the lock after it (another program may write in the time the copy takes).
     const std::vector<std::string> copies =
         backup.wanted() ? backUp(read.file(), backup) : std::vector<std::string>();
-    const auto removeCopies = [&copies] {
-        std::string removed;
-        for (const std::string& copy : copies) {
-            std::error_code ignored;
-            std::filesystem::remove(copy, ignored);
-            removed += (removed.empty() ? "" : ", ") + copy;
-        }
-        return removed;
-    };
     SaveProgress progress;
     try {
         saveRecords(read.file(), writes, {false, false}, progress, confirmed);
@@ -373,7 +364,7 @@ std::optional<std::string> savePlanned(const ListRecords& read,
             progress.saved == 0 && refused != nullptr && refused->recordUnchanged();
         std::string message = labels[progress.failing] + ": " + failure.reason();
         if (nothingWritten && !copies.empty()) {
-            message += "; the backup " + removeCopies() + " made for this save was removed";
+            message += "; the backup " + removeCopies(copies) + " made for this save was removed";
         } else {
             try {
                 syncFile(read.file()); // what was saved stays saved
@@ -385,7 +376,7 @@ std::optional<std::string> savePlanned(const ListRecords& read,
                               ". Not saved: " + names(progress.saved, labels.size()) + ".",
                           nothingWritten);
     } catch (const std::invalid_argument& overlap) {
-        removeCopies();
+        removeCopies(copies);
         throw SaveRefusal(overlap.what(), true);
     }
     if (writes.empty()) {

@@ -210,8 +210,7 @@ std::vector<std::string> levelUpCheck(const SpeciesSource& source)
 {
     const Game* const game = source.game();
     // Where the file is, or why there is none, the companions' own lines say.
-    if (source.kind != SourceKind::CartridgeImage || game == nullptr ||
-        source.companions.find(CompanionKind::LevelUpMoves) == nullptr) {
+    if (game == nullptr || source.companions.find(CompanionKind::LevelUpMoves) == nullptr) {
         return {};
     }
     const Checked<LevelUpFile> file = readLevelUpFile(source);

@@ -73,9 +73,9 @@ void saveLevelUp(const CommandLine& line, CliStreams& io, SpeciesSource& source,
 int levelUpSet(const CommandLine& line, CliStreams& io, SpeciesSource& source,
                const std::vector<int>& positions, const std::vector<LevelUpOperand>& operands);
 
-// What `check` says of the image's level-up lists: a line for each warning of each record
-// ("level-up moves of SQUIRTLE (record 7): …"), or why they cannot be read; nothing for a
-// file without them (a lone species archive).
+// What `check` says of the level-up lists (the image's, or the file beside a lone species
+// file): a line for each warning of each record ("level-up moves of SQUIRTLE (record 7): …"),
+// or why they cannot be read; nothing for a file without them.
 std::vector<std::string> levelUpCheck(const SpeciesSource& source);
 
 // The positions whose lists hold every one of `moves`.

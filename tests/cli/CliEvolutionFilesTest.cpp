@@ -43,29 +43,6 @@ struct Tree
     }
 };
 
-// Where a member's 44 bytes lie in the file: the one place that holds them.
-std::size_t placeOf(const Bytes& file, std::string_view hex)
-{
-    const RecordBytes member = test::recordFromHex(hex);
-    const auto at = std::search(file.begin(), file.end(), member.begin(), member.end());
-    EXPECT_NE(at, file.end());
-    EXPECT_EQ(std::search(at + 1, file.end(), member.begin(), member.end()), file.end());
-    return static_cast<std::size_t>(at - file.begin());
-}
-
-// The bytes that differ between two files of one length, with their new values.
-std::map<std::size_t, int> changedBytes(const Bytes& before, const Bytes& after)
-{
-    EXPECT_EQ(before.size(), after.size());
-    std::map<std::size_t, int> changed;
-    for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
-        if (before[i] != after[i]) {
-            changed[i] = after[i];
-        }
-    }
-    return changed;
-}
-
 TEST(CliEvolutionFiles, ImportingTheExportOfATreeChangesNoByteInAnyGame)
 {
     for (const Game& g : allGames()) {
@@ -107,7 +84,7 @@ TEST(CliEvolutionFiles, OneEditChangesExactlyItsBytesInBothFiles)
             const Tree tree(g);
             const Bytes species = test::readAll(tree.species);
             const Bytes evolutions = test::readAll(tree.evolutions);
-            const std::size_t member = placeOf(evolutions, test::kBulbasaurEvolutions);
+            const std::size_t member = test::placeOfMember(evolutions, test::kBulbasaurEvolutions);
             const SpeciesSource source = *resolveSource(tree.species.string()).source;
 
             std::vector<std::string> args{"set", "bulbasaur", "--backup"};
@@ -119,12 +96,13 @@ TEST(CliEvolutionFiles, OneEditChangesExactlyItsBytesInBothFiles)
             if (c.speciesChanges) {
                 speciesBytes[static_cast<std::size_t>(source.recordPosition(1))] = 201;
             }
-            EXPECT_EQ(changedBytes(species, test::readAll(tree.species)), speciesBytes);
+            EXPECT_EQ(test::changedBytes(species, test::readAll(tree.species)), speciesBytes);
             std::map<std::size_t, int> evolutionBytes;
             for (const auto& [at, value] : c.evolution) {
                 evolutionBytes[member + at] = value;
             }
-            EXPECT_EQ(changedBytes(evolutions, test::readAll(tree.evolutions)), evolutionBytes);
+            EXPECT_EQ(test::changedBytes(evolutions, test::readAll(tree.evolutions)),
+                      evolutionBytes);
             // A copy of each file written, as it was before; none of a file left alone.
             const fs::path speciesCopy = tree.species.string() + ".bak";
             const fs::path evolutionCopy = tree.evolutions.string() + ".bak";
@@ -180,7 +158,7 @@ TEST(CliEvolutionFiles, AnEvolutionFileGivenWithTheOptionIsSavedIntoToo)
     test::writeBytes(evolutions, test::evolutionArchive(diamond));
     const Bytes speciesBefore = test::readAll(species);
     const Bytes evolutionsBefore = test::readAll(evolutions);
-    const std::size_t member = placeOf(evolutionsBefore, test::kEeveeEvolutions);
+    const std::size_t member = test::placeOfMember(evolutionsBefore, test::kEeveeEvolutions);
     const auto with = [&](std::vector<std::string> args) {
         args.insert(args.begin() + 1, {species.string(), "--evolutions", evolutions.string()});
         return runCli(args, dir.path());
@@ -189,7 +167,7 @@ TEST(CliEvolutionFiles, AnEvolutionFileGivenWithTheOptionIsSavedIntoToo)
     const auto set = with({"set", "eevee", "evo4.param=Fire Stone"});
     ASSERT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(set.out, "Eevee: evo4.param: Water Stone \u2192 Fire Stone\n");
-    EXPECT_EQ(changedBytes(evolutionsBefore, test::readAll(evolutions)),
+    EXPECT_EQ(test::changedBytes(evolutionsBefore, test::readAll(evolutions)),
               (std::map<std::size_t, int>{{member + 20, 82}}));
     EXPECT_EQ(test::readAll(species), speciesBefore);
 
@@ -209,7 +187,7 @@ TEST(CliEvolutionFiles, AnEvolutionFileGivenWithTheOptionIsSavedIntoToo)
     const auto shown = with({"show", "eevee"});
     EXPECT_TRUE(contains(shown.out, "6. Level 20 \u2192 Espeon")) << shown.out;
     std::map<std::size_t, int> expected{{member + 30, 4}, {member + 32, 20}};
-    EXPECT_EQ(changedBytes(evolutionsBefore, test::readAll(evolutions)), expected);
+    EXPECT_EQ(test::changedBytes(evolutionsBefore, test::readAll(evolutions)), expected);
     EXPECT_EQ(test::readAll(species), speciesBefore);
 
     const auto family = with({"family", "umbreon"});

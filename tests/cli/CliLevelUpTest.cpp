@@ -438,6 +438,14 @@ TEST(CliLevelUp, TheLevelUpFileBesideALoneSpeciesFileIsSavedInto)
         << imported.out;
     EXPECT_EQ(list(1), "1 Tackle, 3 Growl");
     EXPECT_EQ(test::readAll(species), speciesBefore);
+
+    // `check` warns of the lists beside the file as of an image's.
+    const test::CliRun check = run({"check"});
+    ASSERT_EQ(check.status, 0) << check.err;
+    EXPECT_NE(check.out.find("  level-up moves of Squirtle (record 7): entry 4 (7 Bubble) comes "
+                             "after level 9"),
+              std::string::npos)
+        << check.out;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <random>
 #include <stdexcept>
@@ -101,6 +102,19 @@ RecordBytes readRecord(const std::filesystem::path& file, int recordNumber)
     RecordBytes record{};
     std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(start), record.size(), record.begin());
     return record;
+}
+
+std::map<std::size_t, int> changedBytes(const std::vector<std::uint8_t>& before,
+                                        const std::vector<std::uint8_t>& after)
+{
+    EXPECT_EQ(before.size(), after.size());
+    std::map<std::size_t, int> changed;
+    for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
+        if (before[i] != after[i]) {
+            changed[i] = after[i];
+        }
+    }
+    return changed;
 }
 
 } // namespace morvane::test
