@@ -232,7 +232,10 @@ void saveWithEvolutionFile(const ListRecords& read, const std::vector<PlannedRec
         }
         message += ". Saved: " + joinedNames(saved) + ". Not saved: " + joinedNames(notSaved) + ".";
         if (!inDoubt.empty()) {
-            message += " Written, but not confirmed on the disk: " + joinedNames(inDoubt) + ".";
+            message += error != nullptr && error->kind() == RecordSaveError::Kind::NotFlushed
+                           ? " Written, but not confirmed on the disk: "
+                           : " Partly written (check the file): ";
+            message += joinedNames(inDoubt) + ".";
         }
         throw SaveRefusal(message, nothingWritten);
     } catch (const std::invalid_argument& overlap) {

@@ -5,6 +5,7 @@
 #include "Cli.h"
 #include "CliEvolutions.h"
 #include "DataFile.h"
+#include "EvolutionFixture.h"
 #include "ExtractedTreeBuilder.h"
 #include "GameImages.h"
 #include "HexFunctions.h"
@@ -185,7 +186,11 @@ protected:
         speciesBefore = test::readAll(species);
         evolutionsBefore = test::readAll(evolutions);
     }
-    ~TwoFileSave() override { detail::setFaultPlan(std::nullopt); }
+    ~TwoFileSave() override
+    {
+        detail::setFaultPlan(std::nullopt);
+        detail::setSaveHook({});
+    }
 
     static const Game& diamond() { return game(GameId::Diamond); }
 
@@ -289,6 +294,31 @@ TEST_F(TwoFileSave, AFailureLeavesEachFileWholeAndSaysWhichHoldTheNewRecords)
                 << run.err;
         }
     }
+}
+
+// Another program changing Bulbasaur's evolutions once both files are locked: the check before
+// the commit refuses, neither file is written, and the backups made for the save are removed.
+TEST_F(TwoFileSave, AChangeByAnotherProgramIsRefusedBeforeEitherFileIsWritten)
+{
+    std::vector<std::uint8_t> changed = evolutionsBefore;
+    const std::size_t bulbasaur = test::placeOfMember(changed, test::kBulbasaurEvolutions);
+    changed[bulbasaur + 2] = 99;
+    detail::setSaveHook([&](detail::SaveStage stage) {
+        if (stage == detail::SaveStage::Locked) {
+            test::rewriteInPlace(evolutions, changed);
+        }
+    });
+    const InProcessRun run =
+        runHere({"set", "--backup", species, "bulbasaur", "hp=201", "evo1.param=18"});
+    detail::setSaveHook({});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(test::readAll(species), speciesBefore);
+    EXPECT_EQ(test::readAll(evolutions), changed);
+    EXPECT_NE(run.err.find("Saved: none. Not saved: Bulbasaur, Bulbasaur (evolutions)."),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(species + ".bak")) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(evolutions + ".bak")) << run.err;
 }
 
 } // namespace
