@@ -301,7 +301,7 @@ TEST_F(TwoFileSave, AFailureLeavesEachFileWholeAndSaysWhichHoldTheNewRecords)
 TEST_F(TwoFileSave, AChangeByAnotherProgramIsRefusedBeforeEitherFileIsWritten)
 {
     std::vector<std::uint8_t> changed = evolutionsBefore;
-    const std::size_t bulbasaur = test::placeOfMember(changed, test::kBulbasaurEvolutions);
+    const std::size_t bulbasaur = test::placeOfMember(changed, test::kBulbasaurEvolutions).value();
     changed[bulbasaur + 2] = 99;
     detail::setSaveHook([&](detail::SaveStage stage) {
         if (stage == detail::SaveStage::Locked) {

@@ -240,7 +240,7 @@ TEST_F(CliEvolutionCommands, OneValueChangesExactlyItsBytes)
             SCOPED_TRACE(std::string(g.name) + " " + c.value);
             const std::string file = writeImage(g);
             const auto before = test::readAll(dir.path() / file);
-            const std::size_t member = test::placeOfMember(before, c.member);
+            const std::size_t member = test::placeOfMember(before, c.member).value();
             const auto run = runCli({"set", file, c.species, c.value}, dir.path());
             ASSERT_EQ(run.status, 0) << run.err;
             EXPECT_EQ(linesOf(run.out).front(), c.line) << run.out;

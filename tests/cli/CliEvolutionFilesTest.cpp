@@ -84,7 +84,8 @@ TEST(CliEvolutionFiles, OneEditChangesExactlyItsBytesInBothFiles)
             const Tree tree(g);
             const Bytes species = test::readAll(tree.species);
             const Bytes evolutions = test::readAll(tree.evolutions);
-            const std::size_t member = test::placeOfMember(evolutions, test::kBulbasaurEvolutions);
+            const std::size_t member =
+                test::placeOfMember(evolutions, test::kBulbasaurEvolutions).value();
             const SpeciesSource source = *resolveSource(tree.species.string()).source;
 
             std::vector<std::string> args{"set", "bulbasaur", "--backup"};
@@ -158,7 +159,8 @@ TEST(CliEvolutionFiles, AnEvolutionFileGivenWithTheOptionIsSavedIntoToo)
     test::writeBytes(evolutions, test::evolutionArchive(diamond));
     const Bytes speciesBefore = test::readAll(species);
     const Bytes evolutionsBefore = test::readAll(evolutions);
-    const std::size_t member = test::placeOfMember(evolutionsBefore, test::kEeveeEvolutions);
+    const std::size_t member =
+        test::placeOfMember(evolutionsBefore, test::kEeveeEvolutions).value();
     const auto with = [&](std::vector<std::string> args) {
         args.insert(args.begin() + 1, {species.string(), "--evolutions", evolutions.string()});
         return runCli(args, dir.path());

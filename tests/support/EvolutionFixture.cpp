@@ -3,7 +3,6 @@
 #include "NarcArchive.h"
 
 #include <algorithm>
-#include <gtest/gtest.h>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -97,15 +96,15 @@ std::vector<std::uint8_t> evolutionArchive(const Game& game)
     return buildNarc(evolutionMembers(game));
 }
 
-std::size_t placeOfMember(const std::vector<std::uint8_t>& file, std::string_view hex)
+std::optional<std::size_t> placeOfMember(const std::vector<std::uint8_t>& file,
+                                         std::string_view hex)
 {
     const RecordBytes member = recordFromHex(hex);
     const auto at = std::search(file.begin(), file.end(), member.begin(), member.end());
-    EXPECT_NE(at, file.end());
-    if (at == file.end()) {
-        return 0;
+    if (at == file.end() ||
+        std::search(at + 1, file.end(), member.begin(), member.end()) != file.end()) {
+        return std::nullopt;
     }
-    EXPECT_EQ(std::search(at + 1, file.end(), member.begin(), member.end()), file.end());
     return static_cast<std::size_t>(at - file.begin());
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <iterator>
 #include <random>
 #include <stdexcept>
@@ -107,10 +106,11 @@ RecordBytes readRecord(const std::filesystem::path& file, int recordNumber)
 std::map<std::size_t, int> changedBytes(const std::vector<std::uint8_t>& before,
                                         const std::vector<std::uint8_t>& after)
 {
-    EXPECT_EQ(before.size(), after.size());
     std::map<std::size_t, int> changed;
-    for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
-        if (before[i] != after[i]) {
+    for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+        if (i >= after.size()) {
+            changed[i] = -1;
+        } else if (i >= before.size() || before[i] != after[i]) {
             changed[i] = after[i];
         }
     }
