@@ -208,7 +208,7 @@ LevelUpImportPlan plannedImportLevelUp(const SpeciesSource& source, const Import
 
 std::vector<std::string> levelUpCheck(const SpeciesSource& source)
 {
-    const Game* const game = source.game();
+    const Game* const game = source.listsGame();
     // Where the file is, or why there is none, the companions' own lines say.
     if (game == nullptr || source.companions.find(CompanionKind::LevelUpMoves) == nullptr) {
         return {};

@@ -176,7 +176,9 @@ Checked<LevelUpFile> readLevelUpFile(const SpeciesSource& source)
 {
     using Result = Checked<LevelUpFile>;
     const CompanionState& state = source.companions.state(CompanionKind::LevelUpMoves);
-    const Game* const game = source.game();
+    // The lists' game: a lone Diamond/Pearl file is either, and both read the same level-up
+    // file (an image names its one game).
+    const Game* const game = source.listsGame();
     if (!state.file || game == nullptr) {
         return Result::refused(state.unavailable.empty()
                                    ? "the level-up moves are read from a cartridge image"

@@ -448,5 +448,31 @@ TEST(CliLevelUp, TheLevelUpFileBesideALoneSpeciesFileIsSavedInto)
         << check.out;
 }
 
+// A lone Diamond/Pearl species file (either game) with the level-up file named by --moves.
+TEST(CliLevelUp, ALevelUpFileGivenWithTheOptionIsShownAndSavedInto)
+{
+    test::TempDir dir;
+    const Game& diamond = game(GameId::Diamond);
+    const fs::path species = dir.path() / "personal.narc";
+    const fs::path levelUp = dir.path() / "wotbl.narc";
+    test::writeBytes(species, test::stampedArchive(diamond.memberCount, 1));
+    test::writeBytes(levelUp, test::levelUpFixtureArchive(diamond));
+    const Bytes speciesBefore = test::readAll(species);
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin() + 1, {species.string(), "--moves", levelUp.string()});
+        return test::runCli(args, dir.path());
+    };
+    const test::CliRun shown = run({"show", "bulbasaur"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("Level-up moves (14 of 20): 1 Tackle, 3 Growl"), std::string::npos)
+        << shown.out;
+    const test::CliRun set = run({"set", "bulbasaur", "moves=1 Tackle, 3 Growl, 9 Vine Whip"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    const test::CliRun again = run({"show", "bulbasaur", "--json"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(nlohmann::json::parse(again.out)["levelUpMoves"].size(), 3u) << again.out;
+    EXPECT_EQ(test::readAll(species), speciesBefore);
+}
+
 } // namespace
 } // namespace morvane
