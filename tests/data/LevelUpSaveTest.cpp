@@ -2,15 +2,19 @@
 // one grows; inside images (with free space, trimmed) and as a lone archive.
 #include "LevelUpSave.h"
 
+#include "CompanionChoice.h"
 #include "DataFile.h"
+#include "EvolutionFixture.h"
 #include "ExtractedTreeBuilder.h"
 #include "GameImages.h"
+#include "GameNames.h"
 #include "HexFunctions.h"
 #include "LevelUpFixture.h"
 #include "LevelUpText.h"
 #include "NarcFixture.h"
 #include "PlainImageReader.h"
 #include "RecordFile.h"
+#include "TextBankBuilder.h"
 #include "ValueLists.h"
 
 #include <functional>
@@ -193,6 +197,38 @@ TEST(LevelUpSave, AListThatGrowsMovesTheFileInsideTheImage)
             EXPECT_EQ(c.file.list(3).entries, more.at(3));
         }
     }
+}
+
+// The image read again after the growth keeps what had been taken into its source besides the
+// file: the game's own names, and a companion of a file of its own.
+TEST(LevelUpSave, AGrowthInTheImageKeepsTheNamesAndTheCompanionsBesideIt)
+{
+    const Game& game = morvane::game(GameId::Diamond);
+    ImageCase c(game, [&](NdsImageBuilder& b) {
+        b.file(std::string(game.textPath), test::GameText(game).archive())
+            .deviceCapacity(1)
+            .paddedToCapacity();
+    });
+    const std::shared_ptr<const GameNames> names = readGameNames(c.source);
+    ASSERT_NE(names, nullptr);
+    c.source.names = names;
+    const fs::path evolutions = c.dir.path() / "evo.narc";
+    test::writeBytes(evolutions, test::evolutionArchive(game));
+    c.source.companions.state(CompanionKind::Evolutions) = {
+        companionFileAt(evolutions.string(), CompanionKind::Evolutions, "evo.narc"), {}};
+
+    const LevelUpSaved saved =
+        saveLevelUpLists(c.source, c.file, {{3, withAdded(c.file, 3, "5 Growl")}});
+    ASSERT_TRUE(saved.moved);
+    EXPECT_EQ(c.source.names, names);
+    const CompanionFile* const kept = c.source.companions.find(CompanionKind::Evolutions);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->path, evolutions.string());
+    // The level-up entry is the image's, where the file lies now.
+    const CompanionFile* const levelUp = c.source.companions.find(CompanionKind::LevelUpMoves);
+    ASSERT_NE(levelUp, nullptr);
+    EXPECT_EQ(levelUp->archiveStart, c.file.archiveStart);
+    EXPECT_EQ(levelUp->archiveLength, static_cast<std::int64_t>(c.file.archive.size()));
 }
 
 TEST(LevelUpSave, AListThatGrowsInALoneArchiveRewritesIt)
