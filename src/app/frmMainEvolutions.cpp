@@ -10,11 +10,11 @@
 
 namespace morvane {
 
-void frmMain::setUpEvolutionPage()
+void frmMain::setUpEvolutionPage(EvolutionPage& page)
 {
     // The entries are shown; changing them is not offered from the window yet.
-    picEVO->setReadOnly(true);
-    picEVO->onSpeciesChosen = [this](int record) {
+    page.setReadOnly(true);
+    page.onSpeciesChosen = [this](int record) {
         const Game& game = m_pending.game();
         for (std::size_t entry = 0; entry < game.species.size(); ++entry) {
             if (game.species[entry].record == record) {
@@ -23,7 +23,9 @@ void frmMain::setUpEvolutionPage()
             }
         }
     };
-    picEVO->showNothing(QString());
+    if (m_evolutionNames)
+        page.setNames(*m_evolutionNames);
+    showEvolutions();
 }
 
 void frmMain::forgetEvolutions()
@@ -31,16 +33,20 @@ void frmMain::forgetEvolutions()
     m_evolutions.reset();
     m_evolutionsRead = false;
     m_noEvolutions.clear();
-    picEVO->showNothing(QString());
+    if (picEVO.isMade())
+        picEVO->showNothing(QString());
 }
 
 void frmMain::showEvolutions()
 {
     const int entry = m_editor.CurrentIndex();
     if (entry < 0) {
-        picEVO->showNothing(QString());
+        if (picEVO.isMade())
+            picEVO->showNothing(QString());
         return;
     }
+    // The file is read when the species is loaded, so that the page shows the file as it was
+    // then, whenever it is first shown.
     if (!m_evolutionsRead) {
         m_evolutionsRead = true;
         std::string why;
@@ -53,8 +59,11 @@ void frmMain::showEvolutions()
         m_noEvolutions = m_evolutions ? QString() : fromUtf8(why);
         const Game& game = m_pending.game();
         m_evolutionNames = std::make_unique<EvolutionNames>(game, game.moves);
-        picEVO->setNames(*m_evolutionNames);
+        if (picEVO.isMade())
+            picEVO->setNames(*m_evolutionNames);
     }
+    if (!picEVO.isMade())
+        return;
     if (!m_evolutions) {
         picEVO->showNothing(QStringLiteral("No evolutions to show: %1.").arg(m_noEvolutions));
         return;

@@ -105,8 +105,14 @@ void frmMain::fillGameLists()
         for (QComboBox* list : lists)
             list->setCurrentIndex(-1);
     }
+    if (picTMHM.isMade())
+        showMachineTips(*picTMHM);
+}
+
+void frmMain::showMachineTips(TmHmPage& page)
+{
     for (int flag = 0; flag < TmHmPage::kMachineCount; ++flag)
-        picTMHM->machines[std::size_t(flag)]->setToolTip(fromUtf8(m_editor.machineMove(flag)));
+        page.machines[std::size_t(flag)]->setToolTip(fromUtf8(m_editor.machineMove(flag)));
 }
 
 } // namespace morvane
