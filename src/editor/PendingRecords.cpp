@@ -29,6 +29,7 @@ void PendingRecords::setSource(SpeciesSource source)
     m_game = lists;
     m_lastFile.reset();
     m_entries.assign(lists->species.size(), Entry());
+    m_members = {};
     m_history.clear();
     std::vector<int> all(m_entries.size());
     std::iota(all.begin(), all.end(), 0);
@@ -220,7 +221,7 @@ namespace {
 // The one field an edit of one record changed, when it changed one; its next edit merges.
 std::optional<std::pair<int, FieldId>> onlyField(const RecordsChange& change, const Game& game)
 {
-    if (change.entries.size() != 1) {
+    if (change.entries.size() != 1 || !change.members.empty()) {
         return std::nullopt;
     }
     const auto field = changedField(change.before.front(), change.after.front(), game);
@@ -238,7 +239,10 @@ void PendingRecords::put(const RecordsChange& change, bool after)
     for (std::size_t i = 0; i < change.entries.size(); ++i) {
         store(change.entries[i], bytes[i]);
     }
-    notify(change.entries);
+    for (const MemberChange& m : change.members) {
+        storeMember(m.kind, m.member, after ? m.after : m.before);
+    }
+    notify(change.members.empty() ? change.entries : entriesOf(change));
 }
 
 std::uint64_t PendingRecords::edit(const RecordsChange& change, std::string text)
@@ -249,6 +253,12 @@ std::uint64_t PendingRecords::edit(const RecordsChange& change, std::string text
             made.entries.push_back(change.entries[i]);
             made.before.push_back(bytes(change.entries[i]));
             made.after.push_back(change.after[i]);
+        }
+    }
+    for (const MemberChange& m : change.members) {
+        const MemberBytes& now = member(m.kind, m.member);
+        if (m.after != now) {
+            made.members.push_back({m.kind, m.member, now, m.after});
         }
     }
     if (made.empty()) {
@@ -262,7 +272,7 @@ std::uint64_t PendingRecords::edit(const RecordsChange& change, std::string text
 
 std::uint64_t PendingRecords::setBytes(int entry, const RecordBytes& bytes, std::string text)
 {
-    return edit({{entry}, {}, {bytes}}, std::move(text));
+    return edit({{entry}, {}, {bytes}, {}}, std::move(text));
 }
 
 std::uint64_t PendingRecords::setRecord(int entry, const SpeciesRecord& record, std::string text)
@@ -298,17 +308,38 @@ void PendingRecords::discard(const std::vector<int>& entries)
         }
     }
     m_history.forget(discarded);
+    // The records beside the species go with them.
+    for (const CompanionKind kind : {CompanionKind::Evolutions, CompanionKind::LevelUpMoves}) {
+        if (!hasMembers(kind)) {
+            continue;
+        }
+        std::vector<int> records;
+        for (const int e : entries) {
+            const int record = listEntry(e).record;
+            if (record < memberCount(kind) && isMemberPending(kind, record)) {
+                storeMember(kind, record, savedMember(kind, record));
+                records.push_back(record);
+            }
+        }
+        if (!records.empty()) {
+            m_history.forgetMembers(kind, records);
+            const std::vector<int> more = entriesOfRecords(records);
+            discarded.insert(discarded.end(), more.begin(), more.end());
+        }
+    }
+    std::sort(discarded.begin(), discarded.end());
+    discarded.erase(std::unique(discarded.begin(), discarded.end()), discarded.end());
     notify(discarded);
 }
 
 void PendingRecords::discardAll()
 {
-    discard(pendingEntries());
+    discard(entriesWithPending());
 }
 
 SaveAllResult PendingRecords::saveAll()
 {
-    return save(pendingEntries());
+    return save(entriesWithPending());
 }
 
 void PendingRecords::markSaved(int entry, const RecordSnapshot& snapshot, SaveAllResult& result)
@@ -373,11 +404,62 @@ SaveAllResult PendingRecords::save(const std::vector<int>& entries)
 {
     SaveAllResult result;
     std::vector<int> pending;
+    std::vector<int> records;
     for (const int e : entries) {
         if (at(e).pending) {
             pending.push_back(e);
         }
+        records.push_back(listEntry(e).record);
     }
+    const auto pendingOf = [&](CompanionKind kind) {
+        std::vector<int> chosen;
+        if (hasMembers(kind)) {
+            for (const int record : pendingMembers(kind)) {
+                if (std::find(records.begin(), records.end(), record) != records.end()) {
+                    chosen.push_back(record);
+                }
+            }
+        }
+        return chosen;
+    };
+    const std::vector<int> evolutions = pendingOf(CompanionKind::Evolutions);
+    const std::vector<int> lists = pendingOf(CompanionKind::LevelUpMoves);
+    if (evolutions.empty()) {
+        saveSpecies(pending, result);
+    } else {
+        saveWithEvolutions(pending, evolutions, result);
+    }
+    // The level-up save locks the file on its own and may replace it: it comes after the
+    // records' save, and only when that saved everything it was given.
+    if (!lists.empty()) {
+        if (result.anyFailed() || !result.syncFailure.empty()) {
+            result.levelUpFailure = "not saved, since the records saved with them were not; "
+                                    "nothing of the level-up file was written";
+        } else {
+            saveLevelUp(lists, result);
+        }
+    }
+    // In list order, as the entries came.
+    std::sort(result.saved.begin(), result.saved.end());
+    const bool savedMembers = !result.savedEvolutions.empty() || !result.savedLevelUp.empty();
+    if (!result.saved.empty() || savedMembers) {
+        m_history.closeMerge();
+    }
+    std::vector<int> told = result.saved;
+    for (const auto& [kind, saved] :
+         {std::pair{CompanionKind::Evolutions, &result.savedEvolutions},
+          std::pair{CompanionKind::LevelUpMoves, &result.savedLevelUp}}) {
+        const std::vector<int> more = entriesOfRecords(*saved);
+        told.insert(told.end(), more.begin(), more.end());
+    }
+    std::sort(told.begin(), told.end());
+    told.erase(std::unique(told.begin(), told.end()), told.end());
+    notify(told);
+    return result;
+}
+
+void PendingRecords::saveSpecies(const std::vector<int>& pending, SaveAllResult& result)
+{
     // Held for all of them: no other program's save comes between two records of this one.
     std::optional<FileLock> lock;
     try {
@@ -407,13 +489,6 @@ SaveAllResult PendingRecords::save(const std::vector<int>& entries)
             result.syncFailure = failure.reason();
         }
     }
-    // In list order, as the entries came.
-    std::sort(result.saved.begin(), result.saved.end());
-    if (!result.saved.empty()) {
-        m_history.closeMerge();
-    }
-    notify(result.saved);
-    return result;
 }
 
 void PendingRecords::setListener(int id, Listener listener)
