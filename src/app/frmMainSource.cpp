@@ -88,8 +88,10 @@ void frmMain::fillGameLists()
         const QSignalBlocker blocker(lstPKMN);
         lstPKMN->clear();
         for (const SpeciesListEntry& entry : m_editor.speciesList()) {
-            auto* item = new QListWidgetItem(fromUtf8(entry.name), lstPKMN);
+            // Complete before it joins the list: no change of a listed item to tell the view.
+            auto* item = new QListWidgetItem(fromUtf8(entry.name));
             item->setData(Qt::UserRole, qint64(m_editor.source().recordPosition(entry.record)));
+            lstPKMN->addItem(item);
         }
     }
     // A list whose texts changed is filled again; the editor's state is shown next.
