@@ -70,10 +70,9 @@ std::string levelUpShowText(const LevelUpFile& file, int record, const Game& gam
 
 std::vector<std::string> levelUpCheck(const SpeciesSource& source)
 {
-    const Game* const game = source.game();
+    const Game* const game = source.listsGame();
     // Where the file is, or why there is none, the companions' own lines say.
-    if (source.kind != SourceKind::CartridgeImage || game == nullptr ||
-        source.companions.find(CompanionKind::LevelUpMoves) == nullptr) {
+    if (game == nullptr || source.companions.find(CompanionKind::LevelUpMoves) == nullptr) {
         return {};
     }
     const Checked<LevelUpFile> file = readLevelUpFile(source);
@@ -169,12 +168,19 @@ int levelUpSet(const CommandLine& line, CliStreams& io, SpeciesSource& source,
     if (lists.empty() || line.dryRun) {
         return 0;
     }
-    backUp(source.path, backupRequest(line, io.err));
+    saveLevelUp(line, io, source, file, lists);
+    return 0;
+}
+
+void saveLevelUp(const CommandLine& line, CliStreams& io, SpeciesSource& source, LevelUpFile& file,
+                 const std::map<int, std::vector<LevelUpEntry>>& lists)
+{
+    const std::string written = file.path.empty() ? source.path : file.path;
+    backUp(written, backupRequest(line, io.err));
     const LevelUpSaved saved = saveLevelUpLists(source, file, lists);
     if (saved.moved) {
-        io.err << "morvane-cli: " << source.path << ": " << levelUpMovedNote(source) << "\n";
+        io.err << "morvane-cli: " << written << ": " << levelUpMovedNote(source) << "\n";
     }
-    return 0;
 }
 
 } // namespace morvane::cli

@@ -140,6 +140,7 @@ LevelUpImportPlan plannedImportLevelUp(const SpeciesSource& source, const Import
                                  ": moves: " + formatLevelUp(now, game.moves) + " \u2192 " +
                                  formatLevelUp(*entries, game.moves));
             plan.lists[record] = std::move(entries).take();
+            plan.positions.push_back(position);
         }
     }
     if (!refused.empty()) {

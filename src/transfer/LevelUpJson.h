@@ -35,7 +35,8 @@ struct LevelUpImportPlan
     std::optional<LevelUpFile> file; // read when the input gives lists and the source has it
     std::map<int, std::vector<LevelUpEntry>> lists;
     std::vector<std::string> lines;
-    std::string note; // for stderr: why the lists given were not entered
+    std::vector<int> positions; // the list position that names each changed list
+    std::string note;           // for stderr: why the lists given were not entered
 };
 LevelUpImportPlan plannedImportLevelUp(const SpeciesSource& source, const ImportEdits& edits);
 
