@@ -4,6 +4,7 @@
 #include "EvolutionPage.h"
 #include "FormStyle.h"
 #include "FormTree.h"
+#include "LevelUpPage.h"
 #include "MainStatsPage.h"
 #include "TmHmPage.h"
 #include "dialogs/DialogAskUser.h"
@@ -70,6 +71,7 @@ frmMain::frmMain(Services services)
     picMain = addPage(new MainStatsPage(xpTabs));
     picTMHM = addPage(new TmHmPage(xpTabs));
     picEVO = addPage(new EvolutionPage(xpTabs));
+    picLVL = addPage(new LevelUpPage(xpTabs));
     for (std::size_t i = 1; i < m_pages.size(); ++i)
         m_pages[i].widget->hide();
     // The strip stores its selection before it raises TabPressed, so the handler reads the
@@ -83,6 +85,7 @@ frmMain::frmMain(Services services)
     setUpSharedRecords();
     bindEditor();
     setUpEvolutionPage();
+    setUpLevelUpPage();
     // The status bar lies below the client area, which keeps its size: the window grows by the
     // bar's height. The window cannot be resized, so the bar has no size grip.
     statusBar()->setSizeGripEnabled(false);
@@ -210,6 +213,8 @@ void frmMain::showPage(int tab)
             setShown(m_pages[i], false);
     }
     setShown(m_pages[std::size_t(tab) - 1], true);
+    if (m_pages[std::size_t(tab) - 1].widget == picLVL)
+        showLevelUp(); // read when first shown
 }
 
 } // namespace morvane

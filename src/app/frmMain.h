@@ -10,6 +10,7 @@
 #include "SaveController.h"
 #include "data/EvolutionNames.h"
 #include "data/EvolutionRecord.h"
+#include "data/LevelUpSave.h"
 #include "data/SpeciesSource.h"
 #include "dialogs/AskUser.h"
 #include "editor/PendingRecords.h"
@@ -45,6 +46,7 @@ class PageEnabledState;
 class PointerService;
 class TmHmPage;
 class EvolutionPage;
+class LevelUpPage;
 class frmSpeciesTable;
 class xpBrennTab;
 struct ListBinding;
@@ -88,8 +90,9 @@ public:
     // The editor model this window shows.
     const SpeciesEditor& editor() const { return m_editor; }
 
-    // Shows page 1 ("MAIN STATS") or 2 ("LEARNABLE TMs/HMs"): shows and enables its container,
-    // hides and disables the others. Any other number does nothing.
+    // Shows page 1 ("MAIN STATS"), 2 ("LEARNABLE TMs/HMs"), 3 ("EVOLUTIONS") or 4 ("LEVEL-UP
+    // MOVES"): shows and enables its container, hides and disables the others. Any other
+    // number does nothing.
     void showPage(int tab);
 
     // Enables or disables every control of the window except the File and Help menus with
@@ -138,6 +141,7 @@ public:
     MainStatsPage* picMain;
     TmHmPage* picTMHM;
     EvolutionPage* picEVO;
+    LevelUpPage* picLVL;
 
     QMenu* mnuFile;
     QAction* mnuOpen;
@@ -234,6 +238,11 @@ private:
     void setUpEvolutionPage();
     void showEvolutions();
     void forgetEvolutions();
+    // The level-up page shows the loaded species' list of the file's level-up file, read when
+    // the page is first shown; forgotten with the file.
+    void setUpLevelUpPage();
+    void showLevelUp();
+    void forgetLevelUp();
     QString nameOf(int entry) const; // an entry of the open file's species list
     void adoptLoaded();
     // The record as the controls describe it, and whether that is not its record in the
@@ -299,6 +308,9 @@ private:
     bool m_evolutionsRead = false;
     QString m_noEvolutions;
     std::unique_ptr<EvolutionNames> m_evolutionNames;
+    std::optional<LevelUpFile> m_levelUp;
+    bool m_levelUpRead = false;
+    QString m_noLevelUp;
     QPointer<frmSpeciesTable> m_table;
     std::optional<RecordBytes> m_copiedSpecies; // Copy Species, for Paste Species in either window
     // View → Compare with…: the other file and its records, in list order.

@@ -51,6 +51,7 @@ void frmMain::useRecordsOfSource()
     // The editor took the source already: its game is one the records take too.
     m_pending.setSource(m_editor.source());
     forgetEvolutions();
+    forgetLevelUp();
     m_checkAllSteps.clear();
     forgetComparison(); // of the file open before
     if (!m_table)
