@@ -143,7 +143,7 @@ LevelUpPage::LevelUpPage(QWidget* parent) : QWidget(parent)
     cmdAdd = button(QStringLiteral("&Add"), 0, 75, QStringLiteral("Add"));
     cmdRemove = button(QStringLiteral("&Remove"), 81, 75, QStringLiteral("Remove"));
     cmdRemove->setToolTip(QStringLiteral("Removes the selected move (Delete)"));
-    cmdSetLevel = button(QStringLiteral("Set Le&vel"), 162, 90, QStringLiteral("Set level"));
+    cmdSetLevel = button(QStringLiteral("&Set Level"), 162, 90, QStringLiteral("Set level"));
     cmdSetLevel->setToolTip(
         QStringLiteral("The selected move takes the level above; it keeps its place"));
     connect(cmdAdd, &QPushButton::clicked, this, [this] { addEntry(); });
@@ -191,9 +191,10 @@ void LevelUpPage::showList(const LevelUpList& list, int record)
     m_record = record;
 
     const std::vector<LevelUpWarning> warnings = levelUpWarnings(list, m_moves);
-    const QSignalBlocker blocker(lstMoves);
-    lstMoves->clear();
     const auto count = int(list.entries.size());
+    lstMoves->setUpdatesEnabled(false);
+    lstMoves->blockSignals(true);
+    lstMoves->clear();
     for (int i = 0; i < count; ++i) {
         const LevelUpEntry& entry = list.entries[std::size_t(i)];
         auto* item = new QTreeWidgetItem(
@@ -221,6 +222,8 @@ void LevelUpPage::showList(const LevelUpList& list, int record)
             }
         }
     }
+    lstMoves->blockSignals(false);
+    lstMoves->setUpdatesEnabled(true);
 
     QStringList lines;
     bool outOfOrder = false;
@@ -237,7 +240,7 @@ void LevelUpPage::showList(const LevelUpList& list, int record)
 
     setControlsEnabled(true);
     if (keep >= 0 && count > 0)
-        selectEntry(std::min(keep, count - 1));
+        selectEntry(std::min(keep, count - 1)); // tells selectionChanged
     updateControls();
 }
 

@@ -7,6 +7,7 @@
 #include "LevelUpFixture.h"
 #include "PageLayoutCheck.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QLabel>
@@ -163,6 +164,7 @@ TEST_F(LevelUpPageTest, RemoveAndSetLevelChangeOnlyTheSelectedEntryInItsPlace)
     want.erase(want.begin() + 3);
     EXPECT_EQ(edited[0], want);
     EXPECT_EQ(page->selectedEntry(), 3) << "the next entry is selected";
+    EXPECT_EQ(page->spnLevel->value(), 13) << "and its level offered";
 
     // A level above the next ones: the entry stays where it is, and the list says it is out
     // of order now.
@@ -265,6 +267,31 @@ TEST_F(LevelUpPageTest, ReadOnlyAndNothingToShowOfferNoCommand)
     EXPECT_FALSE(page->lstMoves->isEnabled());
     EXPECT_FALSE(page->cmdAdd->isEnabled());
     EXPECT_EQ(page->lblCount->text(), QString());
+}
+
+// Tab walks every command in reading order; the captions name them with their access keys.
+TEST_F(LevelUpPageTest, EveryControlIsReachedWithTheKeyboard)
+{
+    show(1);
+    page->selectEntry(0);
+    QApplication::setActiveWindow(host.get());
+    page->lstMoves->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> reached;
+    for (int i = 0; i < 6; ++i) {
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        // The move box's own line edit stands for the box.
+        reached.push_back(now == page->cboMove->lineEdit() ? page->cboMove : now);
+        QTest::keyClick(now, Qt::Key_Tab);
+    }
+    EXPECT_EQ(reached, (std::vector<QWidget*>{page->lstMoves, page->spnLevel, page->cboMove,
+                                              page->cmdAdd, page->cmdRemove, page->cmdSetLevel}));
+    EXPECT_EQ(page->lblLevel->buddy(), page->spnLevel);
+    EXPECT_EQ(page->lblMove->buddy(), page->cboMove);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{page->lstMoves, page->spnLevel, page->cboMove,
+                                         page->cmdAdd, page->cmdRemove, page->cmdSetLevel})
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
 }
 
 // Every control of the page inside the page and clear of the others, its text within it, with
