@@ -10,7 +10,6 @@
 #include "SaveController.h"
 #include "data/EvolutionNames.h"
 #include "data/EvolutionRecord.h"
-#include "data/LevelUpSave.h"
 #include "data/SpeciesSource.h"
 #include "dialogs/AskUser.h"
 #include "editor/PendingRecords.h"
@@ -238,8 +237,8 @@ private:
     void setUpEvolutionPage();
     void showEvolutions();
     void forgetEvolutions();
-    // The level-up page shows the loaded species' list of the file's level-up file, read when
-    // the page is first shown; forgotten with the file.
+    // The level-up page shows and edits the loaded species' list, a member of the document read
+    // from the file's level-up file when the page is first shown; forgotten with the file.
     void setUpLevelUpPage();
     void showLevelUp();
     void forgetLevelUp();
@@ -317,7 +316,6 @@ private:
     bool m_evolutionsRead = false;
     QString m_noEvolutions;
     std::unique_ptr<EvolutionNames> m_evolutionNames;
-    std::optional<LevelUpFile> m_levelUp;
     bool m_levelUpRead = false;
     QString m_noLevelUp;
     QPointer<frmSpeciesTable> m_table;

@@ -246,6 +246,7 @@ bool frmMain::saveShownWithMembers()
         m_saving.afterNothingWritten(copyNote);
     adoptSavedShown(result);
     showEvolutions();
+    showLevelUp();
     const QStringList failures = saveFailures(result);
     if (failures.isEmpty()) {
         const QString moved =

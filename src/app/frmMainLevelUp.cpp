@@ -1,10 +1,13 @@
-// The level-up page of the main window: the loaded species' level-up list from the file's
-// level-up file, read when the page is first shown for the open file.
+// The level-up page of the main window: the loaded species' level-up list, a member of the
+// document read from the file's level-up file when the page is first shown for the open file
+// (or already read by the species table); each edit of the page is one step of the document.
 #include "FormStyle.h"
 #include "LevelUpPage.h"
 #include "data/HexFunctions.h"
 #include "data/LevelUpSave.h"
 #include "frmMain.h"
+
+#include <QScopedValueRollback>
 
 namespace morvane {
 
@@ -14,14 +17,22 @@ void frmMain::setUpLevelUpPage()
         m_services.ask->inform(this, QStringLiteral("Level-up moves"), reason,
                                AskUser::Icon::Warning);
     };
-    // The list is shown; changing it is not offered from the window yet.
-    picLVL->setReadOnly(true);
+    picLVL->onEdited = [this](const std::vector<LevelUpEntry>& entries) {
+        const int entry = m_editor.CurrentIndex();
+        if (entry < 0 || !m_pending.hasMembers(CompanionKind::LevelUpMoves) || m_editor.readOnly())
+            return;
+        // What the species' own controls hold is recorded first, as one step of its own.
+        shareShown();
+        m_pending.setLevelUpList(picLVL->shownRecord(), entries,
+                                 "Level-up moves of " + std::string(m_pending.name(entry)));
+        showLevelUp();
+        showState();
+    };
     picLVL->showNothing(QString());
 }
 
 void frmMain::forgetLevelUp()
 {
-    m_levelUp.reset();
     m_levelUpRead = false;
     m_noLevelUp.clear();
     picLVL->showNothing(QString());
@@ -30,38 +41,46 @@ void frmMain::forgetLevelUp()
 void frmMain::showLevelUp()
 {
     const int entry = m_editor.CurrentIndex();
-    if (entry < 0) {
+    if (entry < 0 || entry >= m_pending.entryCount()) {
         picLVL->showNothing(QString());
         return;
     }
+    constexpr CompanionKind kind = CompanionKind::LevelUpMoves;
     // The file is read when the page is first shown with a species loaded.
-    if (!picLVL->isVisible() && !m_levelUpRead)
+    if (!picLVL->isVisible() && !m_levelUpRead && !m_pending.hasMembers(kind))
         return;
     if (!m_levelUpRead) {
         m_levelUpRead = true;
-        try {
-            Checked<LevelUpFile> read = readLevelUpFile(m_editor.source());
-            m_noLevelUp = read ? QString() : fromUtf8(read.reason());
-            if (read)
-                m_levelUp = std::move(read).take();
-        } catch (const FileAccessError& error) {
-            m_levelUp.reset();
-            m_noLevelUp = fromUtf8(error.reason());
+        if (!m_pending.hasMembers(kind)) {
+            try {
+                Checked<LevelUpFile> read = readLevelUpFile(m_pending.source());
+                m_noLevelUp = read ? QString() : fromUtf8(read.reason());
+                if (read) {
+                    const QScopedValueRollback sharing(m_sharing, true);
+                    m_pending.setLevelUpLists(std::move(read).take());
+                }
+            } catch (const FileAccessError& error) {
+                m_noLevelUp = fromUtf8(error.reason());
+            } catch (const std::invalid_argument& error) {
+                m_noLevelUp = fromUtf8(error.what());
+            }
         }
         picLVL->setMoves(m_pending.game().moves);
     }
-    if (!m_levelUp) {
+    if (!m_pending.hasMembers(kind)) {
         picLVL->showNothing(QStringLiteral("No level-up moves to show: %1.").arg(m_noLevelUp));
         return;
     }
     const int record = m_pending.game().species[std::size_t(entry)].record;
-    if (record < 0 || record >= m_levelUp->memberCount()) {
+    if (record < 0 || record >= m_pending.memberCount(kind)) {
         picLVL->showNothing(
             QStringLiteral("The level-up file has no list for this species (record %1).")
                 .arg(record));
         return;
     }
-    picLVL->showList(m_levelUp->list(record), record);
+    // A file opened for viewing only is shown, not changed.
+    picLVL->setReadOnly(m_editor.readOnly());
+    picLVL->showList(m_pending.levelUpList(record), record);
 }
 
 } // namespace morvane

@@ -144,6 +144,8 @@ void frmMain::pendingChanged(const std::vector<int>& entries)
     // controls take part in it.
     if (m_evolutionsRead)
         showEvolutions();
+    if (m_levelUpRead)
+        showLevelUp();
     if (m_shownShared)
         showPending();
 }

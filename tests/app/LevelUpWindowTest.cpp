@@ -1,16 +1,23 @@
 // The main window's fourth tab: the loaded species' level-up list from the image's level-up
-// file, following the species shown.
+// file, following the species shown; its edits are steps of the document, saved with Save All.
 #include "GameImages.h"
 #include "LevelUpFixture.h"
+#include "NarcFixture.h"
 #include "WindowFixture.h"
 #include "app/LevelUpPage.h"
 #include "data/CompanionFiles.h"
+#include "data/LevelUpSave.h"
 #include "tabstrip/xpBrennTab.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace morvane::test {
 namespace {
@@ -35,6 +42,7 @@ TEST_F(LevelUpWindowTest, ShowsTheLoadedSpeciesList)
     LevelUpPage* page = window->picLVL;
     ASSERT_TRUE(page->isVisible());
     ASSERT_TRUE(page->shownList().has_value()) << page->lblWarnings->text().toStdString();
+    EXPECT_FALSE(page->isReadOnly());
     EXPECT_EQ(page->shownList()->entries, levelUpEntries(g, 1));
     EXPECT_EQ(page->lstMoves->topLevelItem(0)->text(2), QStringLiteral("Tackle"));
     EXPECT_EQ(page->lblCount->text(), QStringLiteral("14 of 20"));
@@ -44,6 +52,112 @@ TEST_F(LevelUpWindowTest, ShowsTheLoadedSpeciesList)
     EXPECT_EQ(page->shownRecord(), kOutOfOrderRecord);
     EXPECT_EQ(page->shownList()->entries, levelUpEntries(g, kOutOfOrderRecord));
     EXPECT_NE(page->lblWarnings->text().indexOf(QStringLiteral("out of level order")), -1);
+}
+
+// Adds a move the way the user does: a level, a move typed, Add.
+void addMove(LevelUpPage& page, int level, const QString& move)
+{
+    page.spnLevel->setValue(level);
+    page.cboMove->setEditText(move);
+    page.cmdAdd->click();
+}
+
+TEST_F(LevelUpWindowTest, AnEditIsOneStepAndSaveAllWritesOnlyThatList)
+{
+    const Game& g = game(GameId::Platinum);
+    openNarc(writeLevelUpImage(file("pt.nds"), g));
+    const std::vector<std::uint8_t> original = readAll(file("pt.nds"));
+    clickSpecies(QStringLiteral("Bulbasaur"));
+    window->xpTabs->setSelectedTab(4);
+    LevelUpPage* page = window->picLVL;
+    EXPECT_FALSE(window->isWindowModified());
+
+    addMove(*page, 40, QStringLiteral("Earthquake"));
+    std::vector<LevelUpEntry> want = levelUpEntries(g, 1);
+    want.push_back({40, 89});
+    ASSERT_TRUE(page->shownList().has_value());
+    EXPECT_EQ(page->shownList()->entries, want);
+    EXPECT_EQ(page->lblCount->text(), QStringLiteral("15 of 20"));
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_NE(window->mnuUndo->text().indexOf(QStringLiteral("Level-up moves of Bulbasaur")), -1)
+        << window->mnuUndo->text().toStdString();
+
+    window->mnuUndo->trigger();
+    EXPECT_EQ(page->shownList()->entries, levelUpEntries(g, 1));
+    EXPECT_FALSE(window->isWindowModified());
+    window->mnuRedo->trigger();
+    EXPECT_EQ(page->shownList()->entries, want);
+
+    messages.choiceAnswer = 1; // no copy of the image
+    window->mnuSaveAll->trigger();
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_NE(window->statusBar()->currentMessage().indexOf(QStringLiteral("Saved 1 species")), -1)
+        << window->statusBar()->currentMessage().toStdString();
+    // The 15 moves still fit the member's 32 bytes: only they changed, written as the games
+    // write a list (the new word, the end marker).
+    const std::vector<std::uint8_t> bulbasaur = bytesFromHex(kBulbasaurLevelUp);
+    const auto at =
+        std::search(original.begin(), original.end(), bulbasaur.begin(), bulbasaur.end());
+    ASSERT_NE(at, original.end());
+    std::vector<std::uint8_t> expected = original;
+    const std::size_t words = std::size_t(at - original.begin()) + 28;
+    expected[words] = 0x59;
+    expected[words + 1] = 0x50; // Earthquake (89) at level 40
+    expected[words + 2] = 0xFF;
+    expected[words + 3] = 0xFF;
+    EXPECT_EQ(readAll(file("pt.nds")), expected);
+    EXPECT_EQ(page->shownList()->entries, want);
+}
+
+TEST_F(LevelUpWindowTest, AListThatGrowsIsSavedByMovingTheFileAndSaysSo)
+{
+    const Game& g = game(GameId::Platinum);
+    openNarc(writeLevelUpImage(file("pt.nds"), g));
+    clickSpecies(QStringLiteral("Bulbasaur"));
+    window->xpTabs->setSelectedTab(4);
+    LevelUpPage* page = window->picLVL;
+    addMove(*page, 40, QStringLiteral("Earthquake"));
+    addMove(*page, 45, QStringLiteral("SolarBeam"));
+    std::vector<LevelUpEntry> want = levelUpEntries(g, 1);
+    want.push_back({40, 89});
+    want.push_back({45, 76});
+    ASSERT_EQ(page->shownList()->entries, want);
+
+    messages.choiceAnswer = 1;
+    window->mnuSaveAll->trigger();
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_NE(window->statusBar()->currentMessage().indexOf(QStringLiteral("moved")), -1)
+        << window->statusBar()->currentMessage().toStdString();
+    // Read back from the file as it is now, every other list as it was.
+    const Checked<LevelUpFile> read = readLevelUpFile(window->pendingRecords().source());
+    ASSERT_TRUE(read) << read.reason();
+    EXPECT_EQ(read->list(1).entries, want);
+    for (const int record : {0, 2, kOutOfOrderRecord, kFullRecord, kRotomRecord})
+        EXPECT_EQ(read->list(record).entries, levelUpEntries(g, record)) << record;
+
+    // The page goes on editing the moved file.
+    page->selectEntry(0);
+    page->cmdRemove->click();
+    window->mnuSaveAll->trigger();
+    const Checked<LevelUpFile> again = readLevelUpFile(window->pendingRecords().source());
+    ASSERT_TRUE(again) << again.reason();
+    want.erase(want.begin());
+    EXPECT_EQ(again->list(1).entries, want);
+}
+
+TEST_F(LevelUpWindowTest, A21stMoveIsRefusedWithAMessage)
+{
+    const Game& g = game(GameId::Platinum);
+    openNarc(writeLevelUpImage(file("pt.nds"), g));
+    clickSpecies(QStringLiteral("Charizard")); // the list of 20
+    window->xpTabs->setSelectedTab(4);
+    LevelUpPage* page = window->picLVL;
+    ASSERT_EQ(page->shownRecord(), kFullRecord);
+    EXPECT_FALSE(page->cmdAdd->isEnabled());
+    page->addEntry(); // asked anyway (Enter in the move box)
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_EQ(messages.entries[0].text, levelUpLimitReason());
+    EXPECT_FALSE(window->isWindowModified());
 }
 
 TEST_F(LevelUpWindowTest, AnImageWithoutTheFileSaysSo)
