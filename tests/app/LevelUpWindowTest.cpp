@@ -22,24 +22,29 @@
 namespace morvane::test {
 namespace {
 
-using LevelUpWindowTest = WindowTest;
-
-QString writeLevelUpImage(const std::filesystem::path& path, const Game& g)
+class LevelUpWindowTest : public WindowTest
 {
-    gameImage(g)
-        .file(std::string(companionGamePath(g, CompanionKind::LevelUpMoves)),
-              levelUpFixtureArchive(g))
-        .write(path);
-    return QString::fromStdString(path.string());
-}
+protected:
+    // Opens a Platinum image with the test support's level-up file, shows the species and
+    // the page.
+    LevelUpPage* openOnThePage(const QString& species)
+    {
+        gameImage(g)
+            .file(std::string(companionGamePath(g, CompanionKind::LevelUpMoves)),
+                  levelUpFixtureArchive(g))
+            .write(file("pt.nds"));
+        openNarc(QString::fromStdString(file("pt.nds").string()));
+        clickSpecies(species);
+        window->xpTabs->setSelectedTab(4);
+        return window->picLVL;
+    }
+
+    const Game& g = game(GameId::Platinum);
+};
 
 TEST_F(LevelUpWindowTest, ShowsTheLoadedSpeciesList)
 {
-    const Game& g = game(GameId::Platinum);
-    openNarc(writeLevelUpImage(file("pt.nds"), g));
-    clickSpecies(QStringLiteral("Bulbasaur"));
-    window->xpTabs->setSelectedTab(4);
-    LevelUpPage* page = window->picLVL;
+    LevelUpPage* page = openOnThePage(QStringLiteral("Bulbasaur"));
     ASSERT_TRUE(page->isVisible());
     ASSERT_TRUE(page->shownList().has_value()) << page->lblWarnings->text().toStdString();
     EXPECT_FALSE(page->isReadOnly());
@@ -64,12 +69,8 @@ void addMove(LevelUpPage& page, int level, const QString& move)
 
 TEST_F(LevelUpWindowTest, AnEditIsOneStepAndSaveAllWritesOnlyThatList)
 {
-    const Game& g = game(GameId::Platinum);
-    openNarc(writeLevelUpImage(file("pt.nds"), g));
+    LevelUpPage* page = openOnThePage(QStringLiteral("Bulbasaur"));
     const std::vector<std::uint8_t> original = readAll(file("pt.nds"));
-    clickSpecies(QStringLiteral("Bulbasaur"));
-    window->xpTabs->setSelectedTab(4);
-    LevelUpPage* page = window->picLVL;
     EXPECT_FALSE(window->isWindowModified());
 
     addMove(*page, 40, QStringLiteral("Earthquake"));
@@ -111,11 +112,7 @@ TEST_F(LevelUpWindowTest, AnEditIsOneStepAndSaveAllWritesOnlyThatList)
 
 TEST_F(LevelUpWindowTest, AListThatGrowsIsSavedByMovingTheFileAndSaysSo)
 {
-    const Game& g = game(GameId::Platinum);
-    openNarc(writeLevelUpImage(file("pt.nds"), g));
-    clickSpecies(QStringLiteral("Bulbasaur"));
-    window->xpTabs->setSelectedTab(4);
-    LevelUpPage* page = window->picLVL;
+    LevelUpPage* page = openOnThePage(QStringLiteral("Bulbasaur"));
     addMove(*page, 40, QStringLiteral("Earthquake"));
     addMove(*page, 45, QStringLiteral("SolarBeam"));
     std::vector<LevelUpEntry> want = levelUpEntries(g, 1);
@@ -147,11 +144,7 @@ TEST_F(LevelUpWindowTest, AListThatGrowsIsSavedByMovingTheFileAndSaysSo)
 
 TEST_F(LevelUpWindowTest, A21stMoveIsRefusedWithAMessage)
 {
-    const Game& g = game(GameId::Platinum);
-    openNarc(writeLevelUpImage(file("pt.nds"), g));
-    clickSpecies(QStringLiteral("Charizard")); // the list of 20
-    window->xpTabs->setSelectedTab(4);
-    LevelUpPage* page = window->picLVL;
+    LevelUpPage* page = openOnThePage(QStringLiteral("Charizard")); // the list of 20
     ASSERT_EQ(page->shownRecord(), kFullRecord);
     EXPECT_FALSE(page->cmdAdd->isEnabled());
     page->addEntry(); // asked anyway (Enter in the move box)
