@@ -232,8 +232,8 @@ void LevelUpPage::showList(const LevelUpList& list, int record)
         outOfOrder = outOfOrder || warning.kind == LevelUpWarningKind::OutOfOrder;
     }
     if (outOfOrder)
-        lines.prepend(QStringLiteral("This list is out of level order: a new move goes in after "
-                                     "the moves of its level, and nothing already in it moves."));
+        lines << QStringLiteral("A new move goes in after the moves of its level; nothing "
+                                "already in the list moves.");
     showWarnings(lines);
     lblCount->setText(QStringLiteral("%1 of %2").arg(count).arg(kLevelUpLimit));
     lblCount->setStyleSheet(count > kLevelUpLimit ? QStringLiteral("color: #a00000") : QString());
