@@ -142,6 +142,33 @@ TEST_F(LevelUpWindowTest, AListThatGrowsIsSavedByMovingTheFileAndSaysSo)
     EXPECT_EQ(again->list(1).entries, want);
 }
 
+TEST_F(LevelUpWindowTest, AnotherSpeciesAsksAboutTheListAndSaveWritesIt)
+{
+    LevelUpPage* page = openOnThePage(QStringLiteral("Bulbasaur"));
+    page->selectEntry(1);
+    page->cmdRemove->click(); // Growl
+    std::vector<LevelUpEntry> want = levelUpEntries(g, 1);
+    want.erase(want.begin() + 1);
+
+    messages.saveAnswer = AskUser::SaveAnswer::Cancel;
+    clickSpecies(QStringLiteral("Ivysaur"));
+    EXPECT_EQ(messages.saveQuestions, 1);
+    EXPECT_EQ(window->lstPKMN->currentItem()->text(), QStringLiteral("Bulbasaur"));
+    EXPECT_EQ(page->shownList()->entries, want);
+
+    messages.choiceAnswer = 1; // no copy of the image
+    ASSERT_TRUE(window->mnuSave->isEnabled());
+    window->mnuSave->trigger();
+    EXPECT_FALSE(window->isWindowModified());
+    const Checked<LevelUpFile> read = readLevelUpFile(window->pendingRecords().source());
+    ASSERT_TRUE(read) << read.reason();
+    EXPECT_EQ(read->list(1).entries, want);
+    EXPECT_EQ(read->member(1).size(), std::size_t(32)) << "written in place, padded";
+    clickSpecies(QStringLiteral("Ivysaur"));
+    EXPECT_EQ(messages.saveQuestions, 1) << "nothing left to ask about";
+    EXPECT_EQ(page->shownRecord(), 2);
+}
+
 TEST_F(LevelUpWindowTest, A21stMoveIsRefusedWithAMessage)
 {
     LevelUpPage* page = openOnThePage(QStringLiteral("Charizard")); // the list of 20
