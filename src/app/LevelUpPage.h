@@ -51,7 +51,7 @@ public:
     // Shows the level-up list of species record `record`; the page keeps a copy. The same
     // record shown again keeps the selected row (the owner shows the list after each edit).
     void showList(const LevelUpList& list, int record);
-    // Nothing to show, and why ("No level-up moves to show: …"): every control empty and
+    // Nothing to show, and why ("No level-up moves to show. …"): every control empty and
     // disabled.
     void showNothing(const QString& why);
 

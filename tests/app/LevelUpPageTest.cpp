@@ -259,9 +259,9 @@ TEST_F(LevelUpPageTest, ReadOnlyAndNothingToShowOfferNoCommand)
     EXPECT_TRUE(edited.empty());
 
     page->setReadOnly(false);
-    page->showNothing(QStringLiteral("No level-up moves to show: the file is damaged."));
+    page->showNothing(QStringLiteral("No level-up moves to show. The file is damaged."));
     EXPECT_EQ(page->lblWarnings->text(),
-              QStringLiteral("No level-up moves to show: the file is damaged."));
+              QStringLiteral("No level-up moves to show. The file is damaged."));
     EXPECT_FALSE(page->shownList().has_value());
     EXPECT_EQ(page->lstMoves->topLevelItemCount(), 0);
     EXPECT_FALSE(page->lstMoves->isEnabled());

@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <algorithm>
+#include <optional>
 
 namespace morvane::test {
 namespace {
@@ -180,16 +181,42 @@ TEST_F(LevelUpWindowTest, A21stMoveIsRefusedWithAMessage)
     EXPECT_FALSE(window->isWindowModified());
 }
 
-TEST_F(LevelUpWindowTest, AnImageWithoutTheFileSaysSo)
+// Without a sound level-up file the page says why and offers nothing; the rest of the window
+// works on.
+TEST_F(LevelUpWindowTest, AnImageWithoutASoundFileSaysWhy)
 {
-    openNarc(writeImage(game(GameId::Diamond)));
-    clickSpecies(1);
-    window->xpTabs->setSelectedTab(4);
-    LevelUpPage* page = window->picLVL;
-    EXPECT_FALSE(page->shownList().has_value());
-    EXPECT_FALSE(page->cmdAdd->isEnabled());
-    EXPECT_TRUE(page->lblWarnings->text().startsWith(QStringLiteral("No level-up moves to show: ")))
-        << page->lblWarnings->text().toStdString();
+    struct Case
+    {
+        const char* what;
+        std::optional<std::vector<std::uint8_t>> levelUpFile; // none: the image has no file
+    };
+    const std::vector<std::uint8_t> notAnArchive(64, 0x41);
+    std::vector<std::uint8_t> tooFew =
+        levelUpFixtureArchive(std::vector<std::vector<std::uint8_t>>(3, bytesFromHex("2102ffff")));
+    for (const Case& c : {Case{"missing", std::nullopt}, Case{"not an archive", notAnArchive},
+                          Case{"too few members", tooFew}}) {
+        NdsImageBuilder image = gameImage(g);
+        if (c.levelUpFile)
+            image.file(std::string(companionGamePath(g, CompanionKind::LevelUpMoves)),
+                       *c.levelUpFile);
+        const std::filesystem::path path = file((std::string(c.what) + ".nds").c_str());
+        image.write(path);
+        openNarc(QString::fromStdString(path.string()));
+        clickSpecies(QStringLiteral("Bulbasaur"));
+        window->xpTabs->setSelectedTab(4);
+        LevelUpPage* page = window->picLVL;
+        EXPECT_FALSE(page->shownList().has_value()) << c.what;
+        EXPECT_FALSE(page->cmdAdd->isEnabled()) << c.what;
+        EXPECT_FALSE(page->lstMoves->isEnabled()) << c.what;
+        const QString why = page->lblWarnings->text();
+        // The reason as one or two sentences, ended once.
+        EXPECT_TRUE(why.startsWith(QStringLiteral("No level-up moves to show. ")) &&
+                    why.size() > 30 && why.endsWith(QLatin1Char('.')) &&
+                    !why.endsWith(QStringLiteral("..")))
+            << c.what << ": " << why.toStdString();
+        EXPECT_EQ(window->lstPKMN->currentItem()->text(), QStringLiteral("Bulbasaur")) << c.what;
+        window->xpTabs->setSelectedTab(1);
+    }
 }
 
 } // namespace
