@@ -60,6 +60,23 @@ TEST_F(LevelUpWindowTest, ShowsTheLoadedSpeciesList)
     EXPECT_NE(page->lblWarnings->text().indexOf(QStringLiteral("out of level order")), -1);
 }
 
+// A change of the document made elsewhere (the species table, an import) shows on the page.
+TEST_F(LevelUpWindowTest, ThePageFollowsTheDocument)
+{
+    LevelUpPage* page = openOnThePage(QStringLiteral("Bulbasaur"));
+    const std::vector<LevelUpEntry> other{{1, 33}, {5, 89}};
+    window->pendingRecords().setLevelUpList(1, other, "Level-up moves of Bulbasaur");
+    EXPECT_EQ(page->shownList()->entries, other);
+    EXPECT_EQ(page->lblCount->text(), QStringLiteral("2 of 20"));
+    EXPECT_TRUE(window->isWindowModified());
+    window->undoStep();
+    EXPECT_EQ(page->shownList()->entries, levelUpEntries(g, 1));
+
+    // Another species' list changing leaves the page as it is.
+    window->pendingRecords().setLevelUpList(2, other, "Level-up moves of Ivysaur");
+    EXPECT_EQ(page->shownList()->entries, levelUpEntries(g, 1));
+}
+
 // Adds a move the way the user does: a level, a move typed, Add.
 void addMove(LevelUpPage& page, int level, const QString& move)
 {
