@@ -30,9 +30,15 @@ protected:
     // the page.
     LevelUpPage* openOnThePage(const QString& species)
     {
+        return openOnThePage(species, levelUpMembers(g));
+    }
+    // The same with these members in the level-up file.
+    LevelUpPage* openOnThePage(const QString& species,
+                               const std::vector<std::vector<std::uint8_t>>& members)
+    {
         gameImage(g)
             .file(std::string(companionGamePath(g, CompanionKind::LevelUpMoves)),
-                  levelUpFixtureArchive(g))
+                  levelUpFixtureArchive(members))
             .write(file("pt.nds"));
         openNarc(QString::fromStdString(file("pt.nds").string()));
         clickSpecies(species);
@@ -185,6 +191,37 @@ TEST_F(LevelUpWindowTest, AnotherSpeciesAsksAboutTheListAndSaveWritesIt)
     clickSpecies(QStringLiteral("Ivysaur"));
     EXPECT_EQ(messages.saveQuestions, 1) << "nothing left to ask about";
     EXPECT_EQ(page->shownRecord(), 2);
+}
+
+// A list read flawed is shown flagged and written only when the user changes it.
+TEST_F(LevelUpWindowTest, AFlawedListIsKeptUntilItIsChanged)
+{
+    std::vector<std::vector<std::uint8_t>> members = levelUpMembers(g);
+    members[1] = bytesFromHex("2100f40b"); // Tackle at level 0, move 500 at 5, no end marker
+    LevelUpPage* page = openOnThePage(QStringLiteral("Bulbasaur"), members);
+    const std::vector<std::uint8_t> original = readAll(file("pt.nds"));
+    const std::vector<LevelUpEntry> read{{0, 33}, {5, 500}};
+    ASSERT_TRUE(page->shownList().has_value());
+    EXPECT_EQ(page->shownList()->entries, read);
+    EXPECT_FALSE(page->shownList()->ended);
+    EXPECT_FALSE(page->lstMoves->topLevelItem(0)->text(3).isEmpty());
+    EXPECT_FALSE(page->lstMoves->topLevelItem(1)->text(3).isEmpty());
+    EXPECT_NE(page->lblWarnings->toolTip().indexOf(QStringLiteral("end marker")), -1);
+    EXPECT_FALSE(window->isWindowModified());
+
+    messages.choiceAnswer = 1; // no copy of the image
+    window->mnuSaveAll->trigger();
+    EXPECT_EQ(readAll(file("pt.nds")), original) << "shown, not repaired";
+
+    // The user's change writes the list, as the games end one; the rest stays as it was read.
+    addMove(*page, 7, QStringLiteral("Growl"));
+    window->mnuSaveAll->trigger();
+    EXPECT_FALSE(window->isWindowModified());
+    const Checked<LevelUpFile> saved = readLevelUpFile(window->pendingRecords().source());
+    ASSERT_TRUE(saved) << saved.reason();
+    EXPECT_EQ(saved->list(1).entries, (std::vector<LevelUpEntry>{{0, 33}, {5, 500}, {7, 45}}));
+    EXPECT_TRUE(saved->list(1).ended);
+    EXPECT_EQ(saved->list(2).entries, levelUpEntries(g, 2));
 }
 
 TEST_F(LevelUpWindowTest, A21stMoveIsRefusedWithAMessage)
