@@ -1,6 +1,7 @@
 // The level-up page of the main window: the loaded species' level-up list, a member of the
-// document read from the file's level-up file when the page is first shown for the open file
-// (or already read by the species table); each edit of the page is one step of the document.
+// document read from the file's level-up file once the page is made (first shown) and a
+// species is loaded (or already read by the species table); each edit of the page is one step
+// of the document.
 #include "FormStyle.h"
 #include "LevelUpPage.h"
 #include "data/HexFunctions.h"
@@ -11,13 +12,13 @@
 
 namespace morvane {
 
-void frmMain::setUpLevelUpPage()
+void frmMain::setUpLevelUpPage(LevelUpPage& page)
 {
-    picLVL->onRefused = [this](const QString& reason) {
+    page.onRefused = [this](const QString& reason) {
         m_services.ask->inform(this, QStringLiteral("Level-up moves"), reason,
                                AskUser::Icon::Warning);
     };
-    picLVL->onEdited = [this](const std::vector<LevelUpEntry>& entries) {
+    page.onEdited = [this](const std::vector<LevelUpEntry>& entries) {
         const int entry = m_editor.CurrentIndex();
         if (entry < 0 || !m_pending.hasMembers(CompanionKind::LevelUpMoves) || m_editor.readOnly())
             return;
@@ -28,27 +29,31 @@ void frmMain::setUpLevelUpPage()
         showLevelUp();
         showState();
     };
-    picLVL->showNothing(QString());
+    showLevelUp();
 }
 
 void frmMain::forgetLevelUp()
 {
     m_levelUpRead = false;
     m_noLevelUp.clear();
+    if (!picLVL.isMade())
+        return;
+    // The move names are the file's game's: the next file's are given when it is shown.
     picLVL->showNothing(QString());
+    picLVL->setMoves({});
 }
 
 void frmMain::showLevelUp()
 {
+    // A page not made yet shows nothing, and reads nothing.
+    if (!picLVL.isMade())
+        return;
     const int entry = m_editor.CurrentIndex();
     if (entry < 0 || entry >= m_pending.entryCount()) {
         picLVL->showNothing(QString());
         return;
     }
     constexpr CompanionKind kind = CompanionKind::LevelUpMoves;
-    // The file is read when the page is first shown with a species loaded.
-    if (!picLVL->isVisible() && !m_levelUpRead && !m_pending.hasMembers(kind))
-        return;
     if (!m_levelUpRead) {
         m_levelUpRead = true;
         if (!m_pending.hasMembers(kind)) {
