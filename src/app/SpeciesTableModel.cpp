@@ -1,6 +1,12 @@
 #include "SpeciesTableModel.h"
 
 #include "FormStyle.h"
+#include "data/EvolutionChecks.h"
+#include "data/EvolutionSource.h"
+#include "data/EvolutionText.h"
+#include "data/HexFunctions.h"
+#include "data/LevelUpSave.h"
+#include "data/LevelUpText.h"
 #include "data/ValueLists.h"
 #include "editor/SpeciesFilter.h"
 
@@ -55,7 +61,169 @@ std::vector<SpeciesTableModel::Column> leadingColumns()
             {Kind::Dex, FieldId::hp, QStringLiteral("Dex"), QStringLiteral("National dex number")}};
 }
 
+std::size_t kindIndex(CompanionKind kind)
+{
+    return kind == CompanionKind::Evolutions ? 0 : 1;
+}
+
+const QColor kEditedColour(255, 236, 179);
+const QColor kFlawedColour(255, 205, 205);
+
+// An edited cell is bold.
+QVariant editedFont(bool edited)
+{
+    if (!edited) {
+        return {};
+    }
+    QFont bold;
+    bold.setBold(true);
+    return bold;
+}
+
 } // namespace
+
+// The archives as read, and their members as edited (kept here until the document holds them).
+struct TableMembers::Read
+{
+    std::optional<std::vector<EvolutionRecord>> evolutions;
+    std::vector<EvolutionRecord> evolutionsNow;
+    std::optional<std::vector<LevelUpList>> levelUp;
+    std::vector<LevelUpList> levelUpNow;
+};
+
+TableMembers::TableMembers(PendingRecords& records)
+    : m_records(records), m_read(std::make_unique<Read>())
+{}
+
+TableMembers::~TableMembers() = default;
+
+bool TableMembers::take(CompanionKind kind)
+{
+    if (has(kind)) {
+        return true;
+    }
+    QString& why = m_unavailable[kindIndex(kind)];
+    if (!why.isEmpty()) {
+        return false;
+    }
+    std::string reason;
+    try {
+        if (kind == CompanionKind::Evolutions) {
+            if (auto archive = evolutionArchiveOf(m_records.source(), &reason)) {
+                m_read->evolutionsNow = archive->records;
+                m_read->evolutions = std::move(archive->records);
+                return true;
+            }
+        } else {
+            const Checked<LevelUpFile> file = readLevelUpFile(m_records.source());
+            if (file) {
+                std::vector<LevelUpList> lists;
+                for (int record = 0; record < file->memberCount(); ++record) {
+                    lists.push_back(file->list(record));
+                }
+                m_read->levelUpNow = lists;
+                m_read->levelUp = std::move(lists);
+                return true;
+            }
+            reason = file.reason();
+        }
+    } catch (const FileAccessError& error) {
+        reason = error.reason();
+    }
+    why = fromUtf8(reason);
+    if (why.isEmpty()) {
+        why = QStringLiteral("the file holds no %1").arg(fromUtf8(companionKindName(kind)));
+    }
+    return false;
+}
+
+bool TableMembers::has(CompanionKind kind) const
+{
+    return kind == CompanionKind::Evolutions ? m_read->evolutions.has_value()
+                                             : m_read->levelUp.has_value();
+}
+
+const QString& TableMembers::unavailable(CompanionKind kind) const
+{
+    return m_unavailable[kindIndex(kind)];
+}
+
+void TableMembers::forget()
+{
+    *m_read = Read{};
+    for (QString& why : m_unavailable) {
+        why.clear();
+    }
+}
+
+const EvolutionNames& TableMembers::names() const
+{
+    const Game& game = m_records.game();
+    if (m_namesFor != &game) {
+        m_names = std::make_unique<EvolutionNames>(game, game.moves);
+        m_namesFor = &game;
+    }
+    return *m_names;
+}
+
+namespace {
+
+template <class T> T memberOf(const std::vector<T>& members, int record)
+{
+    return record >= 0 && std::size_t(record) < members.size() ? members[std::size_t(record)] : T{};
+}
+
+} // namespace
+
+EvolutionRecord TableMembers::evolutions(int record) const
+{
+    return memberOf(m_read->evolutionsNow, record);
+}
+
+std::vector<EvolutionRecord> TableMembers::allEvolutions() const
+{
+    return m_read->evolutionsNow;
+}
+
+LevelUpList TableMembers::levelUp(int record) const
+{
+    return memberOf(m_read->levelUpNow, record);
+}
+
+std::vector<LevelUpList> TableMembers::allLevelUp() const
+{
+    return m_read->levelUpNow;
+}
+
+EvolutionRecord TableMembers::savedEvolutions(int record) const
+{
+    return m_read->evolutions ? memberOf(*m_read->evolutions, record) : EvolutionRecord{};
+}
+
+LevelUpList TableMembers::savedLevelUp(int record) const
+{
+    return m_read->levelUp ? memberOf(*m_read->levelUp, record) : LevelUpList{};
+}
+
+bool TableMembers::isPending(CompanionKind kind, int record) const
+{
+    if (kind == CompanionKind::Evolutions) {
+        return has(kind) && evolutions(record) != savedEvolutions(record);
+    }
+    return has(kind) && levelUp(record) != savedLevelUp(record);
+}
+
+void TableMembers::setEvolutions(int record, const EvolutionRecord& evolutions, const std::string&)
+{
+    m_read->evolutionsNow.at(std::size_t(record)) = evolutions;
+}
+
+void TableMembers::setLevelUp(int record, std::span<const LevelUpEntry> entries, const std::string&)
+{
+    LevelUpList& list = m_read->levelUpNow.at(std::size_t(record));
+    list.entries.assign(entries.begin(), entries.end());
+    list.ended = true;
+}
 
 std::vector<SpeciesTableModel::Column> SpeciesTableModel::statsColumns()
 {
@@ -89,15 +257,40 @@ std::vector<SpeciesTableModel::Column> SpeciesTableModel::machineColumns()
     return c;
 }
 
+std::vector<SpeciesTableModel::Column> SpeciesTableModel::evolutionColumns()
+{
+    std::vector<Column> c = leadingColumns();
+    for (int slot = 0; slot < kEvolutionEntries; ++slot) {
+        c.push_back({Kind::Evolution, FieldId::hp, QStringLiteral("Evolution %1").arg(slot + 1),
+                     QStringLiteral("Entry %1 of the species' evolutions, as \"Level 16 → "
+                                    "Ivysaur\" or \"Use Water Stone → Vaporeon\".\nThe game "
+                                    "checks all seven in order; when two apply, the later one "
+                                    "wins. An empty cell is an unused entry.")
+                         .arg(slot + 1),
+                     slot});
+    }
+    return c;
+}
+
+std::vector<SpeciesTableModel::Column> SpeciesTableModel::levelUpColumns()
+{
+    std::vector<Column> c = leadingColumns();
+    c.push_back({Kind::LevelUp, FieldId::hp, QStringLiteral("Level-up moves"),
+                 QStringLiteral("The moves learnt by level, in the list's order, as \"1 Tackle, "
+                                "3 Growl, 7 Leech Seed\"; at most 20."),
+                 0});
+    return c;
+}
+
 QString SpeciesTableModel::fieldHeader(FieldId id)
 {
     return fromUtf8(fieldSpec(id).header);
 }
 
 SpeciesTableModel::SpeciesTableModel(PendingRecords& records, std::vector<Column> columns,
-                                     QObject* parent)
-    : QAbstractTableModel(parent), m_records(records), m_columns(std::move(columns)),
-      m_listenerId(nextListenerId())
+                                     QObject* parent, TableMembers* members)
+    : QAbstractTableModel(parent), m_records(records), m_members(members),
+      m_columns(std::move(columns)), m_listenerId(nextListenerId())
 {
     takeEntries();
     m_records.setListener(m_listenerId,
@@ -156,10 +349,184 @@ QString SpeciesTableModel::cellText(int row, int c) const
         return QString::number(m_records.dexNumber(entry));
     case Kind::Total:
         return QString::number(statTotal(m_records.record(entry)));
+    case Kind::Evolution:
+        if (!memberShown(col)) {
+            return {};
+        }
+        return fromUtf8(
+            formatEvolution(m_members->evolutions(recordOf(row)).entries[std::size_t(col.slot)],
+                            m_members->names()));
+    case Kind::LevelUp:
+        if (!memberShown(col)) {
+            return {};
+        }
+        return fromUtf8(
+            formatLevelUp(m_members->levelUp(recordOf(row)).entries, m_records.game().moves));
     case Kind::Field:
         break;
     }
     return fromUtf8(fieldText(m_records.record(entry), col.field, m_records.game()));
+}
+
+int SpeciesTableModel::recordOf(int row) const
+{
+    return m_records.game().species[std::size_t(entryAt(row))].record;
+}
+
+std::optional<CompanionKind> SpeciesTableModel::memberKind() const
+{
+    for (const Column& col : m_columns) {
+        if (col.kind == Kind::Evolution) {
+            return CompanionKind::Evolutions;
+        }
+        if (col.kind == Kind::LevelUp) {
+            return CompanionKind::LevelUpMoves;
+        }
+    }
+    return std::nullopt;
+}
+
+bool SpeciesTableModel::memberShown(const Column& col) const
+{
+    const CompanionKind kind =
+        col.kind == Kind::Evolution ? CompanionKind::Evolutions : CompanionKind::LevelUpMoves;
+    return m_members != nullptr && m_members->has(kind);
+}
+
+bool SpeciesTableModel::takeMembers()
+{
+    const auto kind = memberKind();
+    if (!kind || m_members == nullptr) {
+        return false;
+    }
+    if (m_members->has(*kind)) {
+        return true;
+    }
+    const bool taken = m_members->take(*kind);
+    if (rowCount() > 0) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
+    return taken;
+}
+
+QVariant SpeciesTableModel::memberData(int row, int column, int role) const
+{
+    const Column& col = this->column(column);
+    if (!memberShown(col)) {
+        return {};
+    }
+    const int record = recordOf(row);
+    const std::span<const std::string_view> moves = m_records.game().moves;
+    bool edited = false;
+    bool flawed = false;
+    QString was;
+    QStringList warnings;
+    if (col.kind == Kind::Evolution) {
+        const auto slot = std::size_t(col.slot);
+        const EvolutionEntry saved = m_members->savedEvolutions(record).entries[slot];
+        edited = m_members->evolutions(record).entries[slot] != saved;
+        if (role == Qt::ToolTipRole) {
+            was = fromUtf8(formatEvolution(saved, m_members->names()));
+            const std::vector<EvolutionRecord> all = m_members->allEvolutions();
+            for (const EvolutionWarning& warning :
+                 evolutionWarnings(all, record, m_members->names())) {
+                if (warning.entry == col.slot)
+                    warnings << fromUtf8(warning.text);
+            }
+        }
+    } else {
+        const LevelUpList list = m_members->levelUp(record);
+        edited = m_members->isPending(CompanionKind::LevelUpMoves, record);
+        flawed = levelUpFlawed(list);
+        if (role == Qt::ToolTipRole) {
+            was = fromUtf8(formatLevelUp(m_members->savedLevelUp(record).entries, moves));
+            for (const LevelUpWarning& warning : levelUpWarnings(list, moves))
+                warnings << fromUtf8(warning.text);
+        }
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return cellText(row, column);
+    case Qt::FontRole:
+        return editedFont(edited);
+    case Qt::BackgroundRole:
+        return edited ? QVariant(kEditedColour) : flawed ? QVariant(kFlawedColour) : QVariant();
+    case Qt::ToolTipRole: {
+        QStringList tips;
+        if (edited) {
+            tips << QStringLiteral("Edited, not saved yet (was %1)")
+                        .arg(was.isEmpty() ? QStringLiteral("empty") : was);
+        }
+        tips << warnings;
+        return tips.isEmpty() ? QVariant() : QVariant(tips.join(QLatin1Char('\n')));
+    }
+    default:
+        return {};
+    }
+}
+
+bool SpeciesTableModel::setMemberText(int row, const Column& col, const QString& typed)
+{
+    const int entry = entryAt(row);
+    const int record = recordOf(row);
+    const QString name = fromUtf8(m_records.name(entry));
+    const std::string text = typed.toStdString();
+    const bool evolution = col.kind == Kind::Evolution;
+    const QString what =
+        (evolution ? QStringLiteral("Evolutions of %1") : QStringLiteral("Level-up moves of %1"))
+            .arg(name);
+    EditOutcome outcome;
+    const auto refuse = [&](const std::string& reason) {
+        outcome.refusal = QStringLiteral("%1: %2 \"%3\": %4")
+                              .arg(name, col.header, typed, fromUtf8(reason))
+                              .toStdString();
+    };
+    const CompanionKind kind = evolution ? CompanionKind::Evolutions : CompanionKind::LevelUpMoves;
+    if (!memberShown(col)) {
+        refuse(m_members != nullptr ? m_members->unavailable(kind).toStdString()
+                                    : std::string("the file's records beside the species are "
+                                                  "not read"));
+    } else if (evolution) {
+        const EvolutionNames& names = m_members->names();
+        const Checked<EvolutionEntry> parsed = parseEvolution(text, names);
+        const auto refusal = parsed ? evolutionEntryRefusal(*parsed, names) : std::nullopt;
+        if (!parsed) {
+            refuse(parsed.reason());
+        } else if (refusal) {
+            refuse(*refusal);
+        } else {
+            EvolutionRecord next = m_members->evolutions(record);
+            if (next.entries[std::size_t(col.slot)] != *parsed) {
+                next.entries[std::size_t(col.slot)] = *parsed;
+                m_members->setEvolutions(record, next, what.toStdString());
+                for (const EvolutionWarning& warning :
+                     evolutionWarnings(m_members->allEvolutions(), record, names))
+                    outcome.notes.push_back(name.toStdString() + ": " + warning.text);
+            }
+        }
+    } else {
+        const std::span<const std::string_view> moves = m_records.game().moves;
+        const Checked<std::vector<LevelUpEntry>> parsed = parseLevelUp(text, moves);
+        if (!parsed) {
+            refuse(parsed.reason());
+        } else {
+            const LevelUpList now = m_members->levelUp(record);
+            if (now.entries != *parsed || !now.ended) {
+                m_members->setLevelUp(record, *parsed, what.toStdString());
+                for (const LevelUpWarning& warning :
+                     levelUpWarnings(m_members->levelUp(record), moves))
+                    outcome.notes.push_back(name.toStdString() + ": " + warning.text);
+            }
+        }
+    }
+    if (!outcome.refused()) {
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+    if (m_editSink) {
+        m_editSink(outcome, what);
+    }
+    return !outcome.refused();
 }
 
 void SpeciesTableModel::setCompared(std::optional<std::vector<RecordBytes>> records,
@@ -191,6 +558,11 @@ QVariant SpeciesTableModel::data(const QModelIndex& index, int role) const
     }
     const int entry = entryAt(index.row());
     const Column& col = column(index.column());
+    if (col.kind == Kind::Evolution || col.kind == Kind::LevelUp) {
+        return role == Qt::ToolTipRole && !memberShown(col) && m_members != nullptr
+                   ? QVariant(m_members->unavailable(*memberKind()))
+                   : memberData(index.row(), index.column(), role);
+    }
     const bool machine =
         col.kind == Kind::Field && fieldSpec(col.field).kind == FieldKind::MachineFlag;
     const bool edited = col.kind == Kind::Field && m_records.isEdited(entry, col.field);
@@ -206,14 +578,9 @@ QVariant SpeciesTableModel::data(const QModelIndex& index, int role) const
         }
         return m_records.record(entry)[col.field] == 1 ? Qt::Checked : Qt::Unchecked;
     case Qt::FontRole:
-        if (edited) {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
-        return {};
+        return editedFont(edited);
     case Qt::BackgroundRole:
-        return edited    ? QVariant(QColor(255, 236, 179))
+        return edited    ? QVariant(kEditedColour)
                : differs ? QVariant(QColor(200, 225, 255))
                          : QVariant();
     case Qt::ToolTipRole: {
@@ -270,6 +637,12 @@ QVariant SpeciesTableModel::headerData(int section, Qt::Orientation orientation,
 Qt::ItemFlags SpeciesTableModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && (column(index.column()).kind == Kind::Evolution ||
+                            column(index.column()).kind == Kind::LevelUp)) {
+        // Empty and disabled where the file has none.
+        return memberShown(column(index.column())) ? f | Qt::ItemIsEditable
+                                                   : f & ~Qt::ItemIsEnabled;
+    }
     if (const auto field = fieldAt(index.column())) {
         f |= fieldSpec(*field).kind == FieldKind::MachineFlag ? Qt::ItemIsUserCheckable
                                                               : Qt::ItemIsEditable;
@@ -279,6 +652,11 @@ Qt::ItemFlags SpeciesTableModel::flags(const QModelIndex& index) const
 
 bool SpeciesTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
+    if (index.isValid() && role == Qt::EditRole &&
+        (column(index.column()).kind == Kind::Evolution ||
+         column(index.column()).kind == Kind::LevelUp)) {
+        return setMemberText(index.row(), column(index.column()), value.toString());
+    }
     const auto field = fieldAt(index.column());
     if (!index.isValid() || !field) {
         return false;
@@ -327,6 +705,22 @@ int SpeciesTableModel::sortKey(int entry, const Column& col) const
         return m_records.dexNumber(entry);
     case Kind::Total:
         return statTotal(m_records.record(entry));
+    case Kind::Evolution: {
+        // By method, then target; unused entries first.
+        if (!memberShown(col)) {
+            return 0;
+        }
+        const EvolutionEntry& e =
+            m_members->evolutions(m_records.game().species[std::size_t(entry)].record)
+                .entries[std::size_t(col.slot)];
+        return e.empty() ? -1 : int(e.method) * 65536 + int(e.target);
+    }
+    case Kind::LevelUp:
+        // By the number of moves.
+        return memberShown(col)
+                   ? int(m_members->levelUp(m_records.game().species[std::size_t(entry)].record)
+                             .entries.size())
+                   : 0;
     case Kind::Field:
         break;
     }
