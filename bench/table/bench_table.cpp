@@ -10,11 +10,21 @@
 //   and one fsync, what a write without any of those checks costs.
 // - terms_over_plain: filtering the 505 rows of a Platinum file with column terms
 //   ("type:rock bst>=400 dex:1-493"), against the plain text filter ("rock"); at most 2.
+// - BM_OpenEvolutionsTab, BM_OpenLevelUpTab: opening the tab of a Platinum image (the
+//   companion archive read into the document, the model built and the text of every one of
+//   its cells made, more than a view paints), against reading that archive once
+//   (evolutionArchiveOf, readLevelUpFile); side by side, the ratio at most 3.
+#include "EvolutionFixture.h"
+#include "GameImages.h"
 #include "SampleArchive.h"
+#include "SideBySide.h"
+#include "TextBankBuilder.h"
 #include "app/SpeciesTableModel.h"
 #include "app/SpeciesTableProxy.h"
 #include "app/frmSpeciesTable.h"
 #include "data/ArchiveLayout.h"
+#include "data/EvolutionSource.h"
+#include "data/LevelUpSave.h"
 #include "data/RecordFile.h"
 #include "data/RecordReader.h"
 #include "data/SpeciesTable.h"
@@ -210,6 +220,101 @@ void BM_FilterWithTerms(benchmark::State& state)
     state.counters["terms_over_plain"] = ms(terms, state) / ms(plain, state);
 }
 BENCHMARK(BM_FilterWithTerms)->Unit(benchmark::kMillisecond);
+
+// A Platinum image holding the sample species records, the test support's evolution file and a
+// level-up file of four to eight moves a species, opened as the window opens it.
+class MembersImage
+{
+public:
+    explicit MembersImage(const QTemporaryDir& dir)
+    {
+        const Game& platinum = game(GameId::Platinum);
+        std::vector<std::vector<std::uint8_t>> lists;
+        for (int record = 0; record < platinum.memberCount; ++record) {
+            std::vector<LevelUpEntry> entries;
+            for (int k = 0; k < 4 + record % 5; ++k)
+                entries.push_back({1 + 5 * k, 1 + (record * 11 + k * 17) % kLastLevelUpMove});
+            lists.push_back(levelUpMember(entries, 0));
+        }
+        m_path = dir.filePath(QStringLiteral("pt.nds")).toStdString();
+        test::gameImage(platinum, cli::sampleArchive(platinum))
+            .file(std::string(platinum.evolutionPath), test::evolutionArchive(platinum))
+            .file(std::string(platinum.levelUpPath), test::messageArchive(lists))
+            .write(m_path);
+        const SourceResolution resolved = resolveSource(m_path);
+        if (resolved.status != SourceResolution::Status::Opened)
+            throw std::runtime_error(m_path + ": " + resolved.reason);
+        records.setSource(*resolved.source);
+        records.readAll();
+    }
+
+    PendingRecords records;
+
+private:
+    std::string m_path;
+};
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The tab of `columns` opened on the image, side by side with `readOnce`.
+template <typename ReadOnce>
+void openMembersTab(benchmark::State& state, std::vector<SpeciesTableModel::Column> columns,
+                    const ReadOnce& readOnce)
+{
+    QTemporaryDir dir;
+    MembersImage image(dir);
+    std::size_t seen = 0;
+    bench::runSideBySide(
+        state,
+        [&] {
+            const auto start = Clock::now();
+            TableMembers members(image.records);
+            SpeciesTableModel model(image.records, columns, nullptr, &members);
+            if (!model.takeMembers())
+                state.SkipWithError("the tab's records were not read");
+            for (int row = 0; row < model.rowCount(); ++row) {
+                for (int c = 2; c < model.columnCount(); ++c)
+                    seen += std::size_t(model.cellText(row, c).size());
+            }
+            return msSince(start);
+        },
+        [&] {
+            const auto start = Clock::now();
+            seen += readOnce(image.records.source());
+            return msSince(start);
+        },
+        "open_tab_ms", "read_file_ms");
+    benchmark::DoNotOptimize(seen);
+}
+
+void BM_OpenEvolutionsTab(benchmark::State& state)
+{
+    openMembersTab(state, SpeciesTableModel::evolutionColumns(), [](const SpeciesSource& source) {
+        const auto archive = evolutionArchiveOf(source);
+        return archive ? archive->records.size() : 0;
+    });
+}
+BENCHMARK(BM_OpenEvolutionsTab)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+void BM_OpenLevelUpTab(benchmark::State& state)
+{
+    openMembersTab(state, SpeciesTableModel::levelUpColumns(), [](const SpeciesSource& source) {
+        const Checked<LevelUpFile> file = readLevelUpFile(source);
+        return file ? file->archive.size() : 0;
+    });
+}
+BENCHMARK(BM_OpenLevelUpTab)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 } // namespace
 

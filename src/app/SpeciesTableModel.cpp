@@ -440,6 +440,11 @@ QVariant SpeciesTableModel::memberData(int row, int column, int role) const
         flawed = levelUpFlawed(list);
         if (role == Qt::ToolTipRole) {
             was = fromUtf8(formatLevelUp(m_members->savedLevelUp(record).entries, moves));
+            // The whole list, which the cell may cut short, against the games' limit.
+            warnings << QStringLiteral("%1 of at most %2 moves: %3")
+                            .arg(list.entries.size())
+                            .arg(kLevelUpLimit)
+                            .arg(fromUtf8(formatLevelUp(list.entries, moves)));
             for (const LevelUpWarning& warning : levelUpWarnings(list, moves))
                 warnings << fromUtf8(warning.text);
         }

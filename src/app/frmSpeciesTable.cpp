@@ -100,9 +100,11 @@ frmSpeciesTable::frmSpeciesTable(PendingRecords& records, std::optional<RecordBy
         evolutionsView->horizontalHeader()->fontMetrics().horizontalAdvance(
             QStringLiteral("Use Water Stone → Vaporeon")) +
         16);
-    evolutionsView->resizeColumnToContents(0);
     levelUpView->horizontalHeader()->setStretchLastSection(true);
-    levelUpView->resizeColumnToContents(0);
+    for (FrozenColumnTable* view : {evolutionsView, levelUpView}) {
+        view->resizeColumnToContents(0);
+        view->setColumnWidth(1, machinesView->horizontalHeader()->defaultSectionSize());
+    }
     for (QTableView* area : {static_cast<QTableView*>(machinesView), machinesView->frozenView()}) {
         area->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(area, &QWidget::customContextMenuRequested, this,
