@@ -230,10 +230,20 @@ private:
     // document, and shows the species shown before; false when the editor cannot take it.
     bool reloadSource(const SpeciesSource& source);
     // The evolution page shows the loaded species' record of the file's evolution file, read
-    // when first needed; forgotten with the file.
+    // into the document when first needed, and edits it there; forgotten with the file.
     void setUpEvolutionPage();
     void showEvolutions();
     void forgetEvolutions();
+    // Whether the records beside the shown species (its evolutions, its level-up moves) have
+    // edits not saved yet.
+    bool shownMembersPending() const;
+    // Saves the shown species with the records beside it, as one save of the document.
+    bool saveShownWithMembers();
+    // After a save of the document that wrote the shown species: the editor reads it again, so
+    // that the file's new bytes are its reference.
+    void adoptSavedShown(const SaveAllResult& result);
+    // The texts of a document save's failures, one per line, at most a few names.
+    QStringList saveFailures(const SaveAllResult& result) const;
     QString nameOf(int entry) const; // an entry of the open file's species list
     void adoptLoaded();
     // The record as the controls describe it, and whether that is not its record in the
@@ -295,7 +305,6 @@ private:
     QPointer<QWidget> m_focusParked; // lost the focus to a menu or another window
     int m_rowAtPress = -1;           // the selected row when the mouse went down on the list
     PendingRecords m_pending;
-    std::optional<std::vector<EvolutionRecord>> m_evolutions;
     bool m_evolutionsRead = false;
     QString m_noEvolutions;
     std::unique_ptr<EvolutionNames> m_evolutionNames;

@@ -1,5 +1,6 @@
 // The evolution page of the main window: the loaded species' evolution record from the file's
-// evolution file, its family tree, and a click on a family name showing that species.
+// evolution file, edited as a record of the document (each change one step of the history,
+// saved with the species), its family tree, and a click on a family name showing that species.
 #include "EvolutionPage.h"
 #include "FormStyle.h"
 #include "data/EvolutionSource.h"
@@ -7,13 +8,24 @@
 #include "frmMain.h"
 
 #include <QListWidget>
+#include <QScopedValueRollback>
 
 namespace morvane {
 
 void frmMain::setUpEvolutionPage()
 {
-    // The entries are shown; changing them is not offered from the window yet.
-    picEVO->setReadOnly(true);
+    picEVO->onEdited = [this](const EvolutionRecord& edited) {
+        const int entry = m_editor.CurrentIndex();
+        if (entry < 0 || !m_pending.hasMembers(CompanionKind::Evolutions) || m_editor.readOnly())
+            return;
+        // What the species' own controls hold is recorded first, as one step of its own.
+        shareShown();
+        const int record = m_pending.game().species[std::size_t(entry)].record;
+        m_pending.setEvolutions(record, edited,
+                                "Evolutions of " + std::string(m_pending.name(entry)));
+        showEvolutions();
+        showState();
+    };
     picEVO->onSpeciesChosen = [this](int record) {
         const Game& game = m_pending.game();
         for (std::size_t entry = 0; entry < game.species.size(); ++entry) {
@@ -28,7 +40,6 @@ void frmMain::setUpEvolutionPage()
 
 void frmMain::forgetEvolutions()
 {
-    m_evolutions.reset();
     m_evolutionsRead = false;
     m_noEvolutions.clear();
     picEVO->showNothing(QString());
@@ -45,21 +56,30 @@ void frmMain::showEvolutions()
         m_evolutionsRead = true;
         std::string why;
         try {
-            m_evolutions = evolutionRecordsOf(m_editor.source(), &why);
+            if (!m_pending.hasMembers(CompanionKind::Evolutions)) {
+                if (auto archive = evolutionArchiveOf(m_editor.source(), &why)) {
+                    const QScopedValueRollback sharing(m_sharing, true);
+                    m_pending.setEvolutions(std::move(*archive));
+                }
+            }
         } catch (const FileAccessError& error) {
-            m_evolutions.reset();
             why = error.reason();
+        } catch (const std::invalid_argument& error) {
+            why = error.what();
         }
-        m_noEvolutions = m_evolutions ? QString() : fromUtf8(why);
+        m_noEvolutions =
+            m_pending.hasMembers(CompanionKind::Evolutions) ? QString() : fromUtf8(why);
         const Game& game = m_pending.game();
         m_evolutionNames = std::make_unique<EvolutionNames>(game, game.moves);
         picEVO->setNames(*m_evolutionNames);
     }
-    if (!m_evolutions) {
+    if (!m_pending.hasMembers(CompanionKind::Evolutions)) {
         picEVO->showNothing(QStringLiteral("No evolutions to show: %1.").arg(m_noEvolutions));
         return;
     }
-    picEVO->showRecord(*m_evolutions, m_pending.game().species[std::size_t(entry)].record);
+    picEVO->setReadOnly(m_editor.readOnly());
+    picEVO->showRecord(m_pending.allEvolutions(),
+                       m_pending.game().species[std::size_t(entry)].record);
 }
 
 } // namespace morvane

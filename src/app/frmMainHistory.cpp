@@ -2,6 +2,7 @@
 // discarded, closing the window, and saving with its note in the status bar.
 #include "FormStyle.h"
 #include "data/HexFunctions.h"
+#include "data/LevelUpSave.h"
 #include "data/RecordSaveError.h"
 #include "frmMain.h"
 #include "frmSpeciesTable.h"
@@ -79,8 +80,22 @@ bool frmMain::hasUnsavedEdits() const
 bool frmMain::hasUnsavedEdits(bool unrecorded) const
 {
     const int shown = m_editor.CurrentIndex();
-    return m_shownShared && shown >= 0 && shown < m_pending.entryCount() &&
-           (unrecorded || m_pending.isPending(shown));
+    return (m_shownShared && shown >= 0 && shown < m_pending.entryCount() &&
+            (unrecorded || m_pending.isPending(shown))) ||
+           shownMembersPending();
+}
+
+bool frmMain::shownMembersPending() const
+{
+    const int shown = m_editor.CurrentIndex();
+    if (shown < 0 || shown >= m_pending.entryCount())
+        return false;
+    const int record = m_pending.game().species[std::size_t(shown)].record;
+    for (const CompanionKind kind : {CompanionKind::Evolutions, CompanionKind::LevelUpMoves}) {
+        if (record < m_pending.memberCount(kind) && m_pending.isMemberPending(kind, record))
+            return true;
+    }
+    return false;
 }
 
 void frmMain::undoStep()
@@ -109,8 +124,9 @@ void frmMain::showStep(const HistoryStep* step, bool redone)
             showPending(state);
         m_checkAllRecorded = state;
     }
-    const std::vector<int>& entries = step->change.entries;
-    if (std::find(entries.begin(), entries.end(), m_editor.CurrentIndex()) == entries.end())
+    const std::vector<int> entries = m_pending.entriesOf(step->change);
+    if (!entries.empty() &&
+        std::find(entries.begin(), entries.end(), m_editor.CurrentIndex()) == entries.end())
         showSpecies(entries.front());
     if (m_table)
         m_table->selectEntry(m_editor.CurrentIndex());
@@ -180,6 +196,8 @@ void frmMain::mnuSave_Click()
 
 bool frmMain::saveShown()
 {
+    if (shownMembersPending())
+        return saveShownWithMembers();
     const QString name = speciesName(m_editor, m_editor.CurrentIndex());
     QString failure;
     bool wroteAny = false;
@@ -204,6 +222,46 @@ bool frmMain::saveShown()
     }
     showState();
     return failure.isEmpty();
+}
+
+bool frmMain::saveShownWithMembers()
+{
+    const int shown = m_editor.CurrentIndex();
+    const QString name = speciesName(m_editor, shown);
+    shareShown();
+    QString failure;
+    if (!m_saving.beforeWrite(failure)) {
+        statusBar()->showMessage(QStringLiteral("%1 was not saved: %2").arg(name, failure));
+        showState();
+        return false;
+    }
+    // The species record and the records beside it, in one save of the document.
+    SaveAllResult result;
+    {
+        const QScopedValueRollback sharing(m_sharing, true);
+        result = m_pending.save({shown});
+    }
+    QString copyNote;
+    if (!result.wroteAny)
+        m_saving.afterNothingWritten(copyNote);
+    adoptSavedShown(result);
+    showEvolutions();
+    const QStringList failures = saveFailures(result);
+    if (failures.isEmpty()) {
+        const QString moved =
+            result.levelUpMoved
+                ? QStringLiteral("; ") + fromUtf8(levelUpMovedNote(m_pending.source()))
+                : QString();
+        statusBar()->showMessage(
+            m_saving.withBackupNote(QStringLiteral("Saved %1 to %2%3")
+                                        .arg(name, QFileInfo(NarcPath()).fileName(), moved)),
+            kStatusMessageMs);
+    } else {
+        statusBar()->showMessage(QStringLiteral("%1 was not saved: %2")
+                                     .arg(name, failures.join(QStringLiteral("; ")) + copyNote));
+    }
+    showState();
+    return failures.isEmpty();
 }
 
 } // namespace morvane

@@ -5,6 +5,7 @@
 #include "SpeciesTableModel.h"
 #include "data/FieldTable.h"
 #include "data/HexFunctions.h"
+#include "data/LevelUpSave.h"
 #include "editor/FieldBinding.h"
 #include "editor/TableEdits.h"
 #include "frmMain.h"
@@ -134,9 +135,15 @@ void frmMain::showPending(std::optional<int> checkAll)
 
 void frmMain::pendingChanged(const std::vector<int>& entries)
 {
-    if (m_sharing || !m_shownShared)
+    if (m_sharing)
         return;
-    if (std::find(entries.begin(), entries.end(), m_editor.CurrentIndex()) != entries.end())
+    if (std::find(entries.begin(), entries.end(), m_editor.CurrentIndex()) == entries.end())
+        return;
+    // The records beside the species follow the document whether or not the species' own
+    // controls take part in it.
+    if (m_evolutionsRead)
+        showEvolutions();
+    if (m_shownShared)
         showPending();
 }
 
@@ -208,7 +215,7 @@ bool frmMain::saveAll()
         tellSaveAll(QStringLiteral("Nothing was saved: %1 is open for viewing only").arg(file));
         return false;
     }
-    if (m_pending.pendingEntries().empty()) {
+    if (!m_pending.anyPending()) {
         tellSaveAll(QStringLiteral("Nothing to save: no species was changed"), kStatusMessageMs);
         showState();
         return true;
@@ -228,7 +235,46 @@ bool frmMain::saveAll()
     QString copyNote;
     if (!result.wroteAny)
         m_saving.afterNothingWritten(copyNote);
+    adoptSavedShown(result);
+    const QStringList failures = saveFailures(result);
+    // A species counts once, whichever of its records were saved.
+    std::vector<int> saved = result.saved;
+    for (const std::vector<int>* records : {&result.savedEvolutions, &result.savedLevelUp}) {
+        RecordsChange members;
+        for (const int record : *records)
+            members.members.push_back({CompanionKind::Evolutions, record, {}, {}});
+        const std::vector<int> more = m_pending.entriesOf(members);
+        saved.insert(saved.end(), more.begin(), more.end());
+    }
+    std::sort(saved.begin(), saved.end());
+    saved.erase(std::unique(saved.begin(), saved.end()), saved.end());
+    const QString moved =
+        result.levelUpMoved ? QStringLiteral("; ") + fromUtf8(levelUpMovedNote(m_pending.source()))
+                            : QString();
+    if (failures.isEmpty()) {
+        tellSaveAll(
+            m_saving.withBackupNote(
+                QStringLiteral("Saved %1 species to %2%3").arg(saved.size()).arg(file, moved)),
+            kStatusMessageMs);
+    } else {
+        tellSaveAll(QStringLiteral("Saved %1 species to %2; %3 not saved%4")
+                        .arg(saved.size())
+                        .arg(file)
+                        .arg(failures.size())
+                        .arg(moved));
+        showFileError(NarcPath(),
+                      QStringLiteral("Not saved:\n") + failures.join(QLatin1Char('\n')) + copyNote);
+    }
+    showState();
+    return failures.isEmpty();
+}
+
+void frmMain::adoptSavedShown(const SaveAllResult& result)
+{
     const int shown = m_editor.CurrentIndex();
+    // The image grew: the editor's source and reference are the file as it is now.
+    if (result.levelUpMoved && m_pending.lastKnownFile())
+        m_editor.sourceReplaced(m_pending.source(), *m_pending.lastKnownFile());
     if (m_shownShared &&
         std::find(result.saved.begin(), result.saved.end(), shown) != result.saved.end()) {
         // The file holds what is shown now: that is the shown species' reference from here on.
@@ -241,6 +287,10 @@ bool frmMain::saveAll()
             showFileError(fromUtf8(error.path()), fromUtf8(error.reason()));
         }
     }
+}
+
+QStringList frmMain::saveFailures(const SaveAllResult& result) const
+{
     QStringList failures;
     for (const auto& [entry, reason] : result.failed) {
         if (failures.size() == kNamesTold) {
@@ -249,31 +299,21 @@ bool frmMain::saveAll()
         }
         failures << QStringLiteral("%1: %2").arg(nameOf(entry), fromUtf8(reason));
     }
+    if (!result.evolutionsFailure.empty() && result.failed.empty())
+        failures << QStringLiteral("Evolutions: %1").arg(fromUtf8(result.evolutionsFailure));
+    if (!result.levelUpFailure.empty())
+        failures << QStringLiteral("Level-up moves: %1").arg(fromUtf8(result.levelUpFailure));
     if (!result.syncFailure.empty())
         failures << QStringLiteral("Written, but not put on the disk: %1")
                         .arg(fromUtf8(result.syncFailure));
-    if (failures.isEmpty()) {
-        tellSaveAll(
-            m_saving.withBackupNote(
-                QStringLiteral("Saved %1 species to %2").arg(result.saved.size()).arg(file)),
-            kStatusMessageMs);
-    } else {
-        tellSaveAll(QStringLiteral("Saved %1 species to %2; %3 not saved")
-                        .arg(result.saved.size())
-                        .arg(file)
-                        .arg(result.failed.size()));
-        showFileError(NarcPath(),
-                      QStringLiteral("Not saved:\n") + failures.join(QLatin1Char('\n')) + copyNote);
-    }
-    showState();
-    return failures.isEmpty();
+    return failures;
 }
 
 bool frmMain::confirmDiscardAll()
 {
     leaveFocusedControl();
     shareShown();
-    const std::vector<int> pending = m_pending.pendingEntries();
+    const std::vector<int> pending = m_pending.entriesWithPending();
     const int shown = m_editor.CurrentIndex();
     // Only the shown species: the question and the save of the window itself.
     if (pending.empty() || (pending == std::vector<int>{shown} && m_shownShared))

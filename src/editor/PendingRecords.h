@@ -5,13 +5,17 @@
 // modified exactly while its bytes differ from its reference.
 #pragma once
 
+#include "EvolutionSource.h"
+#include "LevelUpSave.h"
 #include "RecordCodec.h"
 #include "RecordFile.h"
 #include "RecordsHistory.h"
 #include "SpeciesSource.h"
 
+#include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +29,19 @@ struct SaveAllResult
     std::vector<std::pair<int, std::string>> failed; // entry and why it was not saved
     std::string syncFailure; // written, but the system could not put them on the disk
     bool wroteAny = false;   // some record's bytes in the file may have changed
+    // The companion members saved (species records, in order) by kind, and why those of a kind
+    // were not saved (they stay pending; empty when they were, or none was pending).
+    std::vector<int> savedEvolutions;
+    std::vector<int> savedLevelUp;
+    std::string evolutionsFailure;
+    std::string levelUpFailure;
+    // A level-up list needed more room: the level-up file was rebuilt and moved (levelUpMovedNote).
+    bool levelUpMoved = false;
+
+    bool anyFailed() const
+    {
+        return !failed.empty() || !evolutionsFailure.empty() || !levelUpFailure.empty();
+    }
 };
 
 class PendingRecords
@@ -102,11 +119,59 @@ public:
     // syncs the file once at the end. A record that cannot be saved stays pending. The saved
     // bytes become the references; the history stays, and undoing past the save makes the
     // record modified again.
+    //
+    // With pending evolution records, the species records and the evolution records are one
+    // save (saveArchives: all checked before anything is written, in one file or two). Pending
+    // level-up lists are saved after them, when they succeeded (saveLevelUpLists, which may
+    // move the level-up file; the source then holds the file as it is now).
     SaveAllResult saveAll();
+    // The same for these entries: their species records and their species records' members.
     SaveAllResult save(const std::vector<int>& entries);
 
+    // The records beside the species: the evolution records and level-up lists of the file's
+    // companion archives, member number = species record. A view reads an archive when it
+    // first needs it and hands it over here; from then on its members are records of this
+    // document like the species': their edits are steps of the one history, pending until a
+    // save, and saved with the species records (saveAll, save).
+    //
+    // The archive as read becomes the members' references; their pending edits and steps are
+    // forgotten. A second call with the archive already known does nothing (use
+    // forgetMembers first to read it again). The member count must be the species file's
+    // record count (the companions check it), else std::invalid_argument.
+    void setEvolutions(EvolutionArchive archive);
+    void setLevelUpLists(LevelUpFile file);
+    // The archive of that kind is gone (another file, read again): members, edits and steps.
+    void forgetMembers(CompanionKind kind);
+    bool hasMembers(CompanionKind kind) const;
+    int memberCount(CompanionKind kind) const;
+    // A member as it is now (its pending bytes, or the file's) and as the file holds it. A kind
+    // not known, or a member outside it, throws std::out_of_range.
+    const MemberBytes& member(CompanionKind kind, int member) const;
+    const MemberBytes& savedMember(CompanionKind kind, int member) const;
+    bool isMemberPending(CompanionKind kind, int member) const;
+    std::vector<int> pendingMembers(CompanionKind kind) const;
+    // Decoded, as they are now.
+    EvolutionRecord evolutions(int record) const;
+    std::vector<EvolutionRecord> allEvolutions() const; // index = species record
+    LevelUpList levelUpList(int record) const;
+    // One member's new bytes as an edit (RecordsChange::members), a step named `text`; 0 when
+    // nothing changed. A level-up list is written as the games write one (levelUpMember into
+    // the member's present space).
+    std::uint64_t setMember(CompanionKind kind, int member, MemberBytes bytes, std::string text);
+    std::uint64_t setEvolutions(int record, const EvolutionRecord& evolutions, std::string text);
+    std::uint64_t setLevelUpList(int record, std::span<const LevelUpEntry> entries,
+                                 std::string text);
+    // Any record of any kind pending.
+    bool anyPending() const;
+    // The species list entries a step changed: its species records' and its members' entries,
+    // in list order.
+    std::vector<int> entriesOf(const RecordsChange& change) const;
+    // The species list entries with something pending: their species record, or a member of
+    // their species record (a form record's entry is its own); in list order.
+    std::vector<int> entriesWithPending() const;
+
     // Told the entries whose records changed (an edit, an undo, a save); all of them after a
-    // read or setSource.
+    // read or setSource. A member's change tells every list entry of its species record.
     using Listener = std::function<void(const std::vector<int>& entries)>;
     void setListener(int id, Listener listener);
     void removeListener(int id);
@@ -126,6 +191,30 @@ private:
     void store(int entry, const RecordBytes& bytes);
     void put(const RecordsChange& change, bool after);
     void markSaved(int entry, const RecordSnapshot& snapshot, SaveAllResult& result);
+    // The members of one companion archive a view handed over.
+    struct Members
+    {
+        std::vector<MemberBytes> reference; // as the file holds them
+        std::vector<std::optional<MemberBytes>> pending;
+        std::optional<EvolutionArchive> evolutions; // where they lie, by kind
+        std::optional<LevelUpFile> levelUp;
+        FileIdentity file; // the file that holds them, as the references were read
+    };
+    static std::size_t slot(CompanionKind kind);
+    Members& members(CompanionKind kind);
+    const Members& members(CompanionKind kind) const;
+    void adoptMembers(CompanionKind kind, Members read);
+    void storeMember(CompanionKind kind, int member, const MemberBytes& bytes);
+    std::vector<int> entriesOfRecords(const std::vector<int>& records) const;
+    // The parts of a save: the species records alone (as before any member was pending), the
+    // species and evolution records as one save, then the level-up lists.
+    void saveSpecies(const std::vector<int>& pending, SaveAllResult& result);
+    void saveWithEvolutions(const std::vector<int>& pending, const std::vector<int>& evolutions,
+                            SaveAllResult& result);
+    void saveLevelUp(const std::vector<int>& lists, SaveAllResult& result);
+    // After the file was replaced or grew (a level-up list moved): every reference takes the
+    // file as it is now.
+    void fileReplaced();
     // Saves the pending records in one go (saveRecords), telling `result`; returns those to
     // save one by one (one record was refused before anything was written).
     std::vector<int> saveTogether(const std::vector<int>& entries, SaveAllResult& result);
@@ -136,6 +225,7 @@ private:
     std::vector<Entry> m_entries;
     std::vector<std::pair<int, Listener>> m_listeners;
     RecordsHistory m_history;
+    std::array<std::optional<Members>, 2> m_members; // evolutions, level-up lists
 };
 
 // The one field whose value differs between two records' bytes; nothing when none or several

@@ -6,7 +6,7 @@ namespace morvane {
 
 void RecordsHistory::dropOldest()
 {
-    m_records -= m_steps.front().change.entries.size();
+    m_records -= m_steps.front().change.size();
     m_steps.pop_front();
 }
 
@@ -14,7 +14,7 @@ std::uint64_t RecordsHistory::push(RecordsChange change, std::string text,
                                    std::optional<std::pair<int, FieldId>> field)
 {
     while (m_steps.size() > m_current) {
-        m_records -= m_steps.back().change.entries.size();
+        m_records -= m_steps.back().change.size();
         m_steps.pop_back();
     }
     if (m_mergeOpen && field && !m_steps.empty() && m_steps.back().field == field) {
@@ -22,14 +22,14 @@ std::uint64_t RecordsHistory::push(RecordsChange change, std::string text,
         last.change.after = std::move(change.after);
         const std::uint64_t id = last.id;
         if (last.change.after == last.change.before) {
-            m_records -= last.change.entries.size();
+            m_records -= last.change.size();
             m_steps.pop_back();
             m_mergeOpen = false;
         }
         m_current = m_steps.size();
         return id;
     }
-    m_records += change.entries.size();
+    m_records += change.size();
     m_steps.push_back({std::move(change), std::move(text), m_nextId++, field});
     // The newest step stays, however large.
     while (m_steps.size() > 1 && (m_steps.size() > kMaxSteps || m_records > kMaxRecords)) {
@@ -70,9 +70,26 @@ const HistoryStep* RecordsHistory::redo()
 
 void RecordsHistory::forget(const std::vector<int>& entries)
 {
-    const auto forgotten = [&](int entry) {
-        return std::find(entries.begin(), entries.end(), entry) != entries.end();
-    };
+    drop(
+        [&](int entry) {
+            return std::find(entries.begin(), entries.end(), entry) != entries.end();
+        },
+        [](const MemberChange&) { return false; });
+}
+
+void RecordsHistory::forgetMembers(CompanionKind kind, const std::vector<int>& members)
+{
+    drop([](int) { return false; },
+         [&](const MemberChange& change) {
+             return change.kind == kind &&
+                    (members.empty() ||
+                     std::find(members.begin(), members.end(), change.member) != members.end());
+         });
+}
+
+void RecordsHistory::drop(const std::function<bool(int)>& forgotten,
+                          const std::function<bool(const MemberChange&)>& memberForgotten)
+{
     std::size_t kept = 0;
     std::size_t current = 0;
     m_records = 0;
@@ -80,6 +97,11 @@ void RecordsHistory::forget(const std::vector<int>& entries)
         HistoryStep& step = m_steps[i];
         RecordsChange& change = step.change;
         RecordsChange left;
+        for (MemberChange& member : change.members) {
+            if (!memberForgotten(member)) {
+                left.members.push_back(std::move(member));
+            }
+        }
         for (std::size_t e = 0; e < change.entries.size(); ++e) {
             if (!forgotten(change.entries[e])) {
                 left.entries.push_back(change.entries[e]);
@@ -94,7 +116,7 @@ void RecordsHistory::forget(const std::vector<int>& entries)
             continue;
         }
         change = std::move(left);
-        m_records += change.entries.size();
+        m_records += change.size();
         if (kept != i) {
             m_steps[kept] = std::move(step);
         }

@@ -4,11 +4,13 @@
 #pragma once
 
 #include "ArchiveLayout.h"
+#include "CompanionFiles.h"
 #include "FieldTable.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,14 +18,33 @@
 
 namespace morvane {
 
+// The bytes of one member of a companion archive of the file (an evolution record, a level-up
+// list), whose number is the species record it belongs to.
+using MemberBytes = std::vector<std::uint8_t>;
+
+struct MemberChange
+{
+    CompanionKind kind = CompanionKind::Evolutions;
+    int member = 0; // = species record
+    MemberBytes before;
+    MemberBytes after;
+
+    bool operator==(const MemberChange&) const = default;
+};
+
 // The bytes of some records before and after one edit: what undo puts back and redo again.
+// `entries` are species list entries, with their species records' bytes; `members` the
+// companion members the same edit changed.
 struct RecordsChange
 {
     std::vector<int> entries;
     std::vector<RecordBytes> before;
     std::vector<RecordBytes> after;
+    std::vector<MemberChange> members;
 
-    bool empty() const { return entries.empty(); }
+    bool empty() const { return entries.empty() && members.empty(); }
+    // Records and members, as the history's bound counts them.
+    std::size_t size() const { return entries.size() + members.size(); }
 };
 
 struct HistoryStep
@@ -67,6 +88,8 @@ public:
     // program changed them): the steps that touched only these entries leave the history, and
     // the others forget them.
     void forget(const std::vector<int>& entries);
+    // The same for members of one companion kind; all of them when `members` is empty.
+    void forgetMembers(CompanionKind kind, const std::vector<int>& members);
     void clear();
 
     std::size_t size() const { return m_steps.size(); }
@@ -75,6 +98,9 @@ public:
 
 private:
     void dropOldest();
+    // Takes the forgotten records and members out of every step; steps left empty go.
+    void drop(const std::function<bool(int)>& forgotten,
+              const std::function<bool(const MemberChange&)>& memberForgotten);
 
     std::deque<HistoryStep> m_steps;
     std::size_t m_current = 0; // the steps before it are done

@@ -46,6 +46,12 @@ void SpeciesEditor::setSource(SpeciesSource source)
     m_source = std::move(source);
 }
 
+void SpeciesEditor::sourceReplaced(SpeciesSource source, const FileIdentity& file)
+{
+    setSource(std::move(source));
+    m_reference.file = file;
+}
+
 void SpeciesEditor::clearShown()
 {
     EditorState cleared;

@@ -80,6 +80,10 @@ public:
 
     // The record as the last load or save saw it.
     const RecordSnapshot& reference() const { return m_reference; }
+    // A save of this program replaced the open file or made it grow (a companion file moved
+    // inside it): the source as it is now, and the shown record's reference is its same bytes
+    // in the file as it is now.
+    void sourceReplaced(SpeciesSource source, const FileIdentity& file);
     // A file that cannot be written is only shown: the caption says so and the save command
     // stays disabled.
     void setReadOnly(bool readOnly);

@@ -8,11 +8,15 @@
 #include "app/TmHmPage.h"
 #include "tabstrip/xpBrennTab.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace morvane::test {
 namespace {
@@ -32,9 +36,9 @@ TEST_F(EvolutionWindowTest, ShowsTheLoadedSpeciesAndFollowsAFamilyName)
     EXPECT_FALSE(window->picTMHM->isVisible());
     EXPECT_EQ(page->rows[3].target->currentText(), QStringLiteral("Vaporeon"));
     EXPECT_EQ(page->shownSpecies(), 133);
-    // The window shows the entries but does not change them.
-    EXPECT_TRUE(page->isReadOnly());
-    EXPECT_FALSE(page->rows[0].method->isEnabled());
+    // A writable file's entries can be changed.
+    EXPECT_FALSE(page->isReadOnly());
+    EXPECT_TRUE(page->rows[0].method->isEnabled());
     EXPECT_TRUE(page->lblNote->isEnabled());
     EXPECT_TRUE(page->treeFamily->isEnabled());
 
@@ -51,6 +55,97 @@ TEST_F(EvolutionWindowTest, ShowsTheLoadedSpeciesAndFollowsAFamilyName)
     EXPECT_EQ(window->lstPKMN->currentItem()->text(), QStringLiteral("Vaporeon"));
     EXPECT_EQ(page->shownSpecies(), 134);
     EXPECT_NE(page->lblFrom->text().indexOf(QStringLiteral("Eevee")), -1);
+}
+
+// Bulbasaur's first entry levels up at 16; the page's level box changes it.
+struct EditedImage
+{
+    const Game& game = morvane::game(GameId::Platinum);
+    std::vector<std::uint8_t> original;
+    std::int64_t bulbasaurLevel = 0; // the byte of Bulbasaur's first entry's level
+};
+
+EditedImage writeEvolutionImage(const std::filesystem::path& path)
+{
+    EditedImage image;
+    const Game& g = image.game;
+    NdsImageBuilder builder = gameImage(g).file(std::string(g.evolutionPath), evolutionArchive(g));
+    image.original = builder.bytes();
+    writeBytes(path, image.original);
+    // Found as the program finds it: the first member of 44 bytes holding Bulbasaur's record.
+    const RecordBytes bulbasaur = recordFromHex(kBulbasaurEvolutions);
+    const auto at = std::search(image.original.begin(), image.original.end(), bulbasaur.begin(),
+                                bulbasaur.end());
+    image.bulbasaurLevel = (at - image.original.begin()) + 2;
+    return image;
+}
+
+TEST_F(EvolutionWindowTest, AnEditIsMarkedUndoneAndSavedWithNothingElse)
+{
+    const EditedImage image = writeEvolutionImage(file("pt.nds"));
+    openNarc(QString::fromStdString(file("pt.nds").string()));
+    clickSpecies(QStringLiteral("Bulbasaur"));
+    window->xpTabs->setSelectedTab(3);
+    EvolutionPage* page = window->picEVO;
+    ASSERT_EQ(page->rows[0].level->value(), 16);
+    EXPECT_FALSE(window->isWindowModified());
+
+    page->rows[0].level->setValue(18);
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_EQ(page->rows[0].level->value(), 18);
+    EXPECT_TRUE(window->mnuUndo->isEnabled());
+    EXPECT_NE(window->mnuUndo->text().indexOf(QStringLiteral("Evolutions of Bulbasaur")), -1)
+        << window->mnuUndo->text().toStdString();
+
+    window->mnuUndo->trigger();
+    EXPECT_EQ(page->rows[0].level->value(), 16);
+    EXPECT_FALSE(window->isWindowModified());
+    window->mnuRedo->trigger();
+    EXPECT_EQ(page->rows[0].level->value(), 18);
+    EXPECT_TRUE(window->isWindowModified());
+
+    messages.choiceAnswer = 1; // no copy of the image
+    window->mnuSaveAll->trigger();
+    EXPECT_FALSE(window->isWindowModified());
+    std::vector<std::uint8_t> expected = image.original;
+    expected[std::size_t(image.bulbasaurLevel)] = 18;
+    EXPECT_EQ(readAll(file("pt.nds")), expected);
+    EXPECT_NE(window->statusBar()->currentMessage().indexOf(QStringLiteral("Saved 1 species")), -1)
+        << window->statusBar()->currentMessage().toStdString();
+}
+
+TEST_F(EvolutionWindowTest, SaveWritesTheShownSpeciesAndItsEvolutionsTogether)
+{
+    const EditedImage image = writeEvolutionImage(file("pt.nds"));
+    openNarc(QString::fromStdString(file("pt.nds").string()));
+    clickSpecies(QStringLiteral("Bulbasaur"));
+    window->xpTabs->setSelectedTab(3);
+    window->picEVO->rows[0].level->setValue(20);
+    messages.choiceAnswer = 1;
+    window->mnuSave->trigger();
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ(readAll(file("pt.nds"))[std::size_t(image.bulbasaurLevel)], 20);
+}
+
+TEST_F(EvolutionWindowTest, ChoosingAnotherSpeciesAsksAboutTheEvolutions)
+{
+    const EditedImage image = writeEvolutionImage(file("pt.nds"));
+    openNarc(QString::fromStdString(file("pt.nds").string()));
+    clickSpecies(QStringLiteral("Bulbasaur"));
+    window->xpTabs->setSelectedTab(3);
+    window->picEVO->rows[0].level->setValue(20);
+
+    messages.saveAnswer = AskUser::SaveAnswer::Cancel;
+    clickSpecies(QStringLiteral("Ivysaur"));
+    EXPECT_EQ(messages.saveQuestions, 1);
+    EXPECT_EQ(window->lstPKMN->currentItem()->text(), QStringLiteral("Bulbasaur"));
+
+    messages.saveAnswer = AskUser::SaveAnswer::Discard;
+    clickSpecies(QStringLiteral("Ivysaur"));
+    EXPECT_EQ(window->lstPKMN->currentItem()->text(), QStringLiteral("Ivysaur"));
+    clickSpecies(QStringLiteral("Bulbasaur"));
+    EXPECT_EQ(window->picEVO->rows[0].level->value(), 16);
+    EXPECT_EQ(readAll(file("pt.nds")), image.original);
 }
 
 TEST_F(EvolutionWindowTest, AnImageWithoutTheFileSaysSo)
