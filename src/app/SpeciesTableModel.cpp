@@ -82,18 +82,7 @@ QVariant editedFont(bool edited)
 
 } // namespace
 
-// The archives as read, and their members as edited (kept here until the document holds them).
-struct TableMembers::Read
-{
-    std::optional<std::vector<EvolutionRecord>> evolutions;
-    std::vector<EvolutionRecord> evolutionsNow;
-    std::optional<std::vector<LevelUpList>> levelUp;
-    std::vector<LevelUpList> levelUpNow;
-};
-
-TableMembers::TableMembers(PendingRecords& records)
-    : m_records(records), m_read(std::make_unique<Read>())
-{}
+TableMembers::TableMembers(PendingRecords& records) : m_records(records) {}
 
 TableMembers::~TableMembers() = default;
 
@@ -110,25 +99,21 @@ bool TableMembers::take(CompanionKind kind)
     try {
         if (kind == CompanionKind::Evolutions) {
             if (auto archive = evolutionArchiveOf(m_records.source(), &reason)) {
-                m_read->evolutionsNow = archive->records;
-                m_read->evolutions = std::move(archive->records);
+                m_records.setEvolutions(std::move(*archive));
                 return true;
             }
         } else {
-            const Checked<LevelUpFile> file = readLevelUpFile(m_records.source());
+            Checked<LevelUpFile> file = readLevelUpFile(m_records.source());
             if (file) {
-                std::vector<LevelUpList> lists;
-                for (int record = 0; record < file->memberCount(); ++record) {
-                    lists.push_back(file->list(record));
-                }
-                m_read->levelUpNow = lists;
-                m_read->levelUp = std::move(lists);
+                m_records.setLevelUpLists(std::move(file).take());
                 return true;
             }
             reason = file.reason();
         }
     } catch (const FileAccessError& error) {
         reason = error.reason();
+    } catch (const std::invalid_argument& error) {
+        reason = error.what(); // not the species file's member count
     }
     why = fromUtf8(reason);
     if (why.isEmpty()) {
@@ -139,8 +124,7 @@ bool TableMembers::take(CompanionKind kind)
 
 bool TableMembers::has(CompanionKind kind) const
 {
-    return kind == CompanionKind::Evolutions ? m_read->evolutions.has_value()
-                                             : m_read->levelUp.has_value();
+    return m_records.hasMembers(kind);
 }
 
 const QString& TableMembers::unavailable(CompanionKind kind) const
@@ -150,7 +134,6 @@ const QString& TableMembers::unavailable(CompanionKind kind) const
 
 void TableMembers::forget()
 {
-    *m_read = Read{};
     for (QString& why : m_unavailable) {
         why.clear();
     }
@@ -166,63 +149,74 @@ const EvolutionNames& TableMembers::names() const
     return *m_names;
 }
 
-namespace {
-
-template <class T> T memberOf(const std::vector<T>& members, int record)
+bool TableMembers::holds(CompanionKind kind, int record) const
 {
-    return record >= 0 && std::size_t(record) < members.size() ? members[std::size_t(record)] : T{};
+    return has(kind) && record >= 0 && record < m_records.memberCount(kind);
 }
-
-} // namespace
 
 EvolutionRecord TableMembers::evolutions(int record) const
 {
-    return memberOf(m_read->evolutionsNow, record);
+    return holds(CompanionKind::Evolutions, record) ? m_records.evolutions(record)
+                                                    : EvolutionRecord{};
 }
 
 std::vector<EvolutionRecord> TableMembers::allEvolutions() const
 {
-    return m_read->evolutionsNow;
+    return has(CompanionKind::Evolutions) ? m_records.allEvolutions()
+                                          : std::vector<EvolutionRecord>{};
 }
 
 LevelUpList TableMembers::levelUp(int record) const
 {
-    return memberOf(m_read->levelUpNow, record);
+    return holds(CompanionKind::LevelUpMoves, record) ? m_records.levelUpList(record)
+                                                      : LevelUpList{};
 }
 
 std::vector<LevelUpList> TableMembers::allLevelUp() const
 {
-    return m_read->levelUpNow;
+    std::vector<LevelUpList> lists;
+    if (has(CompanionKind::LevelUpMoves)) {
+        for (int record = 0; record < m_records.memberCount(CompanionKind::LevelUpMoves);
+             ++record) {
+            lists.push_back(m_records.levelUpList(record));
+        }
+    }
+    return lists;
 }
 
 EvolutionRecord TableMembers::savedEvolutions(int record) const
 {
-    return m_read->evolutions ? memberOf(*m_read->evolutions, record) : EvolutionRecord{};
+    if (!holds(CompanionKind::Evolutions, record)) {
+        return {};
+    }
+    const MemberBytes& saved = m_records.savedMember(CompanionKind::Evolutions, record);
+    RecordBytes bytes{};
+    std::copy_n(saved.begin(), std::min(saved.size(), bytes.size()), bytes.begin());
+    return decodeEvolutions(bytes);
 }
 
 LevelUpList TableMembers::savedLevelUp(int record) const
 {
-    return m_read->levelUp ? memberOf(*m_read->levelUp, record) : LevelUpList{};
+    return holds(CompanionKind::LevelUpMoves, record)
+               ? decodeLevelUp(m_records.savedMember(CompanionKind::LevelUpMoves, record))
+               : LevelUpList{};
 }
 
 bool TableMembers::isPending(CompanionKind kind, int record) const
 {
-    if (kind == CompanionKind::Evolutions) {
-        return has(kind) && evolutions(record) != savedEvolutions(record);
-    }
-    return has(kind) && levelUp(record) != savedLevelUp(record);
+    return holds(kind, record) && m_records.isMemberPending(kind, record);
 }
 
-void TableMembers::setEvolutions(int record, const EvolutionRecord& evolutions, const std::string&)
+void TableMembers::setEvolutions(int record, const EvolutionRecord& evolutions,
+                                 const std::string& text)
 {
-    m_read->evolutionsNow.at(std::size_t(record)) = evolutions;
+    m_records.setEvolutions(record, evolutions, text);
 }
 
-void TableMembers::setLevelUp(int record, std::span<const LevelUpEntry> entries, const std::string&)
+void TableMembers::setLevelUp(int record, std::span<const LevelUpEntry> entries,
+                              const std::string& text)
 {
-    LevelUpList& list = m_read->levelUpNow.at(std::size_t(record));
-    list.entries.assign(entries.begin(), entries.end());
-    list.ended = true;
+    m_records.setLevelUpList(record, entries, text);
 }
 
 std::vector<SpeciesTableModel::Column> SpeciesTableModel::statsColumns()
@@ -525,9 +519,7 @@ bool SpeciesTableModel::setMemberText(int row, const Column& col, const QString&
             }
         }
     }
-    if (!outcome.refused()) {
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-    }
+    // The document tells every view of the member's species of the change.
     if (m_editSink) {
         m_editSink(outcome, what);
     }

@@ -58,12 +58,13 @@ public:
     void setLevelUp(int record, std::span<const LevelUpEntry> entries, const std::string& text);
 
 private:
+    // Whether the document holds that member.
+    bool holds(CompanionKind kind, int record) const;
+
     PendingRecords& m_records;
     std::array<QString, 2> m_unavailable; // Evolutions, LevelUpMoves
     mutable std::unique_ptr<EvolutionNames> m_names;
     mutable const Game* m_namesFor = nullptr;
-    struct Read;
-    std::unique_ptr<Read> m_read;
 };
 
 class SpeciesTableModel : public QAbstractTableModel

@@ -9,8 +9,11 @@
 #include "app/SpeciesTableModel.h"
 #include "app/SpeciesTableProxy.h"
 #include "app/frmSpeciesTable.h"
+#include "data/EvolutionSource.h"
+#include "data/LevelUpSave.h"
 #include "data/SpeciesSource.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -275,6 +278,59 @@ TEST_F(SpeciesTableMembersTest, AFileWithoutThemShowsEmptyDisabledCellsAndSaysWh
     table->tabs->setCurrentWidget(table->evolutionsView);
     EXPECT_EQ(evolution("Bulbasaur", 0), QStringLiteral("Level 16 → Ivysaur"));
     EXPECT_TRUE(cell(table->evolutionsView, 0, kEvolution1).flags() & Qt::ItemIsEnabled);
+}
+
+TEST_F(SpeciesTableMembersTest, TypedEditsAreStepsOfTheDocumentAndSaveAllWritesOnlyTheirBytes)
+{
+    openImage(game(GameId::Platinum));
+    const std::vector<std::uint8_t> original = readAll(file("game.nds"));
+    PendingRecords& records = window->pendingRecords();
+    // Where the two members lie, as the file was read.
+    const auto evolutions = evolutionArchiveOf(records.source());
+    ASSERT_TRUE(evolutions);
+    const std::size_t bulbasaurAt = std::size_t(evolutions->offsets.at(1));
+    const Checked<LevelUpFile> levelUps = readLevelUpFile(records.source());
+    ASSERT_TRUE(levelUps) << levelUps.reason();
+    const NarcMember ivysaur = levelUps->places.at(2);
+    ASSERT_EQ(ivysaur.end - ivysaur.start, 12); // four moves, the marker, padding
+
+    table->tabs->setCurrentWidget(table->evolutionsView);
+    ASSERT_TRUE(type(table->evolutionsView, "Bulbasaur", kEvolution1 + 1,
+                     QStringLiteral("Use Water Stone → Vaporeon")));
+    table->tabs->setCurrentWidget(table->levelUpView);
+    ASSERT_TRUE(type(table->levelUpView, "Ivysaur", kLevelUp,
+                     QStringLiteral("1 Tackle, 5 Growl, 9 Vine Whip")));
+    EXPECT_TRUE(records.isMemberPending(CompanionKind::Evolutions, 1));
+    EXPECT_TRUE(records.isMemberPending(CompanionKind::LevelUpMoves, 2));
+    EXPECT_TRUE(records.pendingEntries().empty()); // no species record changed
+    EXPECT_EQ(table->mnuUndo->text(), QStringLiteral("&Undo Level-up moves of Ivysaur"));
+
+    // Undo and Redo of the table step through the document's history.
+    table->mnuUndo->trigger();
+    EXPECT_FALSE(records.isMemberPending(CompanionKind::LevelUpMoves, 2));
+    EXPECT_TRUE(levelUp("Ivysaur").startsWith(QStringLiteral("1 ")))
+        << levelUp("Ivysaur").toStdString();
+    EXPECT_NE(levelUp("Ivysaur"), QStringLiteral("1 Tackle, 5 Growl, 9 Vine Whip"));
+    EXPECT_EQ(table->mnuUndo->text(), QStringLiteral("&Undo Evolutions of Bulbasaur"));
+    table->mnuRedo->trigger();
+    EXPECT_EQ(levelUp("Ivysaur"), QStringLiteral("1 Tackle, 5 Growl, 9 Vine Whip"));
+    EXPECT_EQ(evolution("Bulbasaur", 1), QStringLiteral("Use Water Stone → Vaporeon"));
+
+    // Save All (keeping a copy of the image) writes those two members and nothing else: the
+    // evolution entry's three words, the list in its member's space padded with zeros.
+    messages.choiceAnswer = 0;
+    table->mnuSaveAll->trigger();
+    EXPECT_FALSE(records.anyPending()) << status().toStdString();
+    std::vector<std::uint8_t> expected = original;
+    const std::uint8_t entry2[] = {0x07, 0x00, 0x54, 0x00, 0x86, 0x00}; // item 84 → 134
+    std::copy(std::begin(entry2), std::end(entry2), expected.begin() + long(bulbasaurAt) + 6);
+    const std::uint8_t list[] = {0x21, 0x02, 0x2d, 0x0a, 0x16, 0x12,
+                                 0xff, 0xff, 0x00, 0x00, 0x00, 0x00};
+    std::copy(std::begin(list), std::end(list),
+              expected.begin() + long(levelUps->archiveStart + ivysaur.start));
+    EXPECT_EQ(readAll(file("game.nds")), expected);
+    EXPECT_FALSE(
+        cell(table->levelUpView, entryOf("Ivysaur"), kLevelUp).data(Qt::FontRole).isValid());
 }
 
 } // namespace
