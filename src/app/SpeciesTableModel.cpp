@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QStringList>
 #include <algorithm>
+#include <map>
 #include <numeric>
 
 namespace morvane {
@@ -207,16 +208,21 @@ bool TableMembers::isPending(CompanionKind kind, int record) const
     return holds(kind, record) && m_records.isMemberPending(kind, record);
 }
 
-void TableMembers::setEvolutions(int record, const EvolutionRecord& evolutions,
-                                 const std::string& text)
+MemberBytes TableMembers::evolutionBytes(const EvolutionRecord& evolutions)
 {
-    m_records.setEvolutions(record, evolutions, text);
+    const RecordBytes bytes = encodeEvolutions(evolutions);
+    return {bytes.begin(), bytes.end()};
 }
 
-void TableMembers::setLevelUp(int record, std::span<const LevelUpEntry> entries,
-                              const std::string& text)
+MemberBytes TableMembers::levelUpBytes(int record, std::span<const LevelUpEntry> entries) const
 {
-    m_records.setLevelUpList(record, entries, text);
+    // As the document writes a list: back to the file's list, the file's bytes; otherwise as
+    // the games write one, into the space the file gives it (more when it needs more).
+    const MemberBytes& saved = m_records.savedMember(CompanionKind::LevelUpMoves, record);
+    const std::vector<LevelUpEntry> read = decodeLevelUp(saved).entries;
+    return std::equal(entries.begin(), entries.end(), read.begin(), read.end())
+               ? saved
+               : levelUpMember(entries, saved.size());
 }
 
 std::vector<SpeciesTableModel::Column> SpeciesTableModel::statsColumns()
@@ -367,6 +373,11 @@ int SpeciesTableModel::recordOf(int row) const
     return m_records.game().species[std::size_t(entryAt(row))].record;
 }
 
+bool SpeciesTableModel::isMemberColumn(int c) const
+{
+    return column(c).kind == Kind::Evolution || column(c).kind == Kind::LevelUp;
+}
+
 std::optional<CompanionKind> SpeciesTableModel::memberKind() const
 {
     for (const Column& col : m_columns) {
@@ -465,65 +476,95 @@ QVariant SpeciesTableModel::memberData(int row, int column, int role) const
     }
 }
 
-bool SpeciesTableModel::setMemberText(int row, const Column& col, const QString& typed)
+EditOutcome SpeciesTableModel::editMembers(const std::vector<MemberText>& cells,
+                                           const QString& what)
 {
-    const int entry = entryAt(row);
-    const int record = recordOf(row);
-    const QString name = fromUtf8(m_records.name(entry));
-    const std::string text = typed.toStdString();
-    const bool evolution = col.kind == Kind::Evolution;
-    const QString what =
-        (evolution ? QStringLiteral("Evolutions of %1") : QStringLiteral("Level-up moves of %1"))
-            .arg(name);
     EditOutcome outcome;
-    const auto refuse = [&](const std::string& reason) {
-        outcome.refusal = QStringLiteral("%1: %2 \"%3\": %4")
-                              .arg(name, col.header, typed, fromUtf8(reason))
-                              .toStdString();
-    };
-    const CompanionKind kind = evolution ? CompanionKind::Evolutions : CompanionKind::LevelUpMoves;
-    if (!memberShown(col)) {
-        refuse(m_members != nullptr ? m_members->unavailable(kind).toStdString()
-                                    : std::string("the file's records beside the species are "
-                                                  "not read"));
-    } else if (evolution) {
-        const EvolutionNames& names = m_members->names();
-        const Checked<EvolutionEntry> parsed = parseEvolution(text, names);
-        const auto refusal = parsed ? evolutionEntryRefusal(*parsed, names) : std::nullopt;
-        if (!parsed) {
-            refuse(parsed.reason());
-        } else if (refusal) {
-            refuse(*refusal);
-        } else {
-            EvolutionRecord next = m_members->evolutions(record);
-            if (next.entries[std::size_t(col.slot)] != *parsed) {
-                next.entries[std::size_t(col.slot)] = *parsed;
-                m_members->setEvolutions(record, next, what.toStdString());
-                for (const EvolutionWarning& warning :
-                     evolutionWarnings(m_members->allEvolutions(), record, names))
-                    outcome.notes.push_back(name.toStdString() + ": " + warning.text);
+    // Each record's entries or list as the cells leave them, in record order.
+    std::map<int, EvolutionRecord> evolutions;
+    std::map<int, std::vector<LevelUpEntry>> lists;
+    std::map<int, int> entries; // record -> the list entry it was typed for
+    const std::span<const std::string_view> moves = m_records.game().moves;
+    for (const MemberText& cell : cells) {
+        const Column& col = column(cell.column);
+        const int record = recordOf(cell.row);
+        const std::string text = cell.text.toStdString();
+        const bool evolution = col.kind == Kind::Evolution;
+        const auto refuse = [&](const std::string& reason) {
+            outcome.refusal = QStringLiteral("%1: %2 \"%3\": %4")
+                                  .arg(fromUtf8(m_records.name(entryAt(cell.row))), col.header,
+                                       cell.text, fromUtf8(reason))
+                                  .toStdString();
+        };
+        if (!memberShown(col)) {
+            refuse(m_members != nullptr
+                       ? m_members
+                             ->unavailable(evolution ? CompanionKind::Evolutions
+                                                     : CompanionKind::LevelUpMoves)
+                             .toStdString()
+                       : std::string("the file's records beside the species are not read"));
+        } else if (evolution) {
+            const EvolutionNames& names = m_members->names();
+            const Checked<EvolutionEntry> parsed = parseEvolution(text, names);
+            const auto refusal = parsed ? evolutionEntryRefusal(*parsed, names) : std::nullopt;
+            if (!parsed || refusal) {
+                refuse(parsed ? *refusal : parsed.reason());
+            } else {
+                auto [at, added] = evolutions.try_emplace(record);
+                if (added)
+                    at->second = m_members->evolutions(record);
+                at->second.entries[std::size_t(col.slot)] = *parsed;
             }
+        } else if (const Checked<std::vector<LevelUpEntry>> parsed = parseLevelUp(text, moves)) {
+            lists[record] = *parsed;
+        } else {
+            refuse(parsed.reason());
         }
-    } else {
-        const std::span<const std::string_view> moves = m_records.game().moves;
-        const Checked<std::vector<LevelUpEntry>> parsed = parseLevelUp(text, moves);
-        if (!parsed) {
-            refuse(parsed.reason());
+        if (outcome.refused()) {
+            if (m_editSink)
+                m_editSink(outcome, what);
+            return outcome;
+        }
+        entries.emplace(record, entryAt(cell.row));
+    }
+    RecordsChange& change = outcome.change;
+    for (const auto& [record, next] : evolutions) {
+        if (next != m_members->evolutions(record))
+            change.members.push_back({CompanionKind::Evolutions, record, {}, {}});
+    }
+    for (const auto& [record, next] : lists) {
+        const LevelUpList now = m_members->levelUp(record);
+        if (next != now.entries || !now.ended)
+            change.members.push_back({CompanionKind::LevelUpMoves, record, {}, {}});
+    }
+    for (MemberChange& member : change.members) {
+        member.before = m_records.member(member.kind, member.member);
+        member.after = member.kind == CompanionKind::Evolutions
+                           ? m_members->evolutionBytes(evolutions.at(member.member))
+                           : m_members->levelUpBytes(member.member, lists.at(member.member));
+    }
+    if (!change.empty()) {
+        m_records.edit(change, what.toStdString());
+    }
+    // What the games may mishandle in the records as they are now.
+    const std::vector<EvolutionRecord> all =
+        evolutions.empty() ? std::vector<EvolutionRecord>{} : m_members->allEvolutions();
+    for (const MemberChange& member : change.members) {
+        const std::string name(m_records.name(entries.at(member.member)));
+        if (member.kind == CompanionKind::Evolutions) {
+            for (const EvolutionWarning& warning :
+                 evolutionWarnings(all, member.member, m_members->names()))
+                outcome.notes.push_back(name + ": " + warning.text);
         } else {
-            const LevelUpList now = m_members->levelUp(record);
-            if (now.entries != *parsed || !now.ended) {
-                m_members->setLevelUp(record, *parsed, what.toStdString());
-                for (const LevelUpWarning& warning :
-                     levelUpWarnings(m_members->levelUp(record), moves))
-                    outcome.notes.push_back(name.toStdString() + ": " + warning.text);
-            }
+            for (const LevelUpWarning& warning :
+                 levelUpWarnings(m_members->levelUp(member.member), moves))
+                outcome.notes.push_back(name + ": " + warning.text);
         }
     }
-    // The document tells every view of the member's species of the change.
     if (m_editSink) {
         m_editSink(outcome, what);
     }
-    return !outcome.refused();
+    return outcome;
 }
 
 void SpeciesTableModel::setCompared(std::optional<std::vector<RecordBytes>> records,
@@ -634,8 +675,7 @@ QVariant SpeciesTableModel::headerData(int section, Qt::Orientation orientation,
 Qt::ItemFlags SpeciesTableModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && (column(index.column()).kind == Kind::Evolution ||
-                            column(index.column()).kind == Kind::LevelUp)) {
+    if (index.isValid() && isMemberColumn(index.column())) {
         // Empty and disabled where the file has none.
         return memberShown(column(index.column())) ? f | Qt::ItemIsEditable
                                                    : f & ~Qt::ItemIsEnabled;
@@ -649,13 +689,9 @@ Qt::ItemFlags SpeciesTableModel::flags(const QModelIndex& index) const
 
 bool SpeciesTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (index.isValid() && role == Qt::EditRole &&
-        (column(index.column()).kind == Kind::Evolution ||
-         column(index.column()).kind == Kind::LevelUp)) {
-        return setMemberText(index.row(), column(index.column()), value.toString());
-    }
     const auto field = fieldAt(index.column());
-    if (!index.isValid() || !field) {
+    const bool member = index.isValid() && isMemberColumn(index.column());
+    if (!index.isValid() || (!field && !member) || (member && role != Qt::EditRole)) {
         return false;
     }
     QString text;
@@ -671,16 +707,25 @@ bool SpeciesTableModel::setData(const QModelIndex& index, const QVariant& value,
     if (std::find(rows.begin(), rows.end(), index.row()) == rows.end()) {
         rows = {index.row()};
     }
+    // A member's edit is named by its record: "Evolutions of Eevee", as the window names it.
+    const Kind kind = column(index.column()).kind;
+    const QString header = kind == Kind::Evolution ? QStringLiteral("Evolutions")
+                           : kind == Kind::LevelUp ? QStringLiteral("Level-up moves")
+                                                   : column(index.column()).header;
+    const QString what = rows.size() == 1
+                             ? QStringLiteral("%1 of %2").arg(header, cellText(index.row(), 0))
+                             : QStringLiteral("%1 of %2 species").arg(header).arg(rows.size());
+    if (member) {
+        std::vector<MemberText> cells;
+        for (const int row : rows) {
+            cells.push_back({row, index.column(), text});
+        }
+        return !editMembers(cells, what).refused();
+    }
     std::vector<CellEdit> cells;
     for (const int row : rows) {
         cells.push_back({entryAt(row), *field, text.toStdString()});
     }
-    const QString what = rows.size() == 1
-                             ? QStringLiteral("%1 of %2")
-                                   .arg(column(index.column()).header, cellText(index.row(), 0))
-                             : QStringLiteral("%1 of %2 species")
-                                   .arg(column(index.column()).header)
-                                   .arg(rows.size());
     return !edit(cells, what).refused();
 }
 

@@ -53,9 +53,9 @@ public:
     LevelUpList savedLevelUp(int record) const;
     bool isPending(CompanionKind kind, int record) const;
 
-    // An edit of one species record's member, a step of the document named `text`.
-    void setEvolutions(int record, const EvolutionRecord& evolutions, const std::string& text);
-    void setLevelUp(int record, std::span<const LevelUpEntry> entries, const std::string& text);
+    // A member's bytes for these entries or this list, as the document writes them.
+    static MemberBytes evolutionBytes(const EvolutionRecord& evolutions);
+    MemberBytes levelUpBytes(int record, std::span<const LevelUpEntry> entries) const;
 
 private:
     // Whether the document holds that member.
@@ -141,6 +141,19 @@ public:
     // Enters the cells and tells the edit sink; `what` names the edit for undo.
     EditOutcome edit(const std::vector<CellEdit>& cells, const QString& what);
 
+    // Texts typed into cells of evolution entries or level-up lists: all are checked first, and
+    // when one is refused nothing changes; otherwise the records they change are one step
+    // named `what`. Tells the edit sink, with the warnings of the records changed as notes.
+    struct MemberText
+    {
+        int row;
+        int column;
+        QString text;
+    };
+    EditOutcome editMembers(const std::vector<MemberText>& cells, const QString& what);
+    // Whether a column shows an evolution entry or a level-up list.
+    bool isMemberColumn(int column) const;
+
     // The text a cell shows, as copy puts it on the clipboard (a TM/HM as 1 or 0).
     QString cellText(int row, int column) const;
 
@@ -156,7 +169,7 @@ private:
     int recordOf(int row) const;
     bool memberShown(const Column& column) const;
     QVariant memberData(int row, int column, int role) const;
-    bool setMemberText(int row, const Column& column, const QString& text);
+
     int sortKey(int entry, const Column& column) const;
     void recordsChanged(const std::vector<int>& entries);
 

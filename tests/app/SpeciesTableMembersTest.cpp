@@ -14,6 +14,8 @@
 #include "data/SpeciesSource.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -75,6 +77,15 @@ protected:
         return view->model()->setData(cell(view, entryOf(species), column), text, Qt::EditRole);
     }
     QString status() const { return table->statusBar()->currentMessage(); }
+    // Selects one column's cells of these species, the first one current.
+    void select(FrozenColumnTable* view, std::initializer_list<const char*> species, int column)
+    {
+        QItemSelectionModel* selection = view->selectionModel();
+        selection->setCurrentIndex(cell(view, entryOf(*species.begin()), column),
+                                   QItemSelectionModel::ClearAndSelect);
+        for (const char* name : species)
+            selection->select(cell(view, entryOf(name), column), QItemSelectionModel::Select);
+    }
     // The names of the rows the filter keeps, in the table's order.
     QStringList rowNames(FrozenColumnTable* view) const
     {
@@ -278,6 +289,47 @@ TEST_F(SpeciesTableMembersTest, AFileWithoutThemShowsEmptyDisabledCellsAndSaysWh
     table->tabs->setCurrentWidget(table->evolutionsView);
     EXPECT_EQ(evolution("Bulbasaur", 0), QStringLiteral("Level 16 → Ivysaur"));
     EXPECT_TRUE(cell(table->evolutionsView, 0, kEvolution1).flags() & Qt::ItemIsEnabled);
+}
+
+TEST_F(SpeciesTableMembersTest, SeveralSelectedRowsAndPastedBlocksAreOneStep)
+{
+    openImage(game(GameId::Platinum));
+    const RecordsHistory& history = window->pendingRecords().history();
+    FrozenColumnTable* evolutions = table->evolutionsView;
+    table->tabs->setCurrentWidget(evolutions);
+    select(evolutions, {"Bulbasaur"}, kEvolution1);
+    table->copyCells();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Level 16 → Ivysaur\n"));
+    select(evolutions, {"Charmander", "Squirtle"}, kEvolution1 + 1);
+    table->pasteCells();
+    EXPECT_EQ(evolution("Charmander", 1), QStringLiteral("Level 16 → Ivysaur"));
+    EXPECT_EQ(evolution("Squirtle", 1), QStringLiteral("Level 16 → Ivysaur"));
+    EXPECT_EQ(evolution("Charmander", 0), QStringLiteral("Level 16 → Charmeleon"));
+    ASSERT_EQ(history.size(), 1u);
+    table->mnuUndo->trigger();
+    EXPECT_EQ(evolution("Charmander", 1), QString());
+    EXPECT_EQ(evolution("Squirtle", 1), QString());
+
+    // A value typed with several rows selected goes into each of them.
+    FrozenColumnTable* lists = table->levelUpView;
+    table->tabs->setCurrentWidget(lists);
+    select(lists, {"Ivysaur", "Venusaur"}, kLevelUp);
+    ASSERT_TRUE(lists->model()->setData(lists->currentIndex(), QStringLiteral("1 Tackle, 4 Growl"),
+                                        Qt::EditRole));
+    EXPECT_EQ(levelUp("Ivysaur"), QStringLiteral("1 Tackle, 4 Growl"));
+    EXPECT_EQ(levelUp("Venusaur"), QStringLiteral("1 Tackle, 4 Growl"));
+    EXPECT_EQ(table->mnuUndo->text(), QStringLiteral("&Undo Level-up moves of 2 species"));
+
+    // A block with one refused text changes none of its rows.
+    const QString venusaur = levelUp("Venusaur");
+    QApplication::clipboard()->setText(QStringLiteral("1 Growl\n1 Tackle, 2 Nosuchmove\n"));
+    select(lists, {"Ivysaur"}, kLevelUp);
+    const std::size_t steps = history.size();
+    table->pasteCells();
+    EXPECT_EQ(levelUp("Ivysaur"), QStringLiteral("1 Tackle, 4 Growl"));
+    EXPECT_EQ(levelUp("Venusaur"), venusaur);
+    EXPECT_EQ(history.size(), steps);
+    EXPECT_TRUE(status().contains(QStringLiteral("Nosuchmove"))) << status().toStdString();
 }
 
 TEST_F(SpeciesTableMembersTest, TypedEditsAreStepsOfTheDocumentAndSaveAllWritesOnlyTheirBytes)
