@@ -270,6 +270,10 @@ void openMembersTab(benchmark::State& state, std::vector<SpeciesTableModel::Colu
     bench::runSideBySide(
         state,
         [&] {
+            // The document as a file opens it: the archive not read yet.
+            for (const CompanionKind kind :
+                 {CompanionKind::Evolutions, CompanionKind::LevelUpMoves})
+                image.records.forgetMembers(kind);
             const auto start = Clock::now();
             TableMembers members(image.records);
             SpeciesTableModel model(image.records, columns, nullptr, &members);
