@@ -315,7 +315,11 @@ void SpeciesTableModel::takeEntries()
         names.push_back(entry.name);
     }
     m_nameRanks = alphabeticalRanks(names);
-    for (std::size_t l = 0; l < m_listRanks.size(); ++l) {
+    // Only the lists of this model's columns are sorted by (the Values tab's).
+    const bool lists = std::any_of(m_columns.begin(), m_columns.end(), [](const Column& c) {
+        return c.kind == Kind::Field && fieldSpec(c.field).kind == FieldKind::List;
+    });
+    for (std::size_t l = 0; lists && l < m_listRanks.size(); ++l) {
         m_listRanks[l] = alphabeticalRanks(valueListTexts(static_cast<ValueList>(l), game));
     }
 }
@@ -752,7 +756,7 @@ int SpeciesTableModel::sortKey(int entry, const Column& col) const
         if (!memberShown(col)) {
             return 0;
         }
-        const EvolutionEntry& e =
+        const EvolutionEntry e =
             m_members->evolutions(m_records.game().species[std::size_t(entry)].record)
                 .entries[std::size_t(col.slot)];
         return e.empty() ? -1 : int(e.method) * 65536 + int(e.target);

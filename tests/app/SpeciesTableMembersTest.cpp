@@ -131,6 +131,14 @@ TEST_F(SpeciesTableMembersTest, ShowsEveryEntryAndListAsText)
                     .data(Qt::ToolTipRole)
                     .toString()
                     .contains(QStringLiteral("order")));
+
+    // Sorted: the lists by their length, the entries by method (Eevee's Moss Rock is the
+    // highest of the file's first entries).
+    table->levelUpView->sortByColumn(kLevelUp, Qt::DescendingOrder);
+    EXPECT_EQ(rowNames(table->levelUpView).front(), QStringLiteral("Charizard")); // 20 moves
+    table->tabs->setCurrentWidget(table->evolutionsView);
+    table->evolutionsView->sortByColumn(kEvolution1, Qt::DescendingOrder);
+    EXPECT_EQ(rowNames(table->evolutionsView).front(), QStringLiteral("Eevee"));
 }
 
 TEST_F(SpeciesTableMembersTest, ATypedEntryOrListIsTakenAndAnEmptyCellClearsTheEntry)
