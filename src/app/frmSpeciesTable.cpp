@@ -94,8 +94,8 @@ frmSpeciesTable::frmSpeciesTable(PendingRecords& records, std::optional<RecordBy
         machinesView->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("TM00")) +
         16);
     machinesView->resizeColumnToContents(0);
-    // An evolution's text ("Level-up holding Razor Fang at night → Gliscor") and a list of
-    // some fifteen moves.
+    // Room for an entry as most are ("Use Water Stone → Vaporeon"; a longer one is cut short
+    // until its column is widened); the level-up list takes the rest of the width.
     evolutionsView->horizontalHeader()->setDefaultSectionSize(
         evolutionsView->horizontalHeader()->fontMetrics().horizontalAdvance(
             QStringLiteral("Use Water Stone → Vaporeon")) +
