@@ -436,6 +436,10 @@ QVariant SpeciesTableModel::memberData(int row, int column, int role) const
         edited = m_members->evolutions(record).entries[slot] != saved;
         if (role == Qt::ToolTipRole) {
             was = fromUtf8(formatEvolution(saved, m_members->names()));
+            // The whole entry, which the cell may cut short.
+            const QString text = cellText(row, column);
+            if (!text.isEmpty())
+                warnings << text;
             const std::vector<EvolutionRecord> all = m_members->allEvolutions();
             for (const EvolutionWarning& warning :
                  evolutionWarnings(all, record, m_members->names())) {

@@ -94,11 +94,11 @@ frmSpeciesTable::frmSpeciesTable(PendingRecords& records, std::optional<RecordBy
         machinesView->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("TM00")) +
         16);
     machinesView->resizeColumnToContents(0);
-    // Room for an entry as most are ("Use Water Stone → Vaporeon"; a longer one is cut short
-    // until its column is widened); the level-up list takes the rest of the width.
+    // Room for all but the longest entries (a longer one is cut short, its tool tip shows it);
+    // the level-up list takes the rest of the width.
     evolutionsView->horizontalHeader()->setDefaultSectionSize(
         evolutionsView->horizontalHeader()->fontMetrics().horizontalAdvance(
-            QStringLiteral("Use Water Stone → Vaporeon")) +
+            QStringLiteral("Level 10, personality high → Cascoon")) +
         16);
     levelUpView->horizontalHeader()->setStretchLastSection(true);
     for (FrozenColumnTable* view : {evolutionsView, levelUpView}) {

@@ -35,11 +35,17 @@ protected:
     // An image of the game holding its evolution and level-up files.
     void openImage(const Game& game, bool evolutions = true, bool levelUp = true)
     {
+        openImage(game, evolutions, levelUp ? levelUpFixtureArchive(game) : ByteVector{});
+    }
+    using ByteVector = std::vector<std::uint8_t>;
+    // The same with this level-up archive (none when empty).
+    void openImage(const Game& game, bool evolutions, const ByteVector& levelUp)
+    {
         NdsImageBuilder image = gameImage(game);
         if (evolutions)
             image.file(std::string(game.evolutionPath), evolutionArchive(game));
-        if (levelUp)
-            image.file(std::string(game.levelUpPath), levelUpFixtureArchive(game));
+        if (!levelUp.empty())
+            image.file(std::string(game.levelUpPath), levelUp);
         image.write(file("game.nds"));
         openTable(QString::fromStdString(file("game.nds").string()));
     }
@@ -139,6 +145,25 @@ TEST_F(SpeciesTableMembersTest, ShowsEveryEntryAndListAsText)
     table->tabs->setCurrentWidget(table->evolutionsView);
     table->evolutionsView->sortByColumn(kEvolution1, Qt::DescendingOrder);
     EXPECT_EQ(rowNames(table->evolutionsView).front(), QStringLiteral("Eevee"));
+}
+
+TEST_F(SpeciesTableMembersTest, AListReadWithAFlawIsShownAsItIsAndFlagged)
+{
+    const Game& g = game(GameId::Platinum);
+    std::vector<std::vector<std::uint8_t>> members = levelUpMembers(g);
+    members.at(4) = {0x21, 0x02, 0x2d, 0x00}; // Charmander: 1 Tackle, 0 Growl, no end marker
+    openImage(g, true, levelUpFixtureArchive(members));
+    table->tabs->setCurrentWidget(table->levelUpView);
+    const QModelIndex charmander = cell(table->levelUpView, entryOf("Charmander"), kLevelUp);
+    EXPECT_EQ(charmander.data().toString(), QStringLiteral("1 Tackle, 0 Growl"));
+    EXPECT_TRUE(charmander.data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(
+        cell(table->levelUpView, entryOf("Ivysaur"), kLevelUp).data(Qt::BackgroundRole).isValid());
+    const QString tip = charmander.data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("2 of at most 20 moves"))) << tip.toStdString();
+    EXPECT_GE(tip.count(QLatin1Char('\n')), 2) << tip.toStdString(); // the level, the end
+    // Nothing was repaired: the document holds the member as the file does.
+    EXPECT_FALSE(window->pendingRecords().isMemberPending(CompanionKind::LevelUpMoves, 4));
 }
 
 TEST_F(SpeciesTableMembersTest, ATypedEntryOrListIsTakenAndAnEmptyCellClearsTheEntry)
