@@ -6,12 +6,14 @@
 #include "data/BackupCopy.h"
 #include "data/FileByteSource.h"
 #include "data/HexFunctions.h"
+#include "data/LevelUpSave.h"
 #include "data/RecordSaveError.h"
 #include "editor/SpeciesEditor.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <ctime>
 #include <stdexcept>
 #include <utility>
@@ -24,6 +26,45 @@ namespace {
 QString copyPathIn(const QString& image, const QString& folder)
 {
     return fromUtf8(backupPathFor(image.toStdString(), folder.toStdString()));
+}
+
+// At most this many names in the list of those a save could not save.
+constexpr qsizetype kNamesTold = 10;
+
+// One line per record or kind a save did not save.
+QStringList failureLines(const PendingRecords& document, const SaveAllResult& result)
+{
+    QStringList lines;
+    for (const auto& [entry, reason] : result.failed) {
+        if (lines.size() == kNamesTold) {
+            lines << QStringLiteral("\u2026 and %1 more").arg(result.failed.size() - kNamesTold);
+            break;
+        }
+        lines << QStringLiteral("%1: %2").arg(fromUtf8(document.name(entry)), fromUtf8(reason));
+    }
+    // A failure of the one save of species and evolution records is said with each species.
+    if (!result.evolutionsFailure.empty() && result.failed.empty())
+        lines << QStringLiteral("Evolutions: %1").arg(fromUtf8(result.evolutionsFailure));
+    if (!result.levelUpFailure.empty())
+        lines << QStringLiteral("Level-up moves: %1").arg(fromUtf8(result.levelUpFailure));
+    if (!result.syncFailure.empty())
+        lines << QStringLiteral("Written, but not put on the disk: %1")
+                     .arg(fromUtf8(result.syncFailure));
+    return lines;
+}
+
+// The list entries a save wrote anything of: a species counts once, whichever of its records.
+std::size_t speciesSaved(const PendingRecords& document, const SaveAllResult& result)
+{
+    RecordsChange written;
+    written.entries = result.saved;
+    for (const auto& [kind, records] :
+         {std::pair{CompanionKind::Evolutions, &result.savedEvolutions},
+          std::pair{CompanionKind::LevelUpMoves, &result.savedLevelUp}}) {
+        for (const int record : *records)
+            written.members.push_back({kind, record, {}, {}});
+    }
+    return document.entriesOf(written).size();
 }
 
 } // namespace
@@ -251,6 +292,58 @@ bool SaveController::askSaveChanges(const QString& text, const std::function<boo
         break;
     }
     return false;
+}
+
+DocumentSave SaveController::saveDocument(PendingRecords& document, std::optional<int> shown)
+{
+    DocumentSave outcome;
+    const QString file = QFileInfo(fromUtf8(document.path())).fileName();
+    const QString name = shown ? fromUtf8(document.name(*shown)) : QString();
+    if (m_editor.readOnly()) {
+        outcome.status = QStringLiteral("Nothing was saved: %1 is open for viewing only").arg(file);
+        return outcome;
+    }
+    if (!shown && !document.anyPending()) {
+        outcome.ok = true;
+        outcome.status = QStringLiteral("Nothing to save: no species was changed");
+        return outcome;
+    }
+    QString failure;
+    if (!beforeWrite(failure)) {
+        outcome.status = shown ? QStringLiteral("%1 was not saved: %2").arg(name, failure)
+                               : QStringLiteral("Nothing was saved: %1").arg(failure);
+        return outcome;
+    }
+    outcome.ran = true;
+    outcome.result = shown ? document.save({*shown}) : document.saveAll();
+    const SaveAllResult& result = outcome.result;
+    QString copyNote;
+    if (!result.wroteAny)
+        afterNothingWritten(copyNote);
+    const QStringList failures = failureLines(document, result);
+    const QString moved = result.levelUpMoved
+                              ? QStringLiteral("; ") + fromUtf8(levelUpMovedNote(document.source()))
+                              : QString();
+    outcome.ok = failures.isEmpty();
+    if (outcome.ok) {
+        outcome.status =
+            withBackupNote(shown ? QStringLiteral("Saved %1 to %2%3").arg(name, file, moved)
+                                 : QStringLiteral("Saved %1 species to %2%3")
+                                       .arg(speciesSaved(document, result))
+                                       .arg(file, moved));
+    } else if (shown) {
+        outcome.status = QStringLiteral("%1 was not saved: %2")
+                             .arg(name, failures.join(QStringLiteral("; ")) + copyNote);
+    } else {
+        outcome.status = QStringLiteral("Saved %1 species to %2; %3 not saved%4")
+                             .arg(speciesSaved(document, result))
+                             .arg(file)
+                             .arg(failures.size())
+                             .arg(moved);
+        outcome.notSaved =
+            QStringLiteral("Not saved:\n") + failures.join(QLatin1Char('\n')) + copyNote;
+    }
+    return outcome;
 }
 
 } // namespace morvane

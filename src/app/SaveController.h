@@ -7,17 +7,30 @@
 #pragma once
 
 #include "dialogs/AskUser.h"
+#include "editor/PendingRecords.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
 namespace morvane {
 
 class FileMemory;
+class PendingRecords;
 class SpeciesEditor;
+
+// What a save of the document did, and the texts that tell it.
+struct DocumentSave
+{
+    bool ran = false;     // the file checks and the copy let it write
+    bool ok = false;      // every record given was saved
+    QString status;       // for the status bars
+    QString notSaved;     // for the error box when not `ok` and it ran: one line per failure
+    SaveAllResult result; // when it ran
+};
 
 class SaveController
 {
@@ -44,6 +57,14 @@ public:
     // replaced only when the user says so. Empty, or what failed (already told, except for the
     // user's own No). `wroteAny`: whether the file may have been written.
     QString writeShown(bool& wroteAny);
+
+    // Saves the document's pending records of every kind (Save All), or those of one list
+    // entry and the records beside it (`shown`: the main window's Save of the species it
+    // shows): the file checks, the copy of a cartridge image, then the document's save, which
+    // confirms the source under the lock before it writes; a copy made for a save that wrote
+    // nothing is removed again. Nothing is written into a file open for viewing only, nor when
+    // nothing is pending. The windows show the texts.
+    DocumentSave saveDocument(PendingRecords& document, std::optional<int> shown = std::nullopt);
 
     // File → Back Up Now: a further copy of the open file under a name of its own. The copy's
     // path, or empty with `failure` saying why there is none.

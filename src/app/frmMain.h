@@ -242,8 +242,6 @@ private:
     // After a save of the document that wrote the shown species: the editor reads it again, so
     // that the file's new bytes are its reference.
     void adoptSavedShown(const SaveAllResult& result);
-    // The texts of a document save's failures, one per line, at most a few names.
-    QStringList saveFailures(const SaveAllResult& result) const;
     QString nameOf(int entry) const; // an entry of the open file's species list
     void adoptLoaded();
     // The record as the controls describe it, and whether that is not its record in the

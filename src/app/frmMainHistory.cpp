@@ -2,7 +2,6 @@
 // discarded, closing the window, and saving with its note in the status bar.
 #include "FormStyle.h"
 #include "data/HexFunctions.h"
-#include "data/LevelUpSave.h"
 #include "data/RecordSaveError.h"
 #include "frmMain.h"
 #include "frmSpeciesTable.h"
@@ -226,42 +225,21 @@ bool frmMain::saveShown()
 
 bool frmMain::saveShownWithMembers()
 {
-    const int shown = m_editor.CurrentIndex();
-    const QString name = speciesName(m_editor, shown);
     shareShown();
-    QString failure;
-    if (!m_saving.beforeWrite(failure)) {
-        statusBar()->showMessage(QStringLiteral("%1 was not saved: %2").arg(name, failure));
-        showState();
-        return false;
-    }
     // The species record and the records beside it, in one save of the document.
-    SaveAllResult result;
+    DocumentSave saved;
     {
         const QScopedValueRollback sharing(m_sharing, true);
-        result = m_pending.save({shown});
+        saved = m_saving.saveDocument(m_pending, m_editor.CurrentIndex());
     }
-    QString copyNote;
-    if (!result.wroteAny)
-        m_saving.afterNothingWritten(copyNote);
-    adoptSavedShown(result);
-    showEvolutions();
-    const QStringList failures = saveFailures(result);
-    if (failures.isEmpty()) {
-        const QString moved =
-            result.levelUpMoved
-                ? QStringLiteral("; ") + fromUtf8(levelUpMovedNote(m_pending.source()))
-                : QString();
-        statusBar()->showMessage(
-            m_saving.withBackupNote(QStringLiteral("Saved %1 to %2%3")
-                                        .arg(name, QFileInfo(NarcPath()).fileName(), moved)),
-            kStatusMessageMs);
-    } else {
-        statusBar()->showMessage(QStringLiteral("%1 was not saved: %2")
-                                     .arg(name, failures.join(QStringLiteral("; ")) + copyNote));
+    if (saved.ran) {
+        adoptSavedShown(saved.result);
+        showEvolutions();
     }
+    // A failure stays until the next message: the edits are still unsaved.
+    statusBar()->showMessage(saved.status, saved.ok ? kStatusMessageMs : 0);
     showState();
-    return failures.isEmpty();
+    return saved.ok;
 }
 
 } // namespace morvane

@@ -5,7 +5,6 @@
 #include "SpeciesTableModel.h"
 #include "data/FieldTable.h"
 #include "data/HexFunctions.h"
-#include "data/LevelUpSave.h"
 #include "editor/FieldBinding.h"
 #include "editor/TableEdits.h"
 #include "frmMain.h"
@@ -22,10 +21,8 @@ namespace morvane {
 namespace {
 
 constexpr int kMainWindowListener = 1;
-// At most this many names in the question about unsaved species, and in the list of those
-// Save All could not save.
+// At most this many names in the question about unsaved species.
 constexpr int kNamesAsked = 5;
-constexpr qsizetype kNamesTold = 10;
 
 } // namespace
 
@@ -210,63 +207,18 @@ bool frmMain::saveAll()
 {
     leaveFocusedControl();
     shareShown();
-    const QString file = QFileInfo(NarcPath()).fileName();
-    if (m_editor.readOnly()) {
-        tellSaveAll(QStringLiteral("Nothing was saved: %1 is open for viewing only").arg(file));
-        return false;
-    }
-    if (!m_pending.anyPending()) {
-        tellSaveAll(QStringLiteral("Nothing to save: no species was changed"), kStatusMessageMs);
-        showState();
-        return true;
-    }
-    // The file checks, then the copy of a cartridge image, then the save, which confirms the
-    // source under the lock before it writes.
-    if (QString failure; !m_saving.beforeWrite(failure)) {
-        tellSaveAll(QStringLiteral("Nothing was saved: %1").arg(failure));
-        showState();
-        return false;
-    }
-    SaveAllResult result;
+    DocumentSave saved;
     {
         const QScopedValueRollback sharing(m_sharing, true);
-        result = m_pending.saveAll();
+        saved = m_saving.saveDocument(m_pending);
     }
-    QString copyNote;
-    if (!result.wroteAny)
-        m_saving.afterNothingWritten(copyNote);
-    adoptSavedShown(result);
-    const QStringList failures = saveFailures(result);
-    // A species counts once, whichever of its records were saved.
-    std::vector<int> saved = result.saved;
-    for (const std::vector<int>* records : {&result.savedEvolutions, &result.savedLevelUp}) {
-        RecordsChange members;
-        for (const int record : *records)
-            members.members.push_back({CompanionKind::Evolutions, record, {}, {}});
-        const std::vector<int> more = m_pending.entriesOf(members);
-        saved.insert(saved.end(), more.begin(), more.end());
-    }
-    std::sort(saved.begin(), saved.end());
-    saved.erase(std::unique(saved.begin(), saved.end()), saved.end());
-    const QString moved =
-        result.levelUpMoved ? QStringLiteral("; ") + fromUtf8(levelUpMovedNote(m_pending.source()))
-                            : QString();
-    if (failures.isEmpty()) {
-        tellSaveAll(
-            m_saving.withBackupNote(
-                QStringLiteral("Saved %1 species to %2%3").arg(saved.size()).arg(file, moved)),
-            kStatusMessageMs);
-    } else {
-        tellSaveAll(QStringLiteral("Saved %1 species to %2; %3 not saved%4")
-                        .arg(saved.size())
-                        .arg(file)
-                        .arg(failures.size())
-                        .arg(moved));
-        showFileError(NarcPath(),
-                      QStringLiteral("Not saved:\n") + failures.join(QLatin1Char('\n')) + copyNote);
-    }
+    if (saved.ran)
+        adoptSavedShown(saved.result);
+    tellSaveAll(saved.status, saved.ok ? kStatusMessageMs : 0);
+    if (saved.ran && !saved.ok)
+        showFileError(NarcPath(), saved.notSaved);
     showState();
-    return failures.isEmpty();
+    return saved.ok;
 }
 
 void frmMain::adoptSavedShown(const SaveAllResult& result)
@@ -287,26 +239,6 @@ void frmMain::adoptSavedShown(const SaveAllResult& result)
             showFileError(fromUtf8(error.path()), fromUtf8(error.reason()));
         }
     }
-}
-
-QStringList frmMain::saveFailures(const SaveAllResult& result) const
-{
-    QStringList failures;
-    for (const auto& [entry, reason] : result.failed) {
-        if (failures.size() == kNamesTold) {
-            failures << QStringLiteral("\u2026 and %1 more").arg(result.failed.size() - kNamesTold);
-            break;
-        }
-        failures << QStringLiteral("%1: %2").arg(nameOf(entry), fromUtf8(reason));
-    }
-    if (!result.evolutionsFailure.empty() && result.failed.empty())
-        failures << QStringLiteral("Evolutions: %1").arg(fromUtf8(result.evolutionsFailure));
-    if (!result.levelUpFailure.empty())
-        failures << QStringLiteral("Level-up moves: %1").arg(fromUtf8(result.levelUpFailure));
-    if (!result.syncFailure.empty())
-        failures << QStringLiteral("Written, but not put on the disk: %1")
-                        .arg(fromUtf8(result.syncFailure));
-    return failures;
 }
 
 bool frmMain::confirmDiscardAll()

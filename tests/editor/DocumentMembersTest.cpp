@@ -1,7 +1,9 @@
 // The evolution records and level-up lists as records of the document: their edits are steps
 // of the one history, and a save writes them with the species records, changing no other byte.
+#include "DataFile.h"
 #include "EvolutionFixture.h"
 #include "EvolutionSource.h"
+#include "ExtractedTreeBuilder.h"
 #include "GameImages.h"
 #include "LevelUpFixture.h"
 #include "LevelUpSave.h"
@@ -11,6 +13,7 @@
 #include "SpeciesSource.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -184,6 +187,73 @@ TEST(DocumentMembers, AnEvolutionRecordChangedByAnotherProgramStopsTheWholeSave)
     EXPECT_EQ(d.onDisk(), changed); // nothing written, the species record neither
     EXPECT_TRUE(d.doc.isPending(d.bulbasaur));
     EXPECT_TRUE(d.doc.isMemberPending(CompanionKind::Evolutions, kBulbasaur));
+}
+
+// A lone species file in an extracted folder, with the evolution file beside it: one save
+// across the two files.
+struct TreeDocument
+{
+    test::TempDir dir;
+    const Game& game = morvane::game(GameId::Platinum);
+    fs::path species = dir.path() / "data" / game.speciesPath;
+    fs::path evolutions = dir.path() / "data" / game.evolutionPath;
+    Bytes speciesBefore;
+    Bytes evolutionsBefore;
+    PendingRecords doc;
+    int entry = 0; // Bulbasaur's list entry
+
+    TreeDocument()
+    {
+        test::writeExtractedTree(game, dir.path() / "data");
+        speciesBefore = test::readAll(species);
+        evolutionsBefore = test::readAll(evolutions);
+        doc.setSource(*resolveSource(species.string()).source);
+        doc.readAll();
+        doc.setEvolutions(*evolutionArchiveOf(doc.source()));
+        while (game.species[std::size_t(entry)].record != kBulbasaur) {
+            ++entry;
+        }
+        RecordBytes bytes = doc.bytes(entry);
+        bytes[0] = 99;
+        doc.setBytes(entry, bytes, "HP of Bulbasaur");
+        doc.setEvolutions(kBulbasaur, levelTo(18, 2), "Evolutions of Bulbasaur");
+    }
+};
+
+TEST(DocumentMembers, ALoneSpeciesFileAndItsEvolutionFileAreSavedTogether)
+{
+    TreeDocument t;
+    const SaveAllResult result = t.doc.saveAll();
+    ASSERT_FALSE(result.anyFailed()) << result.evolutionsFailure;
+    EXPECT_EQ(differences(t.speciesBefore, test::readAll(t.species)),
+              std::vector<std::size_t>{std::size_t(t.doc.recordOffset(t.entry))});
+    const std::int64_t evo = evolutionArchiveOf(t.doc.source())->offsets[kBulbasaur];
+    EXPECT_EQ(differences(t.evolutionsBefore, test::readAll(t.evolutions)),
+              std::vector<std::size_t>{std::size_t(evo + 2)});
+    EXPECT_FALSE(t.doc.anyPending());
+}
+
+TEST(DocumentMembers, AFileThatFailsInATwoFileSaveKeepsItsRecordsPendingAndTheOtherSaved)
+{
+    TreeDocument t;
+    // The second file's write fails: the first file was committed, the second is put back.
+    detail::setFaultPlan(detail::FaultPlan{detail::FaultPlan::Access::Write, 2, 0, ENOSPC});
+    const SaveAllResult result = t.doc.saveAll();
+    detail::setFaultPlan(std::nullopt);
+    ASSERT_TRUE(result.anyFailed());
+    const bool speciesWritten = test::readAll(t.species) != t.speciesBefore;
+    const bool evolutionsWritten = test::readAll(t.evolutions) != t.evolutionsBefore;
+    EXPECT_NE(speciesWritten, evolutionsWritten); // one file all new, the other all old
+    EXPECT_EQ(t.doc.isPending(t.entry), !speciesWritten);
+    EXPECT_EQ(t.doc.isMemberPending(CompanionKind::Evolutions, kBulbasaur), !evolutionsWritten);
+    const std::string& why =
+        speciesWritten ? result.evolutionsFailure : result.failed.front().second;
+    EXPECT_NE(why.find("saved before it"), std::string::npos) << why;
+    EXPECT_TRUE(result.wroteAny);
+
+    // What is left saves on its own next time.
+    EXPECT_FALSE(t.doc.saveAll().anyFailed());
+    EXPECT_FALSE(t.doc.anyPending());
 }
 
 TEST(DocumentMembers, LevelUpListsAreSavedInPlaceOrMovedAndLaterSavesStillWork)

@@ -1,0 +1,437 @@
+// The document's records beside the species: the evolution records and level-up lists of the
+// file's companion archives, handed over by the view that read them, edited as steps of the one
+// history, and saved with the species records.
+#include "ArchiveSave.h"
+#include "PendingRecords.h"
+#include "RecordLayout.h"
+#include "RecordSaveError.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <stdexcept>
+
+namespace morvane {
+
+namespace {
+
+// The evolution records as an archive of 44-byte records one after the other, as the games'
+// files hold them; nothing when a member lies elsewhere.
+std::optional<RecordArchive> evolutionRecords(const EvolutionArchive& archive)
+{
+    if (archive.offsets.empty()) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < archive.offsets.size(); ++i) {
+        if (archive.offsets[i] !=
+            archive.offsets.front() + std::int64_t{RecordLayout::kRecordSize} * std::int64_t(i)) {
+            return std::nullopt;
+        }
+    }
+    return RecordArchive{archive.file.path, archive.offsets.front(),
+                         static_cast<int>(archive.offsets.size()), archive.file.confirmed};
+}
+
+RecordBytes asRecord(const MemberBytes& bytes)
+{
+    RecordBytes record{};
+    if (bytes.size() != record.size()) {
+        throw std::logic_error("an evolution record of " + std::to_string(bytes.size()) + " bytes");
+    }
+    std::copy(bytes.begin(), bytes.end(), record.begin());
+    return record;
+}
+
+MemberBytes asMember(const RecordBytes& bytes)
+{
+    return MemberBytes(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+void PendingRecords::saveWithEvolutions(const std::vector<int>& pending,
+                                        const std::vector<int>& evolutions, SaveAllResult& result)
+{
+    Members& evo = members(CompanionKind::Evolutions);
+    const auto fail = [&](const std::string& why) {
+        for (const int e : pending) {
+            result.failed.emplace_back(e, why);
+        }
+        result.evolutionsFailure = why;
+    };
+    const std::optional<RecordArchive> evoArchive = evolutionRecords(*evo.evolutions);
+    if (!evoArchive) {
+        fail("the evolution file's records do not lie one after the other, as a save needs "
+             "them; nothing was written");
+        return;
+    }
+    std::vector<ArchiveSave> saves(2);
+    saves[0].archive = speciesArchive(m_source);
+    for (const int e : pending) {
+        saves[0].writes.push_back({listEntry(e).record, *at(e).reference, *at(e).pending});
+    }
+    saves[1].archive = *evoArchive;
+    for (const int record : evolutions) {
+        const std::size_t r = static_cast<std::size_t>(record);
+        const RecordBytes before = asRecord(evo.reference[r]);
+        saves[1].writes.push_back(
+            {record, RecordSnapshot{before, true, evo.file}, asRecord(*evo.pending[r])});
+    }
+    FilesSaveProgress progress;
+    std::string failure;
+    try {
+        saveArchives(saves, false, progress);
+    } catch (const FileAccessError& error) {
+        const auto* refusal = dynamic_cast<const RecordSaveError*>(&error);
+        result.wroteAny = result.wroteAny || !progress.committed.empty() || refusal == nullptr ||
+                          !refusal->recordUnchanged();
+        failure = error.reason();
+    } catch (const std::invalid_argument& error) {
+        failure = std::string(error.what()) + "; nothing was written";
+    }
+    const auto committed = [&](const std::string& path) {
+        return failure.empty() || std::find(progress.committed.begin(), progress.committed.end(),
+                                            path) != progress.committed.end();
+    };
+    // Each file's records are saved once that file was committed, whatever came after it.
+    if (committed(saves[0].archive.path) && !pending.empty()) {
+        FileIdentity now = saves[0].writes.front().reference.file;
+        try {
+            now = fileIdentity(m_source.path);
+        } catch (const FileAccessError&) {
+            // The next save compares the bytes anyway.
+        }
+        for (const int e : pending) {
+            const bool whole =
+                recordOffset(e) + std::int64_t{RecordLayout::kRecordSize} <= now.size;
+            markSaved(e, RecordSnapshot{*at(e).pending, whole, now}, result);
+        }
+    } else {
+        for (const int e : pending) {
+            result.failed.emplace_back(e, failure);
+        }
+    }
+    if (committed(saves[1].archive.path)) {
+        try {
+            evo.file = fileIdentity(saves[1].archive.path);
+        } catch (const FileAccessError&) {
+        }
+        for (const int record : evolutions) {
+            const std::size_t r = static_cast<std::size_t>(record);
+            evo.reference[r] = *evo.pending[r];
+            evo.pending[r].reset();
+            evo.evolutions->bytes[r] = asRecord(evo.reference[r]);
+            evo.evolutions->records[r] = decodeEvolutions(evo.evolutions->bytes[r]);
+        }
+        result.savedEvolutions = evolutions;
+        result.wroteAny = true;
+    } else {
+        result.evolutionsFailure = failure;
+    }
+}
+
+void PendingRecords::saveLevelUp(const std::vector<int>& lists, SaveAllResult& result)
+{
+    Members& lv = members(CompanionKind::LevelUpMoves);
+    std::map<int, std::vector<LevelUpEntry>> edited;
+    for (const int record : lists) {
+        edited.emplace(record, levelUpList(record).entries);
+    }
+    LevelUpSaved saved;
+    try {
+        saved = saveLevelUpLists(m_source, *lv.levelUp, edited);
+    } catch (const FileAccessError& error) {
+        // A failure may come after a replacement: the message says what became of the data.
+        result.wroteAny = true;
+        result.levelUpFailure = error.reason();
+        return;
+    } catch (const std::invalid_argument& error) {
+        result.levelUpFailure = std::string(error.what()) + "; nothing was written";
+        return;
+    }
+    result.wroteAny = result.wroteAny || saved.written > 0;
+    result.levelUpMoved = saved.moved;
+    // The members as the file holds them now; a list saved as it was read stays as it was.
+    for (int record = 0; record < lv.levelUp->memberCount(); ++record) {
+        const std::span<const std::uint8_t> now = lv.levelUp->member(record);
+        const std::size_t r = static_cast<std::size_t>(record);
+        const bool listed = std::find(lists.begin(), lists.end(), record) != lists.end();
+        if (saved.moved || listed) {
+            lv.reference[r].assign(now.begin(), now.end());
+        }
+        if (listed) {
+            lv.pending[r].reset();
+        }
+    }
+    result.savedLevelUp = lists;
+    if (saved.moved) {
+        fileReplaced();
+    }
+}
+
+void PendingRecords::fileReplaced()
+{
+    FileIdentity now;
+    try {
+        now = fileIdentity(m_source.path);
+    } catch (const FileAccessError&) {
+        return; // the next save compares the bytes, and says why it cannot
+    }
+    m_lastFile = now;
+    for (Entry& e : m_entries) {
+        if (e.reference) {
+            e.reference->file = now;
+        }
+    }
+    Members* evo =
+        m_members[slot(CompanionKind::Evolutions)] ? &members(CompanionKind::Evolutions) : nullptr;
+    if (evo != nullptr && evo->evolutions->file.path == m_source.path) {
+        evo->file = now;
+    }
+}
+
+// The records beside the species.
+
+std::size_t PendingRecords::slot(CompanionKind kind)
+{
+    switch (kind) {
+    case CompanionKind::Evolutions:
+        return 0;
+    case CompanionKind::LevelUpMoves:
+        return 1;
+    case CompanionKind::Text:
+        break;
+    }
+    throw std::invalid_argument("the game's text holds no records of the document");
+}
+
+PendingRecords::Members& PendingRecords::members(CompanionKind kind)
+{
+    auto& kept = m_members[slot(kind)];
+    if (!kept) {
+        throw std::out_of_range(std::string("the ") + std::string(companionKindName(kind)) +
+                                " were not read");
+    }
+    return *kept;
+}
+
+const PendingRecords::Members& PendingRecords::members(CompanionKind kind) const
+{
+    return const_cast<PendingRecords*>(this)->members(kind);
+}
+
+void PendingRecords::adoptMembers(CompanionKind kind, Members read)
+{
+    if (hasMembers(kind)) {
+        return;
+    }
+    const std::optional<int> count = companionMemberCount(*m_game, kind);
+    if (count && static_cast<std::size_t>(*count) != read.reference.size()) {
+        throw std::invalid_argument(std::string("the ") + std::string(companionKindName(kind)) +
+                                    " hold " + std::to_string(read.reference.size()) +
+                                    " members, not the game's " + std::to_string(*count));
+    }
+    read.pending.assign(read.reference.size(), std::nullopt);
+    m_history.forgetMembers(kind, {});
+    m_members[slot(kind)] = std::move(read);
+    std::vector<int> all(m_entries.size());
+    std::iota(all.begin(), all.end(), 0);
+    notify(all);
+}
+
+void PendingRecords::setEvolutions(EvolutionArchive archive)
+{
+    Members read;
+    for (const RecordBytes& bytes : archive.bytes) {
+        read.reference.push_back(asMember(bytes));
+    }
+    read.file = archive.file.file ? *archive.file.file : fileIdentity(archive.file.path);
+    read.evolutions = std::move(archive);
+    adoptMembers(CompanionKind::Evolutions, std::move(read));
+}
+
+void PendingRecords::setLevelUpLists(LevelUpFile file)
+{
+    Members read;
+    for (int record = 0; record < file.memberCount(); ++record) {
+        const std::span<const std::uint8_t> bytes = file.member(record);
+        read.reference.emplace_back(bytes.begin(), bytes.end());
+    }
+    read.levelUp = std::move(file);
+    adoptMembers(CompanionKind::LevelUpMoves, std::move(read));
+}
+
+void PendingRecords::forgetMembers(CompanionKind kind)
+{
+    if (!hasMembers(kind)) {
+        return;
+    }
+    m_members[slot(kind)].reset();
+    m_history.forgetMembers(kind, {});
+    std::vector<int> all(m_entries.size());
+    std::iota(all.begin(), all.end(), 0);
+    notify(all);
+}
+
+bool PendingRecords::hasMembers(CompanionKind kind) const
+{
+    return m_members[slot(kind)].has_value();
+}
+
+int PendingRecords::memberCount(CompanionKind kind) const
+{
+    return hasMembers(kind) ? static_cast<int>(members(kind).reference.size()) : 0;
+}
+
+const MemberBytes& PendingRecords::member(CompanionKind kind, int member) const
+{
+    const Members& m = members(kind);
+    const std::size_t i = static_cast<std::size_t>(member);
+    const std::optional<MemberBytes>& pending = m.pending.at(i);
+    return pending ? *pending : m.reference.at(i);
+}
+
+const MemberBytes& PendingRecords::savedMember(CompanionKind kind, int member) const
+{
+    return members(kind).reference.at(static_cast<std::size_t>(member));
+}
+
+bool PendingRecords::isMemberPending(CompanionKind kind, int member) const
+{
+    return hasMembers(kind) && members(kind).pending.at(static_cast<std::size_t>(member));
+}
+
+std::vector<int> PendingRecords::pendingMembers(CompanionKind kind) const
+{
+    std::vector<int> pending;
+    if (!hasMembers(kind)) {
+        return pending;
+    }
+    const Members& m = members(kind);
+    for (std::size_t i = 0; i < m.pending.size(); ++i) {
+        if (m.pending[i]) {
+            pending.push_back(static_cast<int>(i));
+        }
+    }
+    return pending;
+}
+
+EvolutionRecord PendingRecords::evolutions(int record) const
+{
+    return decodeEvolutions(asRecord(member(CompanionKind::Evolutions, record)));
+}
+
+std::vector<EvolutionRecord> PendingRecords::allEvolutions() const
+{
+    std::vector<EvolutionRecord> all;
+    const int count = memberCount(CompanionKind::Evolutions);
+    all.reserve(static_cast<std::size_t>(count));
+    for (int record = 0; record < count; ++record) {
+        all.push_back(evolutions(record));
+    }
+    return all;
+}
+
+LevelUpList PendingRecords::levelUpList(int record) const
+{
+    return decodeLevelUp(member(CompanionKind::LevelUpMoves, record));
+}
+
+std::uint64_t PendingRecords::setMember(CompanionKind kind, int member, MemberBytes bytes,
+                                        std::string text)
+{
+    RecordsChange change;
+    change.members.push_back({kind, member, {}, std::move(bytes)});
+    return edit(change, std::move(text));
+}
+
+std::uint64_t PendingRecords::setEvolutions(int record, const EvolutionRecord& evolutions,
+                                            std::string text)
+{
+    return setMember(CompanionKind::Evolutions, record, asMember(encodeEvolutions(evolutions)),
+                     std::move(text));
+}
+
+std::uint64_t PendingRecords::setLevelUpList(int record, std::span<const LevelUpEntry> entries,
+                                             std::string text)
+{
+    const MemberBytes& saved = savedMember(CompanionKind::LevelUpMoves, record);
+    const std::vector<LevelUpEntry> read = decodeLevelUp(saved).entries;
+    // A list read with more than 20 may be shortened, never lengthened.
+    if (entries.size() > static_cast<std::size_t>(kLevelUpLimit) && entries.size() > read.size()) {
+        throw std::invalid_argument("a level-up list holds at most 20 moves");
+    }
+    // Back to the file's list: the file's bytes, whatever their padding. Else as the games
+    // write a list, into the space the file gives it (more when it needs more).
+    MemberBytes bytes = std::equal(entries.begin(), entries.end(), read.begin(), read.end())
+                            ? saved
+                            : levelUpMember(entries, saved.size());
+    return setMember(CompanionKind::LevelUpMoves, record, std::move(bytes), std::move(text));
+}
+
+void PendingRecords::storeMember(CompanionKind kind, int member, const MemberBytes& bytes)
+{
+    Members& m = members(kind);
+    const std::size_t i = static_cast<std::size_t>(member);
+    if (bytes == m.reference.at(i)) {
+        m.pending.at(i).reset();
+    } else {
+        m.pending.at(i) = bytes;
+    }
+}
+
+std::vector<int> PendingRecords::entriesOfRecords(const std::vector<int>& records) const
+{
+    std::vector<int> entries;
+    for (int e = 0; e < entryCount(); ++e) {
+        const int record = m_game->species[static_cast<std::size_t>(e)].record;
+        if (std::find(records.begin(), records.end(), record) != records.end()) {
+            entries.push_back(e);
+        }
+    }
+    return entries;
+}
+
+std::vector<int> PendingRecords::entriesOf(const RecordsChange& change) const
+{
+    std::vector<int> records;
+    for (const MemberChange& m : change.members) {
+        records.push_back(m.member);
+    }
+    std::vector<int> entries = entriesOfRecords(records);
+    entries.insert(entries.end(), change.entries.begin(), change.entries.end());
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    return entries;
+}
+
+bool PendingRecords::anyPending() const
+{
+    if (!pendingEntries().empty()) {
+        return true;
+    }
+    for (const auto& kept : m_members) {
+        if (kept && std::any_of(kept->pending.begin(), kept->pending.end(),
+                                [](const auto& p) { return p.has_value(); })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<int> PendingRecords::entriesWithPending() const
+{
+    std::vector<int> records;
+    for (const CompanionKind kind : {CompanionKind::Evolutions, CompanionKind::LevelUpMoves}) {
+        const std::vector<int> pending = pendingMembers(kind);
+        records.insert(records.end(), pending.begin(), pending.end());
+    }
+    std::vector<int> entries = entriesOfRecords(records);
+    const std::vector<int> species = pendingEntries();
+    entries.insert(entries.end(), species.begin(), species.end());
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    return entries;
+}
+
+} // namespace morvane
