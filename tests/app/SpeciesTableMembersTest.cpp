@@ -365,6 +365,30 @@ TEST_F(SpeciesTableMembersTest, SeveralSelectedRowsAndPastedBlocksAreOneStep)
     EXPECT_TRUE(status().contains(QStringLiteral("Nosuchmove"))) << status().toStdString();
 }
 
+TEST_F(SpeciesTableMembersTest, AnotherFileIsReadAgainWithTheTabShown)
+{
+    openImage(game(GameId::Platinum));
+    table->tabs->setCurrentWidget(table->evolutionsView);
+    ASSERT_TRUE(type(table->evolutionsView, "Bulbasaur", kEvolution1 + 1,
+                     QStringLiteral("Trade → Venusaur")));
+    messages.saveAnswer = AskUser::SaveAnswer::Discard;
+
+    // A lone species file has none: the open tab says so, and nothing of the image stays.
+    openNarc(writeArchive());
+    ASSERT_EQ(window->speciesTableWindow(), table);
+    EXPECT_EQ(evolution("Bulbasaur", 0), QString());
+    EXPECT_FALSE(cell(table->evolutionsView, 0, kEvolution1).flags() & Qt::ItemIsEnabled);
+    EXPECT_TRUE(status().startsWith(QStringLiteral("No evolutions to show: ")))
+        << status().toStdString();
+
+    // The image again: its records as the file holds them, the discarded edit gone.
+    openNarc(QString::fromStdString(file("game.nds").string()));
+    EXPECT_EQ(evolution("Bulbasaur", 0), QStringLiteral("Level 16 → Ivysaur"));
+    EXPECT_EQ(evolution("Bulbasaur", 1), QString());
+    EXPECT_TRUE(cell(table->evolutionsView, 0, kEvolution1).flags() & Qt::ItemIsEnabled);
+    EXPECT_EQ(table->tabs->tabToolTip(table->tabs->indexOf(table->evolutionsView)), QString());
+}
+
 TEST_F(SpeciesTableMembersTest, TypedEditsAreStepsOfTheDocumentAndSaveAllWritesOnlyTheirBytes)
 {
     openImage(game(GameId::Platinum));
