@@ -54,7 +54,7 @@ frmSpeciesTable::frmSpeciesTable(PendingRecords& records, std::optional<RecordBy
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(client);
     auto* filterRow = new QHBoxLayout;
-    auto* filterLabel = new QLabel(QStringLiteral("&Filter:"), client);
+    auto* filterLabel = new QLabel(QStringLiteral("F&ilter:"), client);
     txtFilter = new QLineEdit(client);
     txtFilter->setPlaceholderText(
         QStringLiteral("name, type or ability; or terms like type:rock hp>100 bst>=500 dex:1-151 "
@@ -79,7 +79,7 @@ frmSpeciesTable::frmSpeciesTable(PendingRecords& records, std::optional<RecordBy
     levelUpView = makeView(levelUpModel, levelUpProxy);
     tabs->addTab(statsView, QStringLiteral("&Values"));
     tabs->addTab(machinesView, QStringLiteral("&TMs/HMs"));
-    tabs->addTab(evolutionsView, QStringLiteral("&Evolutions"));
+    tabs->addTab(evolutionsView, QStringLiteral("Ev&olutions"));
     tabs->addTab(levelUpView, QStringLiteral("&Level-up Moves"));
     layout->addWidget(tabs, 1);
     setCentralWidget(client);

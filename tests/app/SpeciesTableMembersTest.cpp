@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -363,6 +364,30 @@ TEST_F(SpeciesTableMembersTest, SeveralSelectedRowsAndPastedBlocksAreOneStep)
     EXPECT_EQ(levelUp("Venusaur"), venusaur);
     EXPECT_EQ(history.size(), steps);
     EXPECT_TRUE(status().contains(QStringLiteral("Nosuchmove"))) << status().toStdString();
+}
+
+TEST_F(SpeciesTableMembersTest, EveryTabMenuAndTheFilterHaveAnAccessKeyOfTheirOwn)
+{
+    openTable(writeArchive());
+    QStringList texts;
+    for (int t = 0; t < table->tabs->count(); ++t)
+        texts << table->tabs->tabText(t);
+    for (const QAction* menu : table->menuBar()->actions())
+        texts << menu->text();
+    for (const QLabel* label : table->findChildren<QLabel*>()) {
+        if (label->buddy() != nullptr)
+            texts << label->text();
+    }
+    ASSERT_EQ(texts.size(), 7) << texts.join(QLatin1Char(' ')).toStdString();
+    QStringList keys;
+    for (const QString& text : texts) {
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        ASSERT_GE(at, 0) << text.toStdString();
+        const QString key = text.mid(at + 1, 1).toLower();
+        EXPECT_FALSE(keys.contains(key))
+            << text.toStdString() << " takes Alt+" << key.toStdString();
+        keys << key;
+    }
 }
 
 TEST_F(SpeciesTableMembersTest, AnotherFileIsReadAgainWithTheTabShown)
