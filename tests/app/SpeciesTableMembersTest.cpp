@@ -323,6 +323,21 @@ TEST_F(SpeciesTableMembersTest, AFileWithoutThemShowsEmptyDisabledCellsAndSaysWh
     table->tabs->setCurrentWidget(table->evolutionsView);
     EXPECT_EQ(evolution("Bulbasaur", 0), QStringLiteral("Level 16 → Ivysaur"));
     EXPECT_TRUE(cell(table->evolutionsView, 0, kEvolution1).flags() & Qt::ItemIsEnabled);
+    table->close();
+
+    // A damaged evolution file: members of 40 bytes, not evolution records.
+    const Game& diamond = game(GameId::Diamond);
+    const std::vector<std::vector<std::uint8_t>> short40(std::size_t(diamond.memberCount),
+                                                         std::vector<std::uint8_t>(40));
+    gameImage(diamond)
+        .file(std::string(diamond.evolutionPath), levelUpFixtureArchive(short40))
+        .write(file("damaged.nds"));
+    openTable(QString::fromStdString(file("damaged.nds").string()));
+    table->tabs->setCurrentWidget(table->evolutionsView);
+    EXPECT_FALSE(cell(table->evolutionsView, 0, kEvolution1).flags() & Qt::ItemIsEnabled);
+    EXPECT_TRUE(status().startsWith(QStringLiteral("No evolutions to show: ")) &&
+                status().contains(QStringLiteral("40 bytes")))
+        << status().toStdString();
 }
 
 TEST_F(SpeciesTableMembersTest, SeveralSelectedRowsAndPastedBlocksAreOneStep)
