@@ -1,8 +1,10 @@
 // Start-up as a user sees it: a whole process, from its start to the first painted window,
-// morvane's against a bare Qt window with the same menus and a list of the 505 names, side by
-// side in turns in one run. Each is started as a new process of this program (the same
-// libraries to load), which reports on a pipe once its window has been painted and ends.
-// The counter ratio is morvane_ms / bare_ms; the goal is at most 1.2.
+// morvane's against a bare Qt window of the same size with the same menus and a list of the
+// 505 names, side by side in turns in one run. Each is started as a new process of this
+// program (the same libraries to load), which reports on a pipe once its window has been
+// painted and ends.
+// The counter ratio is morvane_ms / bare_ms; the goal is at most 1.2. The machine's load
+// moves both a lot, so the run is repeated and the median is the figure to read.
 //   bench_startup_process                   runs the benchmark
 //   bench_startup_process --child bare|morvane FD   (what the benchmark starts)
 #include "SideBySide.h"
@@ -13,8 +15,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -59,27 +63,63 @@ private:
     bool m_seen = false;
 };
 
-// The bare window: the main window's menus (the same entries) and a list of the names.
+// The bare window: the main window's menus (the same entries, shortcuts and submenu), and a
+// list of the names filling a client area of the main window's size (607 x 446).
+struct BareEntry
+{
+    const char* text; // "": a separator; ">": a submenu of the next text
+    QKeySequence keys = {};
+};
+
 std::unique_ptr<QMainWindow> makeBareWindow()
 {
     auto window = std::make_unique<QMainWindow>();
-    const auto menu = [&window](const char* title, std::initializer_list<const char*> entries) {
-        QMenu* added = window->menuBar()->addMenu(QString::fromLatin1(title));
-        for (const char* entry : entries) {
-            if (*entry == '\0')
+    const auto menu = [&window](const char* title, std::initializer_list<BareEntry> entries) {
+        QMenu* added = window->menuBar()->addMenu(QString::fromUtf8(title));
+        bool submenu = false;
+        for (const BareEntry& entry : entries) {
+            if (*entry.text == '\0') {
                 added->addSeparator();
-            else
-                added->addAction(QString::fromLatin1(entry));
+            } else if (std::strcmp(entry.text, ">") == 0) {
+                submenu = true;
+            } else if (submenu) {
+                QMenu* inner = added->addMenu(QString::fromUtf8(entry.text));
+                inner->addSeparator();
+                inner->addAction(QStringLiteral("&Clear List"));
+                inner->setEnabled(false);
+                submenu = false;
+            } else {
+                added->addAction(QString::fromUtf8(entry.text))->setShortcut(entry.keys);
+            }
         }
     };
-    menu("&File", {"&Open NARC", "Open &Recent", "&Save", "Save &All", "", "&Back Up Now",
-                   "&Import...", "&Export...", "", "E&xit"});
-    menu("&Edit",
-         {"&Undo", "&Redo", "", "&Copy Species", "&Paste Species", "", "Revert to Compare&d"});
-    menu("&View", {"Species &Table", "&Compare with..."});
-    menu("&Help", {"&About"});
+    const auto keys = [](QKeyCombination key) { return QKeySequence(key); };
+    menu("&File", {{"&Open NARC", keys(Qt::CTRL | Qt::Key_O)},
+                   {"Open &Folder\u2026"},
+                   {"Open Compa&nion Files\u2026"},
+                   {">"},
+                   {"Open &Recent"},
+                   {"Save &All", keys(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+                   {""},
+                   {"&Back Up Now"},
+                   {"&Import\u2026", keys(Qt::CTRL | Qt::Key_I)},
+                   {"&Export\u2026", keys(Qt::CTRL | Qt::Key_E)},
+                   {""},
+                   {"E&xit", keys(Qt::CTRL | Qt::Key_Q)}});
+    menu("&Edit", {{"&Undo", keys(Qt::CTRL | Qt::Key_Z)},
+                   {"&Redo", keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                   {""},
+                   {"&Copy Species", keys(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+                   {"&Paste Species", keys(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
+                   {""},
+                   {"Revert to Compare&d"}});
+    menu("&View", {{"Species &Table", keys(Qt::CTRL | Qt::Key_T)},
+                   {"&Compare with\u2026"},
+                   {"&Names from the Game"}});
+    menu("&Help", {{"&About", keys(Qt::Key_F1)}});
     auto* list = new QListWidget(window.get());
     list->setUniformItemSizes(true);
+    list->setFixedSize(607, 446);
     for (const auto& species : morvane::game(morvane::GameId::Platinum).species)
         list->addItem(QString::fromUtf8(species.name.data(), qsizetype(species.name.size())));
     window->setCentralWidget(list);
@@ -149,7 +189,9 @@ void BM_ProcessStartToFirstPaint(benchmark::State& state)
 BENCHMARK(BM_ProcessStartToFirstPaint)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(30);
+    ->Iterations(30)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -66,12 +66,12 @@ frmMain::frmMain(Services services)
     xpTabs->setGeometry(144, 0, 465, 447);
     markContainer(xpTabs);
     markWithoutEnabledState(xpTabs);
-    // Every page of the strip, in tab order; the first is shown.
+    // Every page of the strip, in tab order; the first is shown, the others are made when
+    // first needed.
+    m_pages = std::make_unique<TabPages>(xpTabs, [this](QWidget& page) { pageMade(page); });
     picMain = addPage(new MainStatsPage(xpTabs));
-    picTMHM = addPage(new TmHmPage(xpTabs));
-    picEVO = addPage(new EvolutionPage(xpTabs));
-    for (std::size_t i = 1; i < m_pages.size(); ++i)
-        m_pages[i].widget->hide();
+    picTMHM = addPage<TmHmPage>([this](TmHmPage& page) { setUpTmHmPage(page); });
+    picEVO = addPage<EvolutionPage>([this](EvolutionPage& page) { setUpEvolutionPage(page); });
     // The strip stores its selection before it raises TabPressed, so the handler reads the
     // strip rather than the previous tab it is given.
     connect(xpTabs, &xpBrennTab::TabPressed, this,
@@ -82,7 +82,6 @@ frmMain::frmMain(Services services)
     setUpFileEntries();
     setUpSharedRecords();
     bindEditor();
-    setUpEvolutionPage();
     // The status bar lies below the client area, which keeps its size: the window grows by the
     // bar's height. The window cannot be resized, so the bar has no size grip.
     statusBar()->setSizeGripEnabled(false);
@@ -198,18 +197,24 @@ void frmMain::loadTabLayout()
 
 void frmMain::showPage(int tab)
 {
-    if (tab < 1 || std::size_t(tab) > m_pages.size())
+    if (tab >= 1)
+        m_pages->show(std::size_t(tab) - 1);
+}
+
+void frmMain::pageMade(QWidget& page)
+{
+    // The collection is walked again when next needed, with this page's controls in it.
+    m_controlCollection.clear();
+    if (!m_controlsEnabled || !isContainer(&page))
         return;
-    const auto setShown = [](const Page& page, bool shown) {
-        page.widget->setVisible(shown);
-        page.state->setPageEnabled(shown);
-    };
-    // The pages going away are hidden first, so that two are never shown together.
-    for (std::size_t i = 0; i < m_pages.size(); ++i) {
-        if (i + 1 != std::size_t(tab))
-            setShown(m_pages[i], false);
-    }
-    setShown(m_pages[std::size_t(tab) - 1], true);
+    forEachControl(&page, [enabled = *m_controlsEnabled](QWidget* control) {
+        if (!hasEnabledState(control))
+            return;
+        if (auto* inner = dynamic_cast<PageEnabledState*>(control))
+            inner->setPageEnabled(enabled);
+        else
+            control->setEnabled(enabled);
+    });
 }
 
 } // namespace morvane

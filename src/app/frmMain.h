@@ -8,6 +8,7 @@
 #include "HistoryActions.h"
 #include "OpenController.h"
 #include "SaveController.h"
+#include "TabPages.h"
 #include "data/EvolutionNames.h"
 #include "data/EvolutionRecord.h"
 #include "data/SpeciesSource.h"
@@ -136,8 +137,9 @@ public:
     QLabel* lblSource;  // in the status bar, on the right: the game and the file open
     xpBrennTab* xpTabs; // the tab strip that holds the pages
     MainStatsPage* picMain;
-    TmHmPage* picTMHM;
-    EvolutionPage* picEVO;
+    // Made when first shown or first used through the handle.
+    PageHandle<TmHmPage> picTMHM;
+    PageHandle<EvolutionPage> picEVO;
 
     QMenu* mnuFile;
     QAction* mnuOpen;
@@ -231,7 +233,7 @@ private:
     bool reloadSource(const SpeciesSource& source);
     // The evolution page shows the loaded species' record of the file's evolution file, read
     // into the document when first needed, and edits it there; forgotten with the file.
-    void setUpEvolutionPage();
+    void setUpEvolutionPage(EvolutionPage& page);
     void showEvolutions();
     void forgetEvolutions();
     // Whether the records beside the shown species (its evolutions, its level-up moves) have
@@ -283,19 +285,22 @@ private:
     std::shared_ptr<const GameNames> m_listsNames; // keeps m_listsGame alive when it is theirs
     std::shared_ptr<const GameNames> m_gameNames;  // of the open image, once read
     bool m_gameNamesRead = false;
-    // The pages of the tab strip in tab order: tab n shows m_pages[n - 1]. A further page is
-    // one more addPage where the constructor makes the pages.
-    struct Page
+    // The pages of the tab strip in tab order: tab n shows page n - 1. A further page is one
+    // more addPage where the constructor makes the pages: addPage<P>(setUp) makes it when it
+    // is first needed and then tells `setUp`; addPage(page) takes one made already.
+    std::unique_ptr<TabPages> m_pages;
+    template <class P> PageHandle<P> addPage(std::function<void(P&)> setUp)
     {
-        QWidget* widget;
-        PageEnabledState* state;
-    };
-    std::vector<Page> m_pages;
-    template <class P> P* addPage(P* page)
-    {
-        m_pages.push_back({page, page});
-        return page;
+        return m_pages->add<P>(std::move(setUp));
     }
+    template <class P> P* addPage(P* page) { return m_pages->addMade(page); }
+    // A page just made: its controls join the control collection with the state the window's
+    // controls were last given.
+    void pageMade(QWidget& page);
+    void setUpTmHmPage(TmHmPage& page);
+    void showMachines(TmHmPage& page);     // the shown species' machine boxes
+    void showMachineTips(TmHmPage& page);  // the moves of the game's machines
+    std::optional<bool> m_controlsEnabled; // the last enableWindowControls; none: as built
     // Every control with an enabled state, in the window's control order; a page is switched
     // through its own flag.
     std::vector<std::pair<QWidget*, PageEnabledState*>> m_controlCollection;

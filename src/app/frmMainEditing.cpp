@@ -111,20 +111,6 @@ void frmMain::bindEditor()
         m_editor.hsGenRat_Change(value);
         recordEdit();
     });
-    for (int flag = 0; flag < TmHmPage::kMachineCount; ++flag) {
-        QCheckBox* box = picTMHM->machines[std::size_t(flag)];
-        box->installEventFilter(this);
-        connect(box, &QCheckBox::clicked, this,
-                [this, where = SpeciesEditor::machineBox(flag)](bool checked) {
-                    m_editor.chk_Click(where.array, where.index, checked ? 1 : 0);
-                    recordEdit();
-                });
-    }
-    picTMHM->chkAll->installEventFilter(this);
-    connect(picTMHM->chkAll, &QCheckBox::clicked, this, [this](bool checked) {
-        m_editor.chkAll_Click(checked ? 1 : 0);
-        recordEdit();
-    });
 
     // Selecting an entry loads its species, by click or by the arrow keys; so does a click on
     // the entry already selected (to load it from another file). Arriving in the list by Tab
@@ -175,9 +161,35 @@ void frmMain::showState()
     for (std::size_t i = 0; i < s.lblGenRatio.size(); ++i)
         showControl(picMain->lblGenRatio[i], s.lblGenRatio[i]);
 
+    if (picTMHM.isMade())
+        showMachines(*picTMHM);
+}
+
+void frmMain::setUpTmHmPage(TmHmPage& page)
+{
+    for (int flag = 0; flag < TmHmPage::kMachineCount; ++flag) {
+        QCheckBox* box = page.machines[std::size_t(flag)];
+        box->installEventFilter(this);
+        connect(box, &QCheckBox::clicked, this,
+                [this, where = SpeciesEditor::machineBox(flag)](bool checked) {
+                    m_editor.chk_Click(where.array, where.index, checked ? 1 : 0);
+                    recordEdit();
+                });
+    }
+    page.chkAll->installEventFilter(this);
+    connect(page.chkAll, &QCheckBox::clicked, this, [this](bool checked) {
+        m_editor.chkAll_Click(checked ? 1 : 0);
+        recordEdit();
+    });
+    showMachineTips(page);
+    showMachines(page);
+}
+
+void frmMain::showMachines(TmHmPage& page)
+{
     for (int flag = 0; flag < TmHmPage::kMachineCount; ++flag)
-        showControl(picTMHM->machines[std::size_t(flag)], m_editor.machine(flag));
-    showControl(picTMHM->chkAll, s.chkAll);
+        showControl(page.machines[std::size_t(flag)], m_editor.machine(flag));
+    showControl(page.chkAll, m_editor.state().chkAll);
 }
 
 void frmMain::lstPKMN_Click(int row)

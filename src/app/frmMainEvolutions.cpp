@@ -12,9 +12,9 @@
 
 namespace morvane {
 
-void frmMain::setUpEvolutionPage()
+void frmMain::setUpEvolutionPage(EvolutionPage& page)
 {
-    picEVO->onEdited = [this](const EvolutionRecord& edited) {
+    page.onEdited = [this](const EvolutionRecord& edited) {
         const int entry = m_editor.CurrentIndex();
         if (entry < 0 || !m_pending.hasMembers(CompanionKind::Evolutions) || m_editor.readOnly())
             return;
@@ -26,7 +26,7 @@ void frmMain::setUpEvolutionPage()
         showEvolutions();
         showState();
     };
-    picEVO->onSpeciesChosen = [this](int record) {
+    page.onSpeciesChosen = [this](int record) {
         const Game& game = m_pending.game();
         for (std::size_t entry = 0; entry < game.species.size(); ++entry) {
             if (game.species[entry].record == record) {
@@ -35,23 +35,29 @@ void frmMain::setUpEvolutionPage()
             }
         }
     };
-    picEVO->showNothing(QString());
+    if (m_evolutionNames)
+        page.setNames(*m_evolutionNames);
+    showEvolutions();
 }
 
 void frmMain::forgetEvolutions()
 {
     m_evolutionsRead = false;
     m_noEvolutions.clear();
-    picEVO->showNothing(QString());
+    if (picEVO.isMade())
+        picEVO->showNothing(QString());
 }
 
 void frmMain::showEvolutions()
 {
     const int entry = m_editor.CurrentIndex();
     if (entry < 0) {
-        picEVO->showNothing(QString());
+        if (picEVO.isMade())
+            picEVO->showNothing(QString());
         return;
     }
+    // The file is read when the species is loaded, so that the page shows the file as it was
+    // then, whenever it is first shown.
     if (!m_evolutionsRead) {
         m_evolutionsRead = true;
         std::string why;
@@ -71,8 +77,11 @@ void frmMain::showEvolutions()
             m_pending.hasMembers(CompanionKind::Evolutions) ? QString() : fromUtf8(why);
         const Game& game = m_pending.game();
         m_evolutionNames = std::make_unique<EvolutionNames>(game, game.moves);
-        picEVO->setNames(*m_evolutionNames);
+        if (picEVO.isMade())
+            picEVO->setNames(*m_evolutionNames);
     }
+    if (!picEVO.isMade())
+        return;
     if (!m_pending.hasMembers(CompanionKind::Evolutions)) {
         picEVO->showNothing(QStringLiteral("No evolutions to show: %1.").arg(m_noEvolutions));
         return;

@@ -39,6 +39,9 @@ void frmMain::enableWindowControls(bool enabled)
         else
             control->setEnabled(enabled);
     }
+    // The pages not made yet take it when they are made.
+    m_controlsEnabled = enabled;
+    m_pages->setAllPagesEnabled(enabled);
     // Of the menu entries only the save command and its separator follow the controls.
     mnuSave->setEnabled(enabled);
     mnuSep->setEnabled(enabled);

@@ -88,8 +88,10 @@ void frmMain::fillGameLists()
         const QSignalBlocker blocker(lstPKMN);
         lstPKMN->clear();
         for (const SpeciesListEntry& entry : m_editor.speciesList()) {
-            auto* item = new QListWidgetItem(fromUtf8(entry.name), lstPKMN);
+            // Complete before it joins the list: no change of a listed item to tell the view.
+            auto* item = new QListWidgetItem(fromUtf8(entry.name));
             item->setData(Qt::UserRole, qint64(m_editor.source().recordPosition(entry.record)));
+            lstPKMN->addItem(item);
         }
     }
     // A list whose texts changed is filled again; the editor's state is shown next.
@@ -105,8 +107,14 @@ void frmMain::fillGameLists()
         for (QComboBox* list : lists)
             list->setCurrentIndex(-1);
     }
+    if (picTMHM.isMade())
+        showMachineTips(*picTMHM);
+}
+
+void frmMain::showMachineTips(TmHmPage& page)
+{
     for (int flag = 0; flag < TmHmPage::kMachineCount; ++flag)
-        picTMHM->machines[std::size_t(flag)]->setToolTip(fromUtf8(m_editor.machineMove(flag)));
+        page.machines[std::size_t(flag)]->setToolTip(fromUtf8(m_editor.machineMove(flag)));
 }
 
 } // namespace morvane

@@ -86,7 +86,8 @@ void PendingRecords::saveWithEvolutions(const std::vector<int>& pending,
         result.wroteAny = result.wroteAny || !progress.committed.empty() || refusal == nullptr ||
                           !refusal->recordUnchanged();
         failure = error.reason();
-    } catch (const std::invalid_argument& error) {
+    } catch (const std::logic_error& error) {
+        // Records that overlap, or lie outside their archive: refused before any file opened.
         failure = std::string(error.what()) + "; nothing was written";
     }
     const auto committed = [&](const std::string& path) {
@@ -111,7 +112,8 @@ void PendingRecords::saveWithEvolutions(const std::vector<int>& pending,
             result.failed.emplace_back(e, failure);
         }
     }
-    if (committed(saves[1].archive.path)) {
+    const bool evolutionsCommitted = committed(saves[1].archive.path);
+    if (evolutionsCommitted) {
         try {
             evo.file = fileIdentity(saves[1].archive.path);
         } catch (const FileAccessError&) {
@@ -125,7 +127,10 @@ void PendingRecords::saveWithEvolutions(const std::vector<int>& pending,
         }
         result.savedEvolutions = evolutions;
         result.wroteAny = true;
-    } else {
+    }
+    // A failure after every file was committed (the read-back) is told all the same: the
+    // records hold their new bytes, but the file did not read them back as written.
+    if (!failure.empty() && (!evolutionsCommitted || result.failed.empty())) {
         result.evolutionsFailure = failure;
     }
 }

@@ -174,6 +174,7 @@ QStringList shownValues(const frmMain& window)
 
 TEST_F(OpenFilesTest, OpeningAnotherFileClearsTheForm)
 {
+    showEveryPage(); // the controls of every page are compared
     const QStringList atStart = shownValues(*window);
     const QString caption = window->windowTitle();
     const QString first = writeArchive({{1, sampleRecord()}}, "a/personal.narc");

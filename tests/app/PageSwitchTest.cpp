@@ -9,9 +9,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <vector>
 
 namespace morvane::test {
 namespace {
@@ -105,6 +109,76 @@ TEST_F(PageSwitchTest, OpeningAFileDisablesBothPagesUntilATabIsPressed)
     EXPECT_FALSE(window->picMain->isVisible());
     EXPECT_TRUE(window->picMain->isPageEnabled());
     EXPECT_TRUE(window->picTMHM->isPageEnabled());
+}
+
+// Every control of the pages after the first: its kind, enabled state, tip and what it shows.
+QStringList laterPageStates(const frmMain& w)
+{
+    QStringList states;
+    for (QWidget* page :
+         {static_cast<QWidget*>(w.picTMHM.get()), static_cast<QWidget*>(w.picEVO)}) {
+        for (const QWidget* control : page->findChildren<QWidget*>()) {
+            QString state =
+                QString::fromLatin1(control->metaObject()->className()) + QLatin1Char(' ') +
+                control->accessibleName() +
+                (control->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off")) +
+                (control->isVisibleTo(page) ? QStringLiteral(" shown ")
+                                            : QStringLiteral(" hidden ")) +
+                control->toolTip();
+            if (const auto* box = qobject_cast<const QCheckBox*>(control))
+                state +=
+                    QStringLiteral(" text=%1 checked=%2").arg(box->text()).arg(box->isChecked());
+            if (const auto* label = qobject_cast<const QLabel*>(control))
+                state += QStringLiteral(" text=") + label->text();
+            if (const auto* list = qobject_cast<const QComboBox*>(control))
+                state +=
+                    QStringLiteral(" count=%1 at=%2").arg(list->count()).arg(list->currentIndex());
+            if (const auto* number = qobject_cast<const QSpinBox*>(control))
+                state += QStringLiteral(" value=%1").arg(number->value());
+            states << state;
+        }
+        const auto* flag = dynamic_cast<const PageEnabledState*>(page);
+        states << QStringLiteral("page %1").arg(flag->isPageEnabled());
+    }
+    return states;
+}
+
+// The pages after the first are made when first used; one made after some steps shows what it
+// would show had it been made with the window.
+TEST_F(PageSwitchTest, APageMadeLateShowsWhatOneMadeAtTheStartShows)
+{
+    EXPECT_FALSE(window->picTMHM.isMade());
+    EXPECT_FALSE(window->picEVO.isMade());
+    struct Step
+    {
+        const char* what;
+        std::function<void()> run;
+    };
+    const QString first = writeArchive({{1, sampleRecord()}, {2, zeroRecord()}}, "a/personal.narc");
+    const QString second = writeArchive({{1, sampleRecord()}}, "b/personal.narc");
+    const std::vector<Step> steps = {
+        {"nothing yet", [] {}},
+        {"a file opened", [&] { window->openPath(first); }},
+        {"a species loaded", [&] { clickSpecies(0); }},
+        {"another species loaded", [&] { clickSpecies(1); }},
+        {"another file opened", [&] { window->openPath(second); }},
+        {"a file refused",
+         [&] { window->openPath(QString::fromStdString(file("missing.narc").string())); }},
+        {"a species of it loaded", [&] { clickSpecies(0); }},
+    };
+    for (std::size_t last = 0; last < steps.size(); ++last) {
+        QStringList states[2];
+        for (const bool early : {true, false}) {
+            createWindow();
+            if (early)
+                laterPageStates(*window);
+            for (std::size_t step = 0; step <= last; ++step)
+                steps[step].run();
+            states[early ? 0 : 1] = laterPageStates(*window);
+        }
+        EXPECT_EQ(states[1], states[0]) << steps[last].what;
+        EXPECT_GT(states[0].size(), 100) << steps[last].what;
+    }
 }
 
 class StripCaptureTest : public WindowTest

@@ -353,6 +353,8 @@ TEST_F(StartStateTest, EveryControlHasAnAccessibleName)
 {
     openNarc(writeArchive({{1, sampleRecord()}}));
     clickSpecies(0);
+    // Every tab visited, as a screen reader's user goes through them.
+    showEveryPage();
     const std::set<QAccessible::Role> controls = {
         QAccessible::EditableText, QAccessible::ComboBox, QAccessible::CheckBox,
         QAccessible::ScrollBar,    QAccessible::Slider,   QAccessible::List,

@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 
+#include "tabstrip/xpBrennTab.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -64,6 +66,12 @@ void WindowTest::clickSpecies(int position)
     QListWidgetItem* item = list->item(position);
     list->scrollToItem(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+void WindowTest::showEveryPage()
+{
+    for (int tab = window->xpTabs->NumberOfTabs(); tab >= 1; --tab)
+        window->showPage(tab);
 }
 
 RecordBytes sampleRecord()

@@ -51,6 +51,9 @@ protected:
     void clickSpecies(int position);
     // The same for the entry with this text; fails the test when there is none.
     void clickSpecies(const QString& name);
+    // Shows every page of the tab strip once, the first last: a page is made when it is first
+    // shown, and then its controls are there to be looked at.
+    void showEveryPage();
 
     std::filesystem::path file(const char* name) const { return dir.path() / name; }
 

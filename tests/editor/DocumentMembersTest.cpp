@@ -189,6 +189,27 @@ TEST(DocumentMembers, AnEvolutionRecordChangedByAnotherProgramStopsTheWholeSave)
     EXPECT_TRUE(d.doc.isMemberPending(CompanionKind::Evolutions, kBulbasaur));
 }
 
+TEST(DocumentMembers, ASaveWhoseRecordsDoNotReadBackIsNotToldAsSaved)
+{
+    Document d;
+    d.doc.setEvolutions(kBulbasaur, levelTo(18, 2), "Evolutions of Bulbasaur");
+    const std::size_t level = std::size_t(d.evolutionAt(kBulbasaur)) + 2;
+    // Another program writes the record between the save's write and its read-back.
+    detail::setSaveHook([&](detail::SaveStage stage) {
+        if (stage == detail::SaveStage::Written) {
+            Bytes now = d.onDisk();
+            now[level] = 42;
+            test::writeBytes(d.path, now);
+        }
+    });
+    const SaveAllResult result = d.doc.saveAll();
+    detail::setSaveHook({});
+    EXPECT_TRUE(result.anyFailed());
+    EXPECT_NE(result.evolutionsFailure.find("every file of the save was written"),
+              std::string::npos)
+        << result.evolutionsFailure;
+}
+
 // A lone species file in an extracted folder, with the evolution file beside it: one save
 // across the two files.
 struct TreeDocument
