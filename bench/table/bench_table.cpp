@@ -1,7 +1,7 @@
 // The species table's costs, each timed side by side with its floor in the same run, in turns:
 // - open_over_read: reading every entry into the table's records and building its model and
 //   filter proxy, against reading the file once through the codec (readListRecords + decode);
-//   the goal is at most 3. open_window_ms adds the window with its two views, for reference.
+//   the goal is at most 3. open_window_ms adds the window with its four views, for reference.
 // - sort_over_open: putting every row in the order of a column, against opening; at most 0.1.
 // - bulk_over_direct: one TM set for every species and Save All (the records read, the values
 //   entered, each record compared with the file under the lock, written, read back; one
