@@ -1,6 +1,8 @@
 #include "BulkEdit.h"
 
+#include "ArchiveSave.h"
 #include "Backup.h"
+#include "BackupCopy.h"
 #include "CliErrors.h"
 #include "FieldChanges.h"
 #include "HexFunctions.h"
@@ -11,6 +13,7 @@
 #include "RecordSaveError.h"
 #include "SpeciesSelection.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <ostream>
@@ -97,6 +100,150 @@ std::string joinedNames(const std::vector<std::string>& names)
     return text.empty() ? std::string("none") : text;
 }
 
+// Removes the backup copies made for a save that then wrote nothing; returns their names.
+std::string removeCopies(const std::vector<std::string>& copies)
+{
+    std::string removed;
+    for (const std::string& copy : copies) {
+        std::error_code ignored;
+        std::filesystem::remove(copy, ignored);
+        removed += (removed.empty() ? "" : ", ") + copy;
+    }
+    return removed;
+}
+
+// Whether the evolution records lie in a file other than the species file.
+bool inAFileOfTheirOwn(const ListRecords& read, const EvolutionSave& evolutions)
+{
+    if (evolutions.path.empty() || evolutions.path == read.file()) {
+        return false;
+    }
+    return !evolutions.file || evolutions.file->device != read.identity.device ||
+           evolutions.file->inode != read.identity.inode;
+}
+
+// The copies `backup` asks for of each file, made before the first write; when one is refused,
+// those already made are removed and nothing is written.
+std::vector<std::string> backUpEach(const std::vector<std::string>& files,
+                                    const BackupRequest& backup)
+{
+    if (!backup.wanted()) {
+        return {};
+    }
+    // Two files of one name backed up into one folder would take each other's copy as theirs.
+    if (backup.keep) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            for (std::size_t j = i + 1; j < files.size(); ++j) {
+                const std::string folder = backup.folder.value_or(std::string());
+                if (backupPathFor(files[i], folder) == backupPathFor(files[j], folder)) {
+                    throw Refusal("the backups of " + files[i] + " and " + files[j] +
+                                  " would both be " + backupPathFor(files[i], folder) +
+                                  "; nothing was written. Give another folder with --backup-dir "
+                                  "DIR, or leave out --backup.");
+                }
+            }
+        }
+    }
+    std::vector<std::string> copies;
+    try {
+        for (const std::string& file : files) {
+            const std::vector<std::string> made = backUp(file, backup);
+            copies.insert(copies.end(), made.begin(), made.end());
+        }
+    } catch (const Refusal&) {
+        removeCopies(copies);
+        throw;
+    }
+    return copies;
+}
+
+// The species records and the evolution records of a file of their own, as one save across the
+// two files. Each file is committed whole or put back (saveArchives), so a failure leaves each
+// holding all its old records or all its new ones, and the message says which.
+void saveWithEvolutionFile(const ListRecords& read, const std::vector<PlannedRecord>& plan,
+                           const BackupRequest& backup, const EvolutionSave& evolutions)
+{
+    std::vector<ArchiveSave> saves;
+    std::vector<std::string> speciesLabels;
+    ArchiveSave species{speciesArchive(read.source), {}};
+    for (const PlannedRecord& record : plan) {
+        if (record.after == record.before) {
+            continue;
+        }
+        const int number = read.game().species[static_cast<std::size_t>(record.position)].record;
+        const std::int32_t offset = species.archive.recordOffset(number);
+        const bool whole = offset + RecordLayout::kRecordSize <= read.identity.size;
+        species.writes.push_back({number, {record.before, whole, read.identity}, record.after});
+        speciesLabels.push_back(nameOf(record.position, read.game()));
+    }
+    saves.push_back(std::move(species));
+    const FileIdentity evolutionFile = evolutions.file.value_or(fileIdentity(evolutions.path));
+    std::vector<std::string> evolutionLabels;
+    for (const PlannedEvolution& record : evolutions.records) {
+        if (record.offset < 0 ||
+            record.offset + RecordLayout::kRecordSize > std::numeric_limits<std::int32_t>::max()) {
+            throw SaveRefusal(record.label + ": the record lies beyond the first 2 GB of the "
+                                             "file. Nothing was written.",
+                              true);
+        }
+        // Each record as an archive of one member where it lies: the members' places come
+        // from the archive's own table, never from a layout assumed here. The file's
+        // confirmed bytes are checked once, with its first record.
+        const RecordArchive one{evolutions.path, record.offset, 1,
+                                evolutionLabels.empty() ? evolutions.confirmed : SourceCheck{}};
+        const bool whole = record.offset + RecordLayout::kRecordSize <= evolutionFile.size;
+        saves.push_back({one, {{0, {record.before, whole, evolutionFile}, record.after}}});
+        evolutionLabels.push_back(record.label);
+    }
+    std::vector<std::string> written;
+    if (!speciesLabels.empty()) {
+        written.push_back(read.file());
+    }
+    if (!evolutionLabels.empty()) {
+        written.push_back(evolutions.path);
+    }
+    const std::vector<std::string> copies = backUpEach(written, backup);
+    FilesSaveProgress progress;
+    try {
+        saveArchives(saves, false, progress);
+    } catch (const FileAccessError& failure) {
+        const auto* error = dynamic_cast<const RecordSaveError*>(&failure);
+        const bool failingUnchanged = error == nullptr || error->recordUnchanged();
+        const auto committed = [&](const std::string& path) {
+            return std::find(progress.committed.begin(), progress.committed.end(), path) !=
+                   progress.committed.end();
+        };
+        std::vector<std::string> saved;
+        std::vector<std::string> notSaved;
+        std::vector<std::string> inDoubt;
+        const auto place = [&](const std::string& path, const std::vector<std::string>& labels) {
+            std::vector<std::string>& into = committed(path) ? saved
+                                             : failure.path() == path && !failingUnchanged
+                                                 ? inDoubt
+                                                 : notSaved;
+            into.insert(into.end(), labels.begin(), labels.end());
+        };
+        place(read.file(), speciesLabels);
+        place(evolutions.path, evolutionLabels);
+        const bool nothingWritten = progress.committed.empty() && failingUnchanged;
+        std::string message = failure.path() + ": " + failure.reason();
+        if (nothingWritten && !copies.empty()) {
+            message += "; the backup " + removeCopies(copies) + " made for this save was removed";
+        }
+        message += ". Saved: " + joinedNames(saved) + ". Not saved: " + joinedNames(notSaved) + ".";
+        if (!inDoubt.empty()) {
+            message += error != nullptr && error->kind() == RecordSaveError::Kind::NotFlushed
+                           ? " Written, but not confirmed on the disk: "
+                           : " Partly written (check the file): ";
+            message += joinedNames(inDoubt) + ".";
+        }
+        throw SaveRefusal(message, nothingWritten);
+    } catch (const std::invalid_argument& overlap) {
+        removeCopies(copies);
+        throw SaveRefusal(overlap.what(), true);
+    }
+}
+
 } // namespace
 
 ListRecords readListRecordsOf(const SpeciesSource& source, bool forced)
@@ -166,6 +313,11 @@ std::optional<std::string> savePlanned(const ListRecords& read,
                                        const std::vector<PlannedRecord>& plan,
                                        const BackupRequest& backup, const EvolutionSave* evolutions)
 {
+    if (evolutions != nullptr && !evolutions->records.empty() &&
+        inAFileOfTheirOwn(read, *evolutions)) {
+        saveWithEvolutionFile(read, plan, backup, *evolutions);
+        return std::nullopt;
+    }
     std::vector<RecordWrite> writes;
     std::vector<std::string> labels; // what each write saves, for the messages
     for (const PlannedRecord& record : plan) {
@@ -206,15 +358,6 @@ std::optional<std::string> savePlanned(const ListRecords& read,
     // under the lock after it (another program may write in the time the copy takes).
     const std::vector<std::string> copies =
         backup.wanted() ? backUp(read.file(), backup) : std::vector<std::string>();
-    const auto removeCopies = [&copies] {
-        std::string removed;
-        for (const std::string& copy : copies) {
-            std::error_code ignored;
-            std::filesystem::remove(copy, ignored);
-            removed += (removed.empty() ? "" : ", ") + copy;
-        }
-        return removed;
-    };
     SaveProgress progress;
     try {
         saveRecords(read.file(), writes, {false, false}, progress, confirmed);
@@ -224,7 +367,7 @@ std::optional<std::string> savePlanned(const ListRecords& read,
             progress.saved == 0 && refused != nullptr && refused->recordUnchanged();
         std::string message = labels[progress.failing] + ": " + failure.reason();
         if (nothingWritten && !copies.empty()) {
-            message += "; the backup " + removeCopies() + " made for this save was removed";
+            message += "; the backup " + removeCopies(copies) + " made for this save was removed";
         } else {
             try {
                 syncFile(read.file()); // what was saved stays saved
@@ -236,7 +379,7 @@ std::optional<std::string> savePlanned(const ListRecords& read,
                               ". Not saved: " + names(progress.saved, labels.size()) + ".",
                           nothingWritten);
     } catch (const std::invalid_argument& overlap) {
-        removeCopies();
+        removeCopies(copies);
         throw SaveRefusal(overlap.what(), true);
     }
     if (writes.empty()) {

@@ -68,9 +68,14 @@ private:
 // naming the species saved and those not saved; a copy made for a save that then wrote
 // nothing is removed. A failed final sync does not throw: the species written are all saved
 // as far as the file goes, and the returned message says they may not be on the disk.
-// Evolution records to save with them, in the same file (an image's evolution file): each
-// compared with the bytes it was planned from as the species records are, and the evolution
-// file's own confirmed bytes checked under the same lock.
+// Evolution records to save with them: each compared with the bytes it was planned from as the
+// species records are, and the evolution file's own confirmed bytes checked under the lock.
+// In the same file (an image's evolution file) they are saved with the species records under
+// its one lock. In a file of their own (an extracted tree's evolution file, one chosen with
+// --evolutions) the save is one save across the two files (saveArchives): both locked and
+// every record checked before anything is written, then the files committed one after the
+// other; a failure names the records each file holds. The backups asked for are made of each
+// file written.
 struct PlannedEvolution
 {
     std::string label; // "Bulbasaur (evolutions)"
@@ -82,6 +87,8 @@ struct EvolutionSave
 {
     std::vector<PlannedEvolution> records;
     SourceCheck confirmed;
+    std::string path;                 // the file that holds them; empty: the species file
+    std::optional<FileIdentity> file; // that file as it was read
 };
 std::optional<std::string> savePlanned(const ListRecords& read,
                                        const std::vector<PlannedRecord>& plan,

@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <system_error>
 
 namespace morvane::cli {
@@ -319,11 +320,7 @@ int importCommand(const CommandLine& line, CliStreams& io)
     if (!line.dryRun && !levelUpPlan.lists.empty()) {
         // The save takes the file's lock itself and checks that the file is still the one read.
         lock.reset();
-        backUp(source.path, backupRequest(line, io.err));
-        const LevelUpSaved saved = saveLevelUpLists(source, *levelUpPlan.file, levelUpPlan.lists);
-        if (saved.moved) {
-            io.err << "morvane-cli: " << file << ": " << levelUpMovedNote(source) << "\n";
-        }
+        saveLevelUp(line, io, source, *levelUpPlan.file, levelUpPlan.lists);
     } else if (!line.dryRun) {
         notFlushed = savePlanned(read, plan, backupRequest(line, io.err), &evolutionPlan.save);
     }
@@ -334,7 +331,17 @@ int importCommand(const CommandLine& line, CliStreams& io)
     for (const std::string& change : levelUpPlan.lines) {
         io.out << change << "\n";
     }
-    io.out << changeSummary(values, changed, game.species.size()) << "\n";
+    // Every species with a changed record, evolution record or level-up list, once.
+    std::set<int> changedSpecies(evolutionPlan.positions.begin(), evolutionPlan.positions.end());
+    changedSpecies.insert(levelUpPlan.positions.begin(), levelUpPlan.positions.end());
+    for (const PlannedRecord& record : plan) {
+        if (record.after != record.before) {
+            changedSpecies.insert(record.position);
+        }
+    }
+    io.out << changeSummary(values + evolutionPlan.lines.size(), levelUpPlan.lists.size(),
+                            changedSpecies.size(), game.species.size())
+           << "\n";
     reportNotes(io.err, file, game, plan);
     if (notFlushed) {
         throw Refusal(*notFlushed);
@@ -440,10 +447,17 @@ int helpCommand(const CommandLine& line, CliStreams& io);
 const std::vector<Command>& commandTable()
 {
     using O = Option;
+    // The game a command without FILE takes (listGame), as the summaries name it.
+    static const std::string byDefault =
+        std::string("(") + std::string(defaultGame().name) + " by default)";
+    static const std::string listSummary =
+        std::string("the entries of the species list of --game ") + byDefault + " or of FILE";
+    static const std::string sampleSummary =
+        std::string("write a sample species file of --game ") + byDefault;
     static const std::vector<Command> table = {
         {"list",
          "[FILE]",
-         "the entries of the species list of --game (Diamond by default) or of FILE",
+         listSummary.c_str(),
          {O::Game, O::Names, O::Text, O::Evolutions, O::Moves},
          [](const CommandLine& l, CliStreams& io) { return listCommand(l, io.out); }},
         {"show",
@@ -485,11 +499,11 @@ const std::vector<Command>& commandTable()
         {"family",
          "FILE SPECIES",
          "the species' evolution family as a tree, from the game's evolution file",
-         {O::Force, O::Game, O::Names, O::Text},
+         {O::Force, O::Game, O::Names, O::Text, O::Evolutions},
          familyCommand},
         {"make-sample",
          "FILE",
-         "write a sample species file of --game (Diamond by default)",
+         sampleSummary.c_str(),
          {O::Game},
          [](const CommandLine& l, CliStreams&) { return makeSampleCommand(l); }},
         {"patch",

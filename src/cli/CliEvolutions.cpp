@@ -439,6 +439,8 @@ EvolutionPlan planEvolutions(const EvolutionArchive& archive, const Game& game,
     const EvolutionNames names = evolutionNamesOf(game);
     EvolutionPlan plan;
     plan.save.confirmed = archive.file.confirmed;
+    plan.save.path = archive.file.path;
+    plan.save.file = archive.file.file;
     for (const auto& [position, after] : edited) {
         const auto record =
             static_cast<std::size_t>(game.species[static_cast<std::size_t>(position)].record);
@@ -451,6 +453,7 @@ EvolutionPlan planEvolutions(const EvolutionArchive& archive, const Game& game,
             name + " (evolutions)", archive.offsets.at(record), archive.bytes[record], bytes});
         const auto lines = evolutionChangeLines(name, archive.records[record], after, names);
         plan.lines.insert(plan.lines.end(), lines.begin(), lines.end());
+        plan.positions.push_back(position);
     }
     return plan;
 }

@@ -106,8 +106,9 @@ std::optional<Json> takeEvolutionInput(Json& species);
 struct EvolutionPlan
 {
     EvolutionSave save;
-    std::vector<std::string> lines;
-    std::string note; // for stderr: why evolutions given were not entered
+    std::vector<std::string> lines; // one per word changed
+    std::vector<int> positions;     // the list positions whose records change
+    std::string note;               // for stderr: why evolutions given were not entered
 };
 EvolutionPlan planEvolutions(const EvolutionArchive& archive, const Game& game,
                              const std::vector<std::pair<int, EvolutionRecord>>& edited);

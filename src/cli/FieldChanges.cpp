@@ -2,6 +2,7 @@
 
 #include "SpeciesSelection.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -124,9 +125,20 @@ std::string changeLine(const FieldChange& change, const Game& game)
 
 std::string changeSummary(std::size_t values, std::size_t species, std::size_t listSize)
 {
-    return std::to_string(values) + (values == 1 ? " value" : " values") + " changed in " +
-           std::to_string(species) + " species; " + std::to_string(listSize - species) +
-           " species unchanged";
+    return changeSummary(values, 0, species, listSize);
+}
+
+std::string changeSummary(std::size_t values, std::size_t lists, std::size_t species,
+                          std::size_t listSize)
+{
+    const std::string valueCount = std::to_string(values) + (values == 1 ? " value" : " values");
+    const std::string listCount =
+        std::to_string(lists) + (lists == 1 ? " level-up list" : " level-up lists");
+    const std::string what = lists == 0    ? valueCount
+                             : values == 0 ? listCount
+                                           : valueCount + " and " + listCount;
+    return what + " changed in " + std::to_string(species) + " species; " +
+           std::to_string(listSize - std::min(species, listSize)) + " species unchanged";
 }
 
 } // namespace morvane::cli

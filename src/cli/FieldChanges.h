@@ -39,5 +39,10 @@ std::string changeFieldName(const FieldChange& change);
 
 // "30 values changed in 12 species; 486 species unchanged"
 std::string changeSummary(std::size_t values, std::size_t species, std::size_t listSize);
+// The same with the level-up lists changed, each counted as a list beside the values:
+// "2 values and 1 level-up list changed in 2 species; 496 species unchanged",
+// "1 level-up list changed in 1 species; 497 species unchanged".
+std::string changeSummary(std::size_t values, std::size_t lists, std::size_t species,
+                          std::size_t listSize);
 
 } // namespace morvane::cli

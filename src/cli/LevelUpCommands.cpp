@@ -194,6 +194,7 @@ LevelUpImportPlan plannedImportLevelUp(const SpeciesSource& source, const Import
                                  ": moves: " + formatLevelUp(now, game.moves) + " \u2192 " +
                                  formatLevelUp(*entries, game.moves));
             plan.lists[record] = std::move(entries).take();
+            plan.positions.push_back(position);
         }
     }
     if (!refused.empty()) {
@@ -207,10 +208,9 @@ LevelUpImportPlan plannedImportLevelUp(const SpeciesSource& source, const Import
 
 std::vector<std::string> levelUpCheck(const SpeciesSource& source)
 {
-    const Game* const game = source.game();
+    const Game* const game = source.listsGame();
     // Where the file is, or why there is none, the companions' own lines say.
-    if (source.kind != SourceKind::CartridgeImage || game == nullptr ||
-        source.companions.find(CompanionKind::LevelUpMoves) == nullptr) {
+    if (game == nullptr || source.companions.find(CompanionKind::LevelUpMoves) == nullptr) {
         return {};
     }
     const Checked<LevelUpFile> file = readLevelUpFile(source);
@@ -306,12 +306,19 @@ int levelUpSet(const CommandLine& line, CliStreams& io, SpeciesSource& source,
     if (lists.empty() || line.dryRun) {
         return 0;
     }
-    backUp(source.path, backupRequest(line, io.err));
+    saveLevelUp(line, io, source, file, lists);
+    return 0;
+}
+
+void saveLevelUp(const CommandLine& line, CliStreams& io, SpeciesSource& source, LevelUpFile& file,
+                 const std::map<int, std::vector<LevelUpEntry>>& lists)
+{
+    const std::string written = file.path.empty() ? source.path : file.path;
+    backUp(written, backupRequest(line, io.err));
     const LevelUpSaved saved = saveLevelUpLists(source, file, lists);
     if (saved.moved) {
-        io.err << "morvane-cli: " << source.path << ": " << levelUpMovedNote(source) << "\n";
+        io.err << "morvane-cli: " << written << ": " << levelUpMovedNote(source) << "\n";
     }
-    return 0;
 }
 
 } // namespace morvane::cli

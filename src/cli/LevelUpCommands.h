@@ -57,9 +57,15 @@ struct LevelUpImportPlan
     std::optional<LevelUpFile> file; // read when the input gives lists and the source has it
     std::map<int, std::vector<LevelUpEntry>> lists;
     std::vector<std::string> lines;
-    std::string note; // for stderr: why the lists given were not entered
+    std::vector<int> positions; // the list position that names each changed list
+    std::string note;           // for stderr: why the lists given were not entered
 };
 LevelUpImportPlan plannedImportLevelUp(const SpeciesSource& source, const ImportEdits& edits);
+
+// Saves the lists into the file that holds them (the image, or the level-up file beside a lone
+// species file), after the backups asked for of that file; says on stderr when the file moved.
+void saveLevelUp(const CommandLine& line, CliStreams& io, SpeciesSource& source, LevelUpFile& file,
+                 const std::map<int, std::vector<LevelUpEntry>>& lists);
 
 // `set` of level-up operands on the selected list positions (those passing every learns
 // filter): each list edited in turn, then all saved at once (unless --dry-run), after the
@@ -67,9 +73,9 @@ LevelUpImportPlan plannedImportLevelUp(const SpeciesSource& source, const Import
 int levelUpSet(const CommandLine& line, CliStreams& io, SpeciesSource& source,
                const std::vector<int>& positions, const std::vector<LevelUpOperand>& operands);
 
-// What `check` says of the image's level-up lists: a line for each warning of each record
-// ("level-up moves of SQUIRTLE (record 7): …"), or why they cannot be read; nothing for a
-// file without them (a lone species archive).
+// What `check` says of the level-up lists (the image's, or the file beside a lone species
+// file): a line for each warning of each record ("level-up moves of SQUIRTLE (record 7): …"),
+// or why they cannot be read; nothing for a file without them.
 std::vector<std::string> levelUpCheck(const SpeciesSource& source);
 
 // The positions whose lists hold every one of `moves`.

@@ -40,6 +40,27 @@ FamilyNode grow(std::span<const EvolutionRecord> records, int record, std::vecto
     return node;
 }
 
+// The first record, in record order, with an entry that makes `species`; -1 when none has.
+// What the climb to a family's root asks at each step: one pass that stops at the first, with
+// nothing gathered (evolvesFrom collects every link of every record, and a tree of every species
+// asked that of each record again and again).
+int firstSourceOf(std::span<const EvolutionRecord> records, int species)
+{
+    // Only a species record is a target (evolutionTarget); of an entry that makes one, its
+    // method is used and its target is that record.
+    if (species < 1 || species > kLastEvolutionTarget) {
+        return -1;
+    }
+    for (int r = 0; r < size(records); ++r) {
+        for (const EvolutionEntry& entry : records[static_cast<std::size_t>(r)].entries) {
+            if (entry.target == species && entry.method != 0) {
+                return r;
+            }
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 int nationalDexOfRecord(const Game& game, int record)
@@ -101,12 +122,11 @@ FamilyNode familyTree(std::span<const EvolutionRecord> records, int record)
     std::vector<int> climbed{record};
     int root = record;
     for (;;) {
-        const auto from = evolvesFrom(records, root);
-        if (from.empty() ||
-            std::find(climbed.begin(), climbed.end(), from.front().from) != climbed.end()) {
+        const int from = firstSourceOf(records, root);
+        if (from < 0 || std::find(climbed.begin(), climbed.end(), from) != climbed.end()) {
             break;
         }
-        root = from.front().from;
+        root = from;
         climbed.push_back(root);
     }
     std::vector<int> branch;

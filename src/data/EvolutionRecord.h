@@ -17,7 +17,9 @@ namespace morvane {
 inline constexpr int kEvolutionEntries = 7;
 inline constexpr int kEvolutionEntrySize = 6;
 inline constexpr int kEvolutionTrailer = kEvolutionEntries * kEvolutionEntrySize; // byte 42
-// Evolution targets are species records 1-493, never an egg or a form record.
+// Evolution targets are species records 1-493, never an egg or a form record: the last species
+// of every game's national list, whose records are their national numbers (the tests check
+// both against each game's description). Read where no game is at hand (a file's content).
 inline constexpr int kLastEvolutionTarget = 493;
 
 struct EvolutionEntry

@@ -31,9 +31,18 @@ struct MemberWrite
     Bytes old;
 };
 
-void writeInPlace(SpeciesSource& source, LevelUpFile& file, const std::vector<MemberWrite>& writes)
+// The file a save writes into, as it was when the archive's place was found: the image (or a
+// lone archive opened as the source), or a lone level-up archive beside the species file.
+struct SaveTarget
 {
-    const std::string& path = source.path;
+    const std::string& path;
+    std::optional<FileIdentity>& file; // updated once the lists are written
+    const SourceCheck& confirmed;
+};
+
+void writeInPlace(SaveTarget target, LevelUpFile& file, const std::vector<MemberWrite>& writes)
+{
+    const std::string& path = target.path;
     std::optional<DataFile> data;
     std::optional<FileLock> lock;
     try {
@@ -43,12 +52,12 @@ void writeInPlace(SpeciesSource& source, LevelUpFile& file, const std::vector<Me
         fail(path, error.reason() + "; nothing was written");
     }
     const FileIdentity now = data->identity();
-    if (!lock->holds(now) || !source.file || !source.file->sameFileAndSize(now)) {
+    if (!lock->holds(now) || !target.file || !target.file->sameFileAndSize(now)) {
         fail(path, "the file was replaced or changed in length since it was opened; nothing "
                    "was written, open it again");
     }
-    if (!holdsSource(*data, source.confirmed)) {
-        fail(path, source.confirmed.changed + "; nothing was written");
+    if (!holdsSource(*data, target.confirmed)) {
+        fail(path, target.confirmed.changed + "; nothing was written");
     }
     Bytes archive(file.archive.size());
     if (data->readAt(file.archiveStart, archive.data(), archive.size()) != archive.size() ||
@@ -94,7 +103,34 @@ void writeInPlace(SpeciesSource& source, LevelUpFile& file, const std::vector<Me
         std::copy(write.bytes.begin(), write.bytes.end(),
                   file.archive.begin() + (write.at - file.archiveStart));
     }
-    source.file = data->identity();
+    target.file = data->identity();
+}
+
+// A lone level-up archive as a source of its own: what the replacement confirms and takes again.
+SpeciesSource archiveSource(const CompanionFile& companion)
+{
+    SpeciesSource archive;
+    archive.path = companion.path;
+    archive.kind = SourceKind::LoneArchive;
+    archive.archiveStart = companion.archiveStart;
+    archive.archiveLength = companion.archiveLength;
+    archive.file = companion.file;
+    archive.confirmed = companion.confirmed;
+    return archive;
+}
+
+// The lone archive's companion entry after its file was replaced by `archive`: its new length
+// and identity, and the header it now begins with.
+void describeReplaced(CompanionFile& companion, const SpeciesSource& replaced,
+                      std::span<const std::uint8_t> archive)
+{
+    companion.archiveStart = 0;
+    companion.archiveLength = static_cast<std::int64_t>(archive.size());
+    companion.file = replaced.file;
+    MemoryByteSource bytes(archive);
+    for (ConfirmedBytes& region : companion.confirmed.regions) {
+        region = confirmedAt(bytes, region.offset, static_cast<std::int64_t>(region.bytes.size()));
+    }
 }
 
 } // namespace
@@ -140,7 +176,9 @@ Checked<LevelUpFile> readLevelUpFile(const SpeciesSource& source)
 {
     using Result = Checked<LevelUpFile>;
     const CompanionState& state = source.companions.state(CompanionKind::LevelUpMoves);
-    const Game* const game = source.game();
+    // The lists' game: a lone Diamond/Pearl file is either, and both read the same level-up
+    // file (an image names its one game).
+    const Game* const game = source.listsGame();
     if (!state.file || game == nullptr) {
         return Result::refused(state.unavailable.empty()
                                    ? "the level-up moves are read from a cartridge image"
@@ -174,9 +212,15 @@ std::string levelUpMovedNote(const SpeciesSource& source)
 LevelUpSaved saveLevelUpLists(SpeciesSource& source, LevelUpFile& file,
                               const std::map<int, std::vector<LevelUpEntry>>& lists)
 {
-    if (!file.path.empty() && file.path != source.path) {
-        fail(file.path, "the level-up file is saved only inside the cartridge image that holds "
-                        "it; nothing was written");
+    // A level-up archive in a file of its own beside the species file (an extracted tree's, or
+    // one the user chose): the companion the source located, checked and replaced as itself.
+    const bool beside = !file.path.empty() && file.path != source.path;
+    CompanionState& state = source.companions.state(CompanionKind::LevelUpMoves);
+    if (beside && (!state.file || state.file->path != file.path ||
+                   state.file->archiveStart != file.archiveStart ||
+                   state.file->archiveLength != static_cast<std::int64_t>(file.archive.size()))) {
+        fail(file.path, "it is not the level-up file the species file was opened with; nothing "
+                        "was written, open the file again");
     }
     std::map<int, Bytes> members;
     bool grows = false;
@@ -204,6 +248,7 @@ LevelUpSaved saveLevelUpLists(SpeciesSource& source, LevelUpFile& file,
     if (members.empty()) {
         return {};
     }
+    const std::string& path = beside ? file.path : source.path;
     if (!grows) {
         std::vector<MemberWrite> writes;
         for (auto& [record, bytes] : members) {
@@ -212,21 +257,45 @@ LevelUpSaved saveLevelUpLists(SpeciesSource& source, LevelUpFile& file,
                 file.archiveStart + file.places[static_cast<std::size_t>(record)].start;
             writes.push_back({at, std::move(bytes), Bytes(old.begin(), old.end())});
         }
-        writeInPlace(source, file, writes);
+        if (beside) {
+            writeInPlace({path, state.file->file, state.file->confirmed}, file, writes);
+        } else {
+            writeInPlace({path, source.file, source.confirmed}, file, writes);
+        }
         return {members.size(), false};
     }
     Checked<Bytes> rebuilt = rebuildNarc(file.archive, members);
     if (!rebuilt) {
-        fail(source.path, rebuilt.reason() + "; nothing was written");
+        fail(path, rebuilt.reason() + "; nothing was written");
     }
-    const ReplacedFile replaced =
-        replaceFile(source, {file.pathInImage, file.archive, !file.pathInImage.empty()}, *rebuilt);
+    ReplacedFile replaced;
+    if (beside) {
+        SpeciesSource archive = archiveSource(*state.file);
+        replaced = replaceFile(archive, {"", file.archive, false}, *rebuilt);
+        describeReplaced(*state.file, archive, *rebuilt);
+    } else {
+        // The source is resolved again from the file; what was taken into it besides the file
+        // (the game's own names, companions of files of their own) stays.
+        const std::shared_ptr<const GameNames> names = source.names;
+        const Companions companions = source.companions;
+        replaced = replaceFile(source, {file.pathInImage, file.archive, !file.pathInImage.empty()},
+                               *rebuilt);
+        source.names = names;
+        for (const CompanionKind kind : kCompanionKinds) {
+            const CompanionFile* const own = companions.find(kind);
+            if (kind != CompanionKind::LevelUpMoves && own != nullptr && own->path != source.path) {
+                source.companions.state(kind) = companions.state(kind);
+            }
+        }
+    }
     Checked<LevelUpFile> after = levelUpFile(file.pathInImage, replaced.extent.start,
                                              std::move(rebuilt).take(), file.memberCount());
     if (!after) {
         throw std::logic_error("a rebuilt archive does not read: " + after.reason());
     }
+    std::string keptPath = file.path;
     file = std::move(after).take();
+    file.path = std::move(keptPath);
     return {members.size(), true};
 }
 

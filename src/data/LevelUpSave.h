@@ -59,7 +59,11 @@ struct LevelUpSaved
 std::string levelUpMovedNote(const SpeciesSource& source);
 
 // Saves these lists (species record → entries) into the archive. `source` names the file that
-// holds it, as it was resolved: the image, or for a lone archive the archive itself.
+// holds it, as it was resolved: the image, or for a lone archive the archive itself. A `file`
+// whose path is another file than the source's is the source's level-up companion, a lone
+// archive beside the species file (an extracted tree's, one the user chose): it must be the
+// archive that companion locates, and it is checked, written and replaced as itself, the
+// species file left alone.
 //
 // When every list fits its member's space: under the file's lock, checks that it is the file
 // `source` was resolved from (same device, inode and length, its confirmed bytes) and that the
@@ -67,7 +71,8 @@ std::string levelUpMovedNote(const SpeciesSource& source);
 // pwrite, syncs and reads them back. A write that fails puts back what was already written.
 // Otherwise: the archive rebuilt with the new members replaces the file (FileReplacement.h).
 //
-// On success `file` holds the new archive and its places, and `source` the file as it is now.
+// On success `file` holds the new archive and its places, and `source` the file as it is now
+// (for a companion beside it, its level-up entry: the file's identity, length and header).
 // Throws FileAccessError (FileReplaceError after a replacement) saying what became of the
 // data; std::invalid_argument, before anything is read, for a record outside the archive or a
 // list of more than 20 moves longer than the one read.

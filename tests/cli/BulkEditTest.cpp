@@ -3,7 +3,10 @@
 #include "BulkEdit.h"
 
 #include "Cli.h"
+#include "CliEvolutions.h"
 #include "DataFile.h"
+#include "EvolutionFixture.h"
+#include "ExtractedTreeBuilder.h"
 #include "GameImages.h"
 #include "HexFunctions.h"
 #include "NarcFixture.h"
@@ -168,6 +171,154 @@ TEST_F(SaveOrder, AFailedFlushListsTheChangesAndNamesTheSpeciesWritten)
                   std::string::npos)
             << command << ": " << shown.out;
     }
+}
+
+// A lone species file of an extracted tree and the tree's evolution file: the save across the
+// two files.
+class TwoFileSave : public ::testing::Test
+{
+protected:
+    TwoFileSave()
+        : species((dir.path() / diamond().speciesPath).string()),
+          evolutions((dir.path() / diamond().evolutionPath).string())
+    {
+        test::writeExtractedTree(diamond(), dir.path());
+        speciesBefore = test::readAll(species);
+        evolutionsBefore = test::readAll(evolutions);
+    }
+    ~TwoFileSave() override
+    {
+        detail::setFaultPlan(std::nullopt);
+        detail::setSaveHook({});
+    }
+
+    static const Game& diamond() { return game(GameId::Diamond); }
+
+    test::TempDir dir;
+    std::string species;
+    std::string evolutions;
+    std::vector<std::uint8_t> speciesBefore;
+    std::vector<std::uint8_t> evolutionsBefore;
+};
+
+// Every evolution record written again with the bytes it holds: each lands exactly on itself
+// (a record written at another member's place would be refused as changed, or change bytes).
+TEST_F(TwoFileSave, EveryEvolutionRecordSavedAsItIsChangesNoByte)
+{
+    const SpeciesSource source = *resolveSource(species).source;
+    const ListRecords read = readListRecordsOf(source, false);
+    const EvolutionArchive archive = evolutionArchiveForEdit(source);
+    EvolutionSave save;
+    save.confirmed = archive.file.confirmed;
+    save.path = archive.file.path;
+    save.file = archive.file.file;
+    for (std::size_t record = 0; record < archive.bytes.size(); ++record) {
+        save.records.push_back({"record " + std::to_string(record), archive.offsets[record],
+                                archive.bytes[record], archive.bytes[record]});
+    }
+    ASSERT_EQ(save.path, evolutions);
+    EXPECT_EQ(savePlanned(read, {}, {}, &save), std::nullopt);
+    EXPECT_EQ(test::readAll(species), speciesBefore);
+    EXPECT_EQ(test::readAll(evolutions), evolutionsBefore);
+}
+
+// The commit's writes and syncs failing in turn, one record in each file: each file holds all
+// its old records or all its new ones, and the message says which species hold which.
+TEST_F(TwoFileSave, AFailureLeavesEachFileWholeAndSaysWhichHoldTheNewRecords)
+{
+    // The edited files, found by a run without faults.
+    ASSERT_EQ(runHere({"set", species, "bulbasaur", "hp=201", "evo1.param=18"}).status, 0);
+    const std::vector<std::uint8_t> speciesAfter = test::readAll(species);
+    const std::vector<std::uint8_t> evolutionsAfter = test::readAll(evolutions);
+    ASSERT_NE(speciesAfter, speciesBefore);
+    ASSERT_NE(evolutionsAfter, evolutionsBefore);
+    // The files are committed in the order of their inodes.
+    const bool speciesFirst = fileIdentity(species).inode < fileIdentity(evolutions).inode;
+    const std::string first = speciesFirst ? species : evolutions;
+    const std::string firstLabel = speciesFirst ? "Bulbasaur" : "Bulbasaur (evolutions)";
+    const std::string secondLabel = speciesFirst ? "Bulbasaur (evolutions)" : "Bulbasaur";
+
+    using Access = detail::FaultPlan::Access;
+    const struct
+    {
+        Access access;
+        int nth;
+        std::size_t keep;
+        int newFiles;      // how many files, in commit order, hold the new records
+        const char* saved; // what the message says of each
+        const char* notSaved;
+        const char* inDoubt;
+    } faults[] = {
+        {Access::Write, 1, 0, 0, "none", "both", nullptr},
+        {Access::Write, 1, 10, 0, "none", "both", nullptr},
+        {Access::Write, 2, 0, 1, "first", "second", nullptr},
+        {Access::Write, 2, 10, 1, "first", "second", nullptr},
+        {Access::Sync, 1, 0, 1, "none", "second", "first"},
+        {Access::Sync, 2, 0, 2, "first", "none", "second"},
+    };
+    const auto labels = [&](const std::string& which) {
+        return which == "both"     ? std::string("Bulbasaur, Bulbasaur (evolutions)")
+               : which == "first"  ? firstLabel
+               : which == "second" ? secondLabel
+                                   : std::string("none");
+    };
+    for (const auto& f : faults) {
+        const std::string label = std::string(f.access == Access::Write ? "write " : "sync ") +
+                                  std::to_string(f.nth) + ", keeping " + std::to_string(f.keep);
+        SCOPED_TRACE(label);
+        test::rewriteInPlace(species, speciesBefore);
+        test::rewriteInPlace(evolutions, evolutionsBefore);
+        detail::setFaultPlan(detail::FaultPlan{f.access, f.nth, f.keep, ENOSPC});
+        const InProcessRun run = runHere({"set", species, "bulbasaur", "hp=201", "evo1.param=18"});
+        detail::setFaultPlan(std::nullopt);
+        EXPECT_EQ(run.status, 1);
+
+        const int speciesIndex = speciesFirst ? 0 : 1;
+        EXPECT_EQ(test::readAll(species), speciesIndex < f.newFiles ? speciesAfter : speciesBefore);
+        EXPECT_EQ(test::readAll(evolutions),
+                  1 - speciesIndex < f.newFiles ? evolutionsAfter : evolutionsBefore);
+
+        EXPECT_NE(
+            run.err.find("Saved: " + labels(f.saved) + ". Not saved: " + labels(f.notSaved) + "."),
+            std::string::npos)
+            << run.err;
+        if (f.inDoubt != nullptr) {
+            EXPECT_NE(
+                run.err.find("Written, but not confirmed on the disk: " + labels(f.inDoubt) + "."),
+                std::string::npos)
+                << run.err;
+        }
+        if (f.access == Access::Write && f.nth == 2) {
+            EXPECT_NE(run.err.find("the records of " + first + " were saved before it"),
+                      std::string::npos)
+                << run.err;
+        }
+    }
+}
+
+// Another program changing Bulbasaur's evolutions once both files are locked: the check before
+// the commit refuses, neither file is written, and the backups made for the save are removed.
+TEST_F(TwoFileSave, AChangeByAnotherProgramIsRefusedBeforeEitherFileIsWritten)
+{
+    std::vector<std::uint8_t> changed = evolutionsBefore;
+    const std::size_t bulbasaur = test::placeOfMember(changed, test::kBulbasaurEvolutions).value();
+    changed[bulbasaur + 2] = 99;
+    detail::setSaveHook([&](detail::SaveStage stage) {
+        if (stage == detail::SaveStage::Locked) {
+            test::rewriteInPlace(evolutions, changed);
+        }
+    });
+    const InProcessRun run =
+        runHere({"set", "--backup", species, "bulbasaur", "hp=201", "evo1.param=18"});
+    detail::setSaveHook({});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(test::readAll(species), speciesBefore);
+    EXPECT_EQ(test::readAll(evolutions), changed);
+    EXPECT_NE(run.err.find("Saved: none. Not saved: Bulbasaur, Bulbasaur (evolutions)."),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(species + ".bak")) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(evolutions + ".bak")) << run.err;
 }
 
 } // namespace

@@ -171,30 +171,6 @@ TEST_F(CliEvolutionCommands, ALoneSpeciesFileSaysWhereTheEvolutionsAre)
     }
 }
 
-// Where a member's 44 bytes lie in the image: the one place that holds them.
-std::size_t placeOf(const std::vector<std::uint8_t>& image, std::string_view hex)
-{
-    const RecordBytes member = test::recordFromHex(hex);
-    const auto at = std::search(image.begin(), image.end(), member.begin(), member.end());
-    EXPECT_NE(at, image.end());
-    EXPECT_EQ(std::search(at + 1, image.end(), member.begin(), member.end()), image.end());
-    return static_cast<std::size_t>(at - image.begin());
-}
-
-// The bytes that differ between two files of one length, with their new values.
-std::map<std::size_t, int> changedBytes(const std::vector<std::uint8_t>& before,
-                                        const std::vector<std::uint8_t>& after)
-{
-    EXPECT_EQ(before.size(), after.size());
-    std::map<std::size_t, int> changed;
-    for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
-        if (before[i] != after[i]) {
-            changed[i] = after[i];
-        }
-    }
-    return changed;
-}
-
 TEST_F(CliEvolutionCommands, ImportingTheExportChangesNoByteInAnyGame)
 {
     for (const Game& g : allGames()) {
@@ -264,7 +240,7 @@ TEST_F(CliEvolutionCommands, OneValueChangesExactlyItsBytes)
             SCOPED_TRACE(std::string(g.name) + " " + c.value);
             const std::string file = writeImage(g);
             const auto before = test::readAll(dir.path() / file);
-            const std::size_t member = placeOf(before, c.member);
+            const std::size_t member = test::placeOfMember(before, c.member).value();
             const auto run = runCli({"set", file, c.species, c.value}, dir.path());
             ASSERT_EQ(run.status, 0) << run.err;
             EXPECT_EQ(linesOf(run.out).front(), c.line) << run.out;
@@ -272,7 +248,7 @@ TEST_F(CliEvolutionCommands, OneValueChangesExactlyItsBytes)
             for (const auto& [at, value] : c.changed) {
                 expected[member + at] = value;
             }
-            EXPECT_EQ(changedBytes(before, test::readAll(dir.path() / file)), expected);
+            EXPECT_EQ(test::changedBytes(before, test::readAll(dir.path() / file)), expected);
         }
     }
 }

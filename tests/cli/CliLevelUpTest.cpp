@@ -1,6 +1,7 @@
 // The level-up moves on the command line: shown, set, added, removed, selected by, on an image
 // holding the game's level-up file.
 #include "CompanionFiles.h"
+#include "ExtractedTreeBuilder.h"
 #include "GameImages.h"
 #include "LevelUpFixture.h"
 #include "LevelUpSave.h"
@@ -381,6 +382,96 @@ TEST(CliLevelUp, ImportRefusalsWriteNothing)
         EXPECT_NE(run.err.find("Nothing was written"), std::string::npos) << run.err;
         EXPECT_EQ(test::readAll(image.path), image.original) << input;
     }
+}
+
+// A lone species file of an extracted tree: the level-up file beside it is the one written,
+// in place or replaced when a list grows; the species file is left alone.
+TEST(CliLevelUp, TheLevelUpFileBesideALoneSpeciesFileIsSavedInto)
+{
+    test::TempDir dir;
+    const Game& platinum = game(GameId::Platinum);
+    test::writeExtractedTree(platinum, dir.path());
+    const fs::path species = dir.path() / platinum.speciesPath;
+    const fs::path levelUp = dir.path() / platinum.levelUpPath;
+    test::writeBytes(levelUp, test::levelUpFixtureArchive(platinum));
+    const Bytes speciesBefore = test::readAll(species);
+    const Bytes levelUpBefore = test::readAll(levelUp);
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin() + 1, species.string());
+        return test::runCli(args, dir.path());
+    };
+    const auto list = [&](int record) {
+        return formatLevelUp(levelUpFileIn(species).list(record).entries, ValueLists::moves());
+    };
+
+    const test::CliRun fits = run({"set", "ivysaur", "moves+=50 Earthquake", "--backup"});
+    ASSERT_EQ(fits.status, 0) << fits.err;
+    EXPECT_EQ(fits.err.find("grew"), std::string::npos) << fits.err;
+    EXPECT_NE(list(2).find("50 Earthquake"), std::string::npos);
+    EXPECT_EQ(test::readAll(levelUp).size(), levelUpBefore.size());
+    EXPECT_EQ(test::readAll(levelUp.string() + ".bak"), levelUpBefore);
+    EXPECT_FALSE(fs::exists(species.string() + ".bak"));
+
+    const test::CliRun grows = run({"set", "venusaur", "moves+=50 Earthquake"});
+    ASSERT_EQ(grows.status, 0) << grows.err;
+    EXPECT_NE(grows.err.find(levelUp.string() + ": the level-up file grew and was written anew"),
+              std::string::npos)
+        << grows.err;
+    EXPECT_NE(list(3).find("50 Earthquake"), std::string::npos);
+    EXPECT_NE(list(2).find("50 Earthquake"), std::string::npos);
+    for (int record = 4; record < 20; ++record) {
+        EXPECT_EQ(list(record),
+                  formatLevelUp(test::levelUpEntries(platinum, record), ValueLists::moves()))
+            << record;
+    }
+    EXPECT_EQ(test::readAll(species), speciesBefore);
+
+    // An import of one changed list says so in its summary.
+    const fs::path input = dir.path() / "in.json";
+    const std::string text = R"([{"name":"Bulbasaur","levelUpMoves":"1 Tackle, 3 Growl"}])";
+    test::writeBytes(input, Bytes(text.begin(), text.end()));
+    const test::CliRun imported = run({"import", input.string()});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(test::linesOf(imported.out).back(), "1 level-up list changed in 1 species; " +
+                                                      std::to_string(platinum.species.size() - 1) +
+                                                      " species unchanged")
+        << imported.out;
+    EXPECT_EQ(list(1), "1 Tackle, 3 Growl");
+    EXPECT_EQ(test::readAll(species), speciesBefore);
+
+    // `check` warns of the lists beside the file as of an image's.
+    const test::CliRun check = run({"check"});
+    ASSERT_EQ(check.status, 0) << check.err;
+    EXPECT_NE(check.out.find("  level-up moves of Squirtle (record 7): entry 4 (7 Bubble) comes "
+                             "after level 9"),
+              std::string::npos)
+        << check.out;
+}
+
+// A lone Diamond/Pearl species file (either game) with the level-up file named by --moves.
+TEST(CliLevelUp, ALevelUpFileGivenWithTheOptionIsShownAndSavedInto)
+{
+    test::TempDir dir;
+    const Game& diamond = game(GameId::Diamond);
+    const fs::path species = dir.path() / "personal.narc";
+    const fs::path levelUp = dir.path() / "wotbl.narc";
+    test::writeBytes(species, test::stampedArchive(diamond.memberCount, 1));
+    test::writeBytes(levelUp, test::levelUpFixtureArchive(diamond));
+    const Bytes speciesBefore = test::readAll(species);
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin() + 1, {species.string(), "--moves", levelUp.string()});
+        return test::runCli(args, dir.path());
+    };
+    const test::CliRun shown = run({"show", "bulbasaur"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("Level-up moves (14 of 20): 1 Tackle, 3 Growl"), std::string::npos)
+        << shown.out;
+    const test::CliRun set = run({"set", "bulbasaur", "moves=1 Tackle, 3 Growl, 9 Vine Whip"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    const test::CliRun again = run({"show", "bulbasaur", "--json"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(nlohmann::json::parse(again.out)["levelUpMoves"].size(), 3u) << again.out;
+    EXPECT_EQ(test::readAll(species), speciesBefore);
 }
 
 } // namespace

@@ -88,6 +88,8 @@ TEST(EvolutionFamily, TreesOfHackedRecords)
     records[151].entries[0] = {4, 70, 496};
     records[151].entries[1] = {0, 0, 152};
     EXPECT_EQ(shape(familyTree(records, 151)), "151");
+    // Nor does an unused entry that names a species lead back to its record.
+    EXPECT_EQ(shape(familyTree(records, 152)), "152");
 }
 
 TEST(EvolutionFamily, WhatASpeciesEvolvesFrom)

@@ -109,6 +109,24 @@ TEST(EvolutionRecord, TargetsOnlyOfUsedEntriesAndSpeciesRecords)
     }
 }
 
+// The last target is the last species of every game's national list, and each target number
+// is that species' own record: the code that reads targets without a game relies on both.
+TEST(EvolutionRecord, TheLastTargetIsEveryGamesLastNationalSpecies)
+{
+    for (const Game& game : allGames()) {
+        SCOPED_TRACE(std::string(game.name));
+        int last = 0;
+        for (std::size_t p = 0; p < game.species.size(); ++p) {
+            const int dex = nationalDex(game, static_cast<int>(p));
+            last = std::max(last, dex);
+            if (game.species[p].record >= 1 && game.species[p].record <= kLastEvolutionTarget) {
+                EXPECT_EQ(dex, game.species[p].record) << game.species[p].name;
+            }
+        }
+        EXPECT_EQ(last, kLastEvolutionTarget);
+    }
+}
+
 TEST(EvolutionMethods, NamesOfTheCommandLineInNumberOrder)
 {
     const std::string_view names[] = {"none",

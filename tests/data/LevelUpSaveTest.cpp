@@ -2,14 +2,19 @@
 // one grows; inside images (with free space, trimmed) and as a lone archive.
 #include "LevelUpSave.h"
 
+#include "CompanionChoice.h"
 #include "DataFile.h"
+#include "EvolutionFixture.h"
+#include "ExtractedTreeBuilder.h"
 #include "GameImages.h"
+#include "GameNames.h"
 #include "HexFunctions.h"
 #include "LevelUpFixture.h"
 #include "LevelUpText.h"
 #include "NarcFixture.h"
 #include "PlainImageReader.h"
 #include "RecordFile.h"
+#include "TextBankBuilder.h"
 #include "ValueLists.h"
 
 #include <functional>
@@ -194,6 +199,38 @@ TEST(LevelUpSave, AListThatGrowsMovesTheFileInsideTheImage)
     }
 }
 
+// The image read again after the growth keeps what had been taken into its source besides the
+// file: the game's own names, and a companion of a file of its own.
+TEST(LevelUpSave, AGrowthInTheImageKeepsTheNamesAndTheCompanionsBesideIt)
+{
+    const Game& game = morvane::game(GameId::Diamond);
+    ImageCase c(game, [&](NdsImageBuilder& b) {
+        b.file(std::string(game.textPath), test::GameText(game).archive())
+            .deviceCapacity(1)
+            .paddedToCapacity();
+    });
+    const std::shared_ptr<const GameNames> names = readGameNames(c.source);
+    ASSERT_NE(names, nullptr);
+    c.source.names = names;
+    const fs::path evolutions = c.dir.path() / "evo.narc";
+    test::writeBytes(evolutions, test::evolutionArchive(game));
+    c.source.companions.state(CompanionKind::Evolutions) = {
+        companionFileAt(evolutions.string(), CompanionKind::Evolutions, "evo.narc"), {}};
+
+    const LevelUpSaved saved =
+        saveLevelUpLists(c.source, c.file, {{3, withAdded(c.file, 3, "5 Growl")}});
+    ASSERT_TRUE(saved.moved);
+    EXPECT_EQ(c.source.names, names);
+    const CompanionFile* const kept = c.source.companions.find(CompanionKind::Evolutions);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->path, evolutions.string());
+    // The level-up entry is the image's, where the file lies now.
+    const CompanionFile* const levelUp = c.source.companions.find(CompanionKind::LevelUpMoves);
+    ASSERT_NE(levelUp, nullptr);
+    EXPECT_EQ(levelUp->archiveStart, c.file.archiveStart);
+    EXPECT_EQ(levelUp->archiveLength, static_cast<std::int64_t>(c.file.archive.size()));
+}
+
 TEST(LevelUpSave, AListThatGrowsInALoneArchiveRewritesIt)
 {
     const Game& game = morvane::game(GameId::Platinum);
@@ -287,6 +324,184 @@ TEST(LevelUpSave, AWriteThatFailsPutsBackWhatWasWritten)
         EXPECT_EQ(c.onDisk(), c.original);
         EXPECT_EQ(c.file.archive, before.archive);
     }
+}
+
+} // namespace
+} // namespace morvane
+
+namespace morvane {
+namespace {
+
+// A lone species file in an extracted tree, with the fixture's level-up file beside it at the
+// game's path, opened as the program opens it.
+struct TreeCase
+{
+    test::TempDir dir;
+    const Game& game;
+    fs::path species;
+    fs::path levelUp;
+    Bytes speciesBefore;
+    Bytes original; // the level-up file's
+    SpeciesSource source;
+    LevelUpFile file;
+
+    explicit TreeCase(const Game& g)
+        : game(g), species(dir.path() / g.speciesPath), levelUp(dir.path() / g.levelUpPath)
+    {
+        test::writeExtractedTree(game, dir.path());
+        original = test::levelUpFixtureArchive(game);
+        test::writeBytes(levelUp, original);
+        speciesBefore = test::readAll(species);
+        source = *resolveSource(species.string()).source;
+        open();
+    }
+    void open()
+    {
+        Checked<LevelUpFile> read = readLevelUpFile(source);
+        ASSERT_TRUE(read) << read.reason();
+        file = std::move(read).take();
+        ASSERT_EQ(file.path, levelUp.string());
+        EXPECT_EQ(file.pathInImage, "");
+    }
+    // The lists the file holds now, read again from the disk through the companion entry the
+    // save left in the source.
+    std::vector<Bytes> membersNow()
+    {
+        open();
+        EXPECT_EQ(test::readAll(levelUp), file.archive);
+        return test::archiveMembers(file.archive);
+    }
+};
+
+TEST(LevelUpSave, ALevelUpFileBesideTheSpeciesFileIsWrittenInPlace)
+{
+    for (const Game& game : {morvane::game(GameId::Diamond), morvane::game(GameId::HeartGold)}) {
+        SCOPED_TRACE(std::string(game.name));
+        TreeCase c(game);
+        const Lists lists = {{2, withAdded(c.file, 2, "50 Earthquake")}};
+        const LevelUpSaved saved = saveLevelUpLists(c.source, c.file, lists);
+        EXPECT_EQ(saved.written, 1u);
+        EXPECT_FALSE(saved.moved);
+        std::vector<Bytes> expected = test::levelUpMembers(game);
+        expected[2] = levelUpMember(lists.at(2), 12);
+        const Bytes now = test::readAll(c.levelUp);
+        ASSERT_EQ(now.size(), c.original.size());
+        const NarcMember& place = c.file.places[2];
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            if (now[i] != c.original[i]) {
+                const auto at = static_cast<std::int64_t>(i);
+                ASSERT_TRUE(at >= place.start && at < place.end) << "byte " << i << " changed";
+            }
+        }
+        EXPECT_EQ(c.membersNow(), expected);
+        EXPECT_EQ(test::readAll(c.species), c.speciesBefore);
+
+        // The companion entry still describes the file: a second save is taken.
+        const Lists again = {{1, withAdded(c.file, 1, "40 Earthquake")}};
+        EXPECT_EQ(saveLevelUpLists(c.source, c.file, again).written, 1u);
+        expected[1] = levelUpMember(again.at(1), 32);
+        EXPECT_EQ(c.membersNow(), expected);
+    }
+}
+
+TEST(LevelUpSave, AGrowingListReplacesTheFileBesideTheSpeciesFileAndSavesAfterIt)
+{
+    TreeCase c(game(GameId::Platinum));
+    const Lists lists = {{7, withAdded(c.file, 7, "8 Earthquake")}};
+    const LevelUpSaved saved = saveLevelUpLists(c.source, c.file, lists);
+    EXPECT_TRUE(saved.moved);
+    EXPECT_EQ(saved.written, 1u);
+    std::vector<Bytes> expected = test::levelUpMembers(c.game);
+    expected[7] = levelUpMember(lists.at(7), 0);
+    EXPECT_EQ(test::archiveMembers(test::readAll(c.levelUp)), expected);
+    EXPECT_EQ(test::readAll(c.levelUp), c.file.archive);
+    EXPECT_EQ(c.file.path, c.levelUp.string());
+    EXPECT_EQ(test::readAll(c.species), c.speciesBefore);
+    // The source's entry is the file as it is now.
+    const CompanionFile& entry = *c.source.companions.find(CompanionKind::LevelUpMoves);
+    EXPECT_EQ(entry.archiveLength, static_cast<std::int64_t>(c.file.archive.size()));
+    ASSERT_TRUE(entry.file.has_value());
+    EXPECT_TRUE(entry.file->sameFileAndSize(fileIdentity(c.levelUp.string())));
+
+    // A save after the growth, with the file kept from it: in place, then growing again.
+    const Lists inPlace = {{2, withAdded(c.file, 2, "50 Earthquake")}};
+    EXPECT_FALSE(saveLevelUpLists(c.source, c.file, inPlace).moved);
+    expected[2] = levelUpMember(inPlace.at(2), 12);
+    // Three more moves (Surf) need more than any padding the rebuilt member may have.
+    std::vector<LevelUpEntry> more = c.file.list(7).entries;
+    for (const int level : {20, 21, 22}) {
+        more.push_back({level, 57});
+    }
+    const Lists grows = {{7, more}};
+    EXPECT_TRUE(saveLevelUpLists(c.source, c.file, grows).moved);
+    expected[7] = levelUpMember(grows.at(7), 0);
+    EXPECT_EQ(c.membersNow(), expected);
+    EXPECT_EQ(test::readAll(c.species), c.speciesBefore);
+}
+
+TEST(LevelUpSave, FailuresBesideTheSpeciesFileLeaveItAsItWas)
+{
+    using detail::FaultPlan;
+    const struct
+    {
+        const char* what;
+        bool grows;
+        FaultPlan fault;
+    } cases[] = {
+        {"in place, first write", false, {FaultPlan::Access::Write, 1, 0}},
+        {"in place, second write cut short", false, {FaultPlan::Access::Write, 2, 5}},
+        {"in place, sync", false, {FaultPlan::Access::Sync, 1, 0}},
+        {"growth, writing the new file", true, {FaultPlan::Access::Write, 1, 0}},
+        {"growth, syncing the new file", true, {FaultPlan::Access::Sync, 1, 0}},
+        {"growth, the rename", true, {FaultPlan::Access::Rename, 1, 0}},
+    };
+    for (const auto& f : cases) {
+        SCOPED_TRACE(f.what);
+        TreeCase c(game(GameId::Diamond));
+        const Lists lists = f.grows ? Lists{{7, withAdded(c.file, 7, "8 Earthquake")}}
+                                    : Lists{{1, withAdded(c.file, 1, "40 Earthquake")},
+                                            {2, withAdded(c.file, 2, "50 Earthquake")}};
+        const LevelUpFile before = c.file;
+        const CompanionFile entry = *c.source.companions.find(CompanionKind::LevelUpMoves);
+        detail::setFaultPlan(f.fault);
+        bool failed = false;
+        std::string reason;
+        try {
+            saveLevelUpLists(c.source, c.file, lists);
+        } catch (const FileAccessError& error) {
+            failed = true;
+            reason = error.reason();
+            EXPECT_EQ(error.path(), c.levelUp.string()) << error.what();
+        }
+        detail::setFaultPlan(std::nullopt);
+        if (!f.grows && f.fault.access == FaultPlan::Access::Sync) {
+            // The lists were written; the failure says they may not be on the disk.
+            EXPECT_TRUE(failed);
+            EXPECT_NE(reason.find("could not be synced"), std::string::npos) << reason;
+            continue;
+        }
+        ASSERT_TRUE(failed) << "the save did not fail";
+        EXPECT_EQ(test::readAll(c.levelUp), c.original);
+        EXPECT_EQ(test::readAll(c.species), c.speciesBefore);
+        EXPECT_EQ(c.file.archive, before.archive);
+        EXPECT_EQ(c.source.companions.find(CompanionKind::LevelUpMoves)->archiveLength,
+                  entry.archiveLength);
+        // Nothing was left half done: the same save is taken once the disk works again.
+        EXPECT_EQ(saveLevelUpLists(c.source, c.file, lists).written, lists.size());
+    }
+}
+
+TEST(LevelUpSave, AFileOtherThanTheLocatedCompanionIsRefused)
+{
+    TreeCase c(game(GameId::Diamond));
+    const fs::path copy = c.dir.path() / "copy.narc";
+    test::writeBytes(copy, c.original);
+    LevelUpFile other = c.file;
+    other.path = copy.string();
+    EXPECT_THROW(saveLevelUpLists(c.source, other, {{2, withAdded(c.file, 2, "50 Earthquake")}}),
+                 FileAccessError);
+    EXPECT_EQ(test::readAll(copy), c.original);
+    EXPECT_EQ(test::readAll(c.levelUp), c.original);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "NarcArchive.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -93,6 +94,18 @@ std::vector<RecordBytes> evolutionMembers(const Game& game)
 std::vector<std::uint8_t> evolutionArchive(const Game& game)
 {
     return buildNarc(evolutionMembers(game));
+}
+
+std::optional<std::size_t> placeOfMember(const std::vector<std::uint8_t>& file,
+                                         std::string_view hex)
+{
+    const RecordBytes member = recordFromHex(hex);
+    const auto at = std::search(file.begin(), file.end(), member.begin(), member.end());
+    if (at == file.end() ||
+        std::search(at + 1, file.end(), member.begin(), member.end()) != file.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(at - file.begin());
 }
 
 } // namespace morvane::test

@@ -7,6 +7,7 @@
 #include "Games.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,11 @@ inline constexpr std::string_view kFeebasEvolutions =
 
 // The 44 bytes that 88 hex digits spell; throws std::invalid_argument for anything else.
 RecordBytes recordFromHex(std::string_view hex);
+
+// Where the member those hex digits spell lies in a file: the one place that holds it; nothing
+// when none or several do.
+std::optional<std::size_t> placeOfMember(const std::vector<std::uint8_t>& file,
+                                         std::string_view hex);
 
 // The members of the game's evolution file: Bulbasaur's, Eevee's and Feebas's retail bytes;
 // Ivysaur, Charmander and Charmeleon by level, Magnemite by level and Magneton by the magnetic

@@ -103,4 +103,18 @@ RecordBytes readRecord(const std::filesystem::path& file, int recordNumber)
     return record;
 }
 
+std::map<std::size_t, int> changedBytes(const std::vector<std::uint8_t>& before,
+                                        const std::vector<std::uint8_t>& after)
+{
+    std::map<std::size_t, int> changed;
+    for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+        if (i >= after.size()) {
+            changed[i] = -1;
+        } else if (i >= before.size() || before[i] != after[i]) {
+            changed[i] = after[i];
+        }
+    }
+    return changed;
+}
+
 } // namespace morvane::test

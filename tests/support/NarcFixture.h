@@ -41,6 +41,11 @@ void writeNarc(const std::filesystem::path& file, const std::map<int, RecordByte
 
 // The whole file's bytes, and the 44 bytes of one record (throws when the file is too short).
 std::vector<std::uint8_t> readAll(const std::filesystem::path& file);
+
+// The bytes that differ between two files (byte → its new value); a byte that only one of
+// them has is listed too, with -1 where `after` has none.
+std::map<std::size_t, int> changedBytes(const std::vector<std::uint8_t>& before,
+                                        const std::vector<std::uint8_t>& after);
 RecordBytes readRecord(const std::filesystem::path& file, int recordNumber);
 
 } // namespace morvane::test
