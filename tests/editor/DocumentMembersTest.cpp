@@ -277,6 +277,36 @@ TEST(DocumentMembers, AFileThatFailsInATwoFileSaveKeepsItsRecordsPendingAndTheOt
     EXPECT_FALSE(t.doc.anyPending());
 }
 
+TEST(DocumentMembers, ALevelUpListBesideALoneSpeciesFileGrowsAndTheSpeciesSaveAfter)
+{
+    TreeDocument t;
+    t.doc.saveAll(); // the species and evolution edits the tree document starts with
+    const fs::path moves =
+        t.dir.path() / "data" / std::string(companionGamePath(t.game, CompanionKind::LevelUpMoves));
+    const Bytes movesBefore = test::readAll(moves);
+    Checked<LevelUpFile> read = readLevelUpFile(t.doc.source());
+    ASSERT_TRUE(read) << read.reason();
+    t.doc.setLevelUpLists(std::move(read).take());
+    std::vector<LevelUpEntry> longer = t.doc.levelUpList(kBulbasaur).entries;
+    longer.insert(longer.end(), {{51, 90}, {52, 91}, {53, 92}, {54, 93}});
+    t.doc.setLevelUpList(kBulbasaur, longer, "Level-up moves of Bulbasaur");
+    const Bytes speciesBefore = test::readAll(t.species);
+
+    SaveAllResult result = t.doc.saveAll();
+    ASSERT_FALSE(result.anyFailed()) << result.levelUpFailure;
+    EXPECT_TRUE(result.levelUpMoved);
+    EXPECT_NE(test::readAll(moves), movesBefore);
+    EXPECT_EQ(test::readAll(t.species), speciesBefore);
+    EXPECT_EQ(readLevelUpFile(t.doc.source()).take().list(kBulbasaur).entries, longer);
+
+    RecordBytes bytes = t.doc.bytes(t.entry);
+    bytes[0] = 55;
+    t.doc.setBytes(t.entry, bytes, "HP of Bulbasaur");
+    result = t.doc.saveAll();
+    EXPECT_FALSE(result.anyFailed()) << (result.failed.empty() ? "" : result.failed[0].second);
+    EXPECT_EQ(test::readAll(t.species)[std::size_t(t.doc.recordOffset(t.entry))], 55);
+}
+
 TEST(DocumentMembers, LevelUpListsAreSavedInPlaceOrMovedAndLaterSavesStillWork)
 {
     // An image with free space after its files, so that a longer list can move.
