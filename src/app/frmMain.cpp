@@ -4,6 +4,7 @@
 #include "EvolutionPage.h"
 #include "FormStyle.h"
 #include "FormTree.h"
+#include "LevelUpPage.h"
 #include "MainStatsPage.h"
 #include "TmHmPage.h"
 #include "dialogs/DialogAskUser.h"
@@ -72,6 +73,7 @@ frmMain::frmMain(Services services)
     picMain = addPage(new MainStatsPage(xpTabs));
     picTMHM = addPage<TmHmPage>([this](TmHmPage& page) { setUpTmHmPage(page); });
     picEVO = addPage<EvolutionPage>([this](EvolutionPage& page) { setUpEvolutionPage(page); });
+    picLVL = addPage<LevelUpPage>([this](LevelUpPage& page) { setUpLevelUpPage(page); });
     // The strip stores its selection before it raises TabPressed, so the handler reads the
     // strip rather than the previous tab it is given.
     connect(xpTabs, &xpBrennTab::TabPressed, this,

@@ -46,6 +46,7 @@ class PageEnabledState;
 class PointerService;
 class TmHmPage;
 class EvolutionPage;
+class LevelUpPage;
 class frmSpeciesTable;
 class xpBrennTab;
 struct ListBinding;
@@ -89,8 +90,9 @@ public:
     // The editor model this window shows.
     const SpeciesEditor& editor() const { return m_editor; }
 
-    // Shows page 1 ("MAIN STATS") or 2 ("LEARNABLE TMs/HMs"): shows and enables its container,
-    // hides and disables the others. Any other number does nothing.
+    // Shows page 1 ("MAIN STATS"), 2 ("LEARNABLE TMs/HMs"), 3 ("EVOLUTIONS") or 4 ("LEVEL-UP
+    // MOVES"): shows and enables its container, hides and disables the others. Any other
+    // number does nothing.
     void showPage(int tab);
 
     // Enables or disables every control of the window except the File and Help menus with
@@ -140,6 +142,7 @@ public:
     // Made when first shown or first used through the handle.
     PageHandle<TmHmPage> picTMHM;
     PageHandle<EvolutionPage> picEVO;
+    PageHandle<LevelUpPage> picLVL;
 
     QMenu* mnuFile;
     QAction* mnuOpen;
@@ -236,6 +239,11 @@ private:
     void setUpEvolutionPage(EvolutionPage& page);
     void showEvolutions();
     void forgetEvolutions();
+    // The level-up page shows and edits the loaded species' list, a member of the document read
+    // from the file's level-up file when the page is made (first shown); forgotten with the file.
+    void setUpLevelUpPage(LevelUpPage& page);
+    void showLevelUp();
+    void forgetLevelUp();
     // Whether the records beside the shown species (its evolutions, its level-up moves) have
     // edits not saved yet.
     bool shownMembersPending() const;
@@ -311,6 +319,8 @@ private:
     bool m_evolutionsRead = false;
     QString m_noEvolutions;
     std::unique_ptr<EvolutionNames> m_evolutionNames;
+    bool m_levelUpRead = false;
+    QString m_noLevelUp;
     QPointer<frmSpeciesTable> m_table;
     std::optional<RecordBytes> m_copiedSpecies; // Copy Species, for Paste Species in either window
     // View → Compare with…: the other file and its records, in list order.

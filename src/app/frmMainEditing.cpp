@@ -203,6 +203,7 @@ void frmMain::lstPKMN_Click(int row)
         m_editor.lstPKMN_Click(row);
         adoptLoaded();
         showEvolutions();
+        showLevelUp();
         if (m_table)
             m_table->selectEntry(row);
     } catch (const FileAccessError& error) {

@@ -235,6 +235,7 @@ bool frmMain::saveShownWithMembers()
     if (saved.ran) {
         adoptSavedShown(saved.result);
         showEvolutions();
+        showLevelUp();
     }
     // A failure stays until the next message: the edits are still unsaved.
     statusBar()->showMessage(saved.status, saved.ok ? kStatusMessageMs : 0);

@@ -49,6 +49,7 @@ void frmMain::useRecordsOfSource()
     // The editor took the source already: its game is one the records take too.
     m_pending.setSource(m_editor.source());
     forgetEvolutions();
+    forgetLevelUp();
     m_checkAllSteps.clear();
     forgetComparison(); // of the file open before
     if (!m_table)
@@ -140,6 +141,8 @@ void frmMain::pendingChanged(const std::vector<int>& entries)
     // controls take part in it.
     if (m_evolutionsRead)
         showEvolutions();
+    if (m_levelUpRead)
+        showLevelUp();
     if (m_shownShared)
         showPending();
 }

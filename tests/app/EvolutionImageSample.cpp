@@ -1,8 +1,11 @@
 // Test-only helper: writes a cartridge image of a game with the sample species records and the
-// test support's evolution file, for the documentation's screenshot of the evolution page.
+// test support's evolution and level-up files, for the documentation's screenshots of the
+// evolution and level-up pages.
 //   evolution_image_sample OUT.nds [GAME]
+#include "CompanionFiles.h"
 #include "EvolutionFixture.h"
 #include "GameImages.h"
+#include "LevelUpFixture.h"
 #include "SampleArchive.h"
 
 #include <cstdio>
@@ -23,6 +26,8 @@ int main(int argc, char** argv)
     try {
         morvane::test::gameImage(*g, morvane::cli::sampleArchive(*g))
             .file(std::string(g->evolutionPath), morvane::test::evolutionArchive(*g))
+            .file(std::string(morvane::companionGamePath(*g, morvane::CompanionKind::LevelUpMoves)),
+                  morvane::test::levelUpFixtureArchive(*g))
             .write(argv[1]);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "evolution_image_sample: %s\n", failure.what());

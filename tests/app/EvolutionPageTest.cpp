@@ -5,14 +5,13 @@
 
 #include "DiamondGame.h"
 #include "EvolutionFixture.h"
+#include "PageLayoutCheck.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -217,39 +216,8 @@ TEST_F(EvolutionPageTest, EveryControlFitsInsideThePageWithoutOverlaps)
 {
     records[134].entries[4] = {4, 20, 134};
     show(134);
-    const QRect area = page->rect();
-    EXPECT_EQ(area.size(), QSize(441, 409));
-    std::vector<QWidget*> controls;
-    for (QObject* child : page->children()) {
-        auto* w = qobject_cast<QWidget*>(child);
-        if (w != nullptr && !w->isWindow() && w->isVisible())
-            controls.push_back(w);
-    }
-    ASSERT_GT(controls.size(), std::size_t(7 * 8));
-    const auto label = [](const QWidget* w) {
-        return w->metaObject()->className() + std::string(" ") + w->accessibleName().toStdString() +
-               " at " + std::to_string(w->x()) + "," + std::to_string(w->y());
-    };
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        const QRect r = controls[i]->geometry();
-        EXPECT_TRUE(area.contains(r)) << label(controls[i]);
-        for (std::size_t j = i + 1; j < controls.size(); ++j) {
-            EXPECT_FALSE(r.intersects(controls[j]->geometry()))
-                << label(controls[i]) << " and " << label(controls[j]);
-        }
-        if (const auto* text = qobject_cast<const QLabel*>(controls[i])) {
-            if (text->wordWrap()) {
-                EXPECT_LE(text->heightForWidth(text->width()), text->height()) << label(text);
-            } else {
-                EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->width())
-                    << label(text) << " " << text->text().toStdString();
-            }
-        }
-        if (const auto* button = qobject_cast<const QPushButton*>(controls[i])) {
-            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width())
-                << label(button);
-        }
-    }
+    EXPECT_EQ(page->size(), QSize(441, 409));
+    ASSERT_GT(expectControlsFitThePage(*page).size(), std::size_t(7 * 8));
     // The level box shows a three-digit level whole.
     QSpinBox* level = page->rows[0].level;
     EXPECT_GE(level->width(), level->fontMetrics().horizontalAdvance(QStringLiteral("100")) + 16);
@@ -257,12 +225,3 @@ TEST_F(EvolutionPageTest, EveryControlFitsInsideThePageWithoutOverlaps)
 
 } // namespace
 } // namespace morvane::test
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

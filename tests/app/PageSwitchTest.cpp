@@ -1,6 +1,7 @@
-// The tab strip on the main window: real clicks and keys on xpTabs switch the three pages.
+// The tab strip on the main window: real clicks and keys on xpTabs switch the four pages.
 #include "WindowFixture.h"
 #include "app/EvolutionPage.h"
+#include "app/LevelUpPage.h"
 #include "app/MainStatsPage.h"
 #include "app/TmHmPage.h"
 #include "platform/FakePointerService.h"
@@ -40,18 +41,24 @@ void expectShown(const frmMain& w, int tab)
     EXPECT_EQ(w.picMain->isVisible(), tab == 1);
     EXPECT_EQ(w.picTMHM->isVisible(), tab == 2);
     EXPECT_EQ(w.picEVO->isVisible(), tab == 3);
+    EXPECT_EQ(w.picLVL->isVisible(), tab == 4);
     EXPECT_EQ(w.picMain->isPageEnabled(), tab == 1);
     EXPECT_EQ(w.picTMHM->isPageEnabled(), tab == 2);
     EXPECT_EQ(w.picEVO->isPageEnabled(), tab == 3);
+    EXPECT_EQ(w.picLVL->isPageEnabled(), tab == 4);
 }
 
 TEST_F(PageSwitchTest, StartsOnMainStatsWithTheStoredTabs)
 {
-    EXPECT_EQ(window->xpTabs->NumberOfTabs(), 3);
+    EXPECT_EQ(window->xpTabs->NumberOfTabs(), 4);
     EXPECT_EQ(window->xpTabs->TabCaption(1), QStringLiteral("MAIN STATS"));
     EXPECT_EQ(window->xpTabs->TabCaption(2), QStringLiteral("LEARNABLE TMs/HMs"));
     EXPECT_EQ(window->xpTabs->TabCaption(3), QStringLiteral("EVOLUTIONS"));
     EXPECT_EQ(window->xpTabs->TabWidth(3), 85);
+    EXPECT_EQ(window->xpTabs->TabCaption(4), QStringLiteral("LEVEL-UP MOVES"));
+    EXPECT_EQ(window->xpTabs->TabWidth(4), 115);
+    // The tabs fit the strip.
+    EXPECT_LE(window->xpTabs->TabRect(4).right, window->xpTabs->width());
     expectShown(*window, 1);
 }
 
@@ -83,6 +90,10 @@ TEST_F(PageSwitchTest, ArrowKeysMoveOneTabAndStopAtTheEnds)
     QTest::keyClick(window->xpTabs, Qt::Key_Right);
     expectShown(*window, 3);
     QTest::keyClick(window->xpTabs, Qt::Key_Right);
+    expectShown(*window, 4);
+    QTest::keyClick(window->xpTabs, Qt::Key_Right);
+    expectShown(*window, 4);
+    QTest::keyClick(window->xpTabs, Qt::Key_Left);
     expectShown(*window, 3);
     QTest::keyClick(window->xpTabs, Qt::Key_Left);
     expectShown(*window, 2);
@@ -115,8 +126,8 @@ TEST_F(PageSwitchTest, OpeningAFileDisablesBothPagesUntilATabIsPressed)
 QStringList laterPageStates(const frmMain& w)
 {
     QStringList states;
-    for (QWidget* page :
-         {static_cast<QWidget*>(w.picTMHM.get()), static_cast<QWidget*>(w.picEVO)}) {
+    for (QWidget* page : {static_cast<QWidget*>(w.picTMHM.get()), static_cast<QWidget*>(w.picEVO),
+                          static_cast<QWidget*>(w.picLVL)}) {
         for (const QWidget* control : page->findChildren<QWidget*>()) {
             QString state =
                 QString::fromLatin1(control->metaObject()->className()) + QLatin1Char(' ') +
@@ -149,6 +160,7 @@ TEST_F(PageSwitchTest, APageMadeLateShowsWhatOneMadeAtTheStartShows)
 {
     EXPECT_FALSE(window->picTMHM.isMade());
     EXPECT_FALSE(window->picEVO.isMade());
+    EXPECT_FALSE(window->picLVL.isMade());
     struct Step
     {
         const char* what;

@@ -2,6 +2,7 @@
 // and the start state of every control.
 #include "WindowFixture.h"
 #include "app/EvolutionPage.h"
+#include "app/LevelUpPage.h"
 #include "app/LineShape.h"
 #include "app/MainStatsPage.h"
 #include "app/TmHmPage.h"
@@ -296,7 +297,9 @@ TEST_F(StartStateTest, PagesAndFramesShowTheStripsBackgroundWithoutSeams)
 {
     const MainStatsPage& m = *window->picMain;
     const QImage shot = window->grab().toImage();
-    const QColor strip = shot.pixelColor(window->xpTabs->mapTo(window.get(), QPoint(400, 10)));
+    // The strip's own background, right of the last tab.
+    ASSERT_LT(window->xpTabs->TabRect(window->xpTabs->NumberOfTabs()).right, 440);
+    const QColor strip = shot.pixelColor(window->xpTabs->mapTo(window.get(), QPoint(445, 10)));
     struct Spot
     {
         const char* where;
@@ -332,10 +335,16 @@ TEST_F(StartStateTest, ShowPageSwitchesContainersAndIgnoresOtherTabs)
     EXPECT_FALSE(window->picTMHM->isVisible());
     EXPECT_FALSE(window->picTMHM->isPageEnabled());
 
-    window->showPage(4); // no such tab: the page stays
-    EXPECT_TRUE(window->picEVO->isVisible());
-    window->showPage(2);
+    window->showPage(4);
+    EXPECT_TRUE(window->picLVL->isVisible());
+    EXPECT_TRUE(window->picLVL->isPageEnabled());
     EXPECT_FALSE(window->picEVO->isVisible());
+    EXPECT_FALSE(window->picEVO->isPageEnabled());
+
+    window->showPage(5); // no such tab: the page stays
+    EXPECT_TRUE(window->picLVL->isVisible());
+    window->showPage(2);
+    EXPECT_FALSE(window->picLVL->isVisible());
     EXPECT_TRUE(window->picTMHM->isVisible());
 
     window->showPage(1);

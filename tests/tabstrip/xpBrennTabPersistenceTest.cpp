@@ -170,7 +170,7 @@ TEST_F(TabStripPersistence, TheMainWindowLayoutHoldsTheWindowsStripSettings)
 
     EXPECT_EQ(log.count("TabPressed 0 now 1"), 1);
     EXPECT_EQ(settingsOf(strip), (StripSettings{0, 22, 14215660u, 0x80000012u, 9982008u, 16711680u,
-                                                10526872u, 16711935u, 1, 3}));
+                                                10526872u, 16711935u, 1, 4}));
     EXPECT_EQ(strip.Font().family(), QStringLiteral("Verdana"));
     EXPECT_DOUBLE_EQ(strip.Font().pointSizeF(), 8.25);
     EXPECT_EQ(strip.TabCaption(1), QStringLiteral("MAIN STATS"));
@@ -179,6 +179,8 @@ TEST_F(TabStripPersistence, TheMainWindowLayoutHoldsTheWindowsStripSettings)
     EXPECT_EQ(strip.TabWidth(2), 135);
     EXPECT_EQ(strip.TabCaption(3), QStringLiteral("EVOLUTIONS"));
     EXPECT_EQ(strip.TabWidth(3), 85);
+    EXPECT_EQ(strip.TabCaption(4), QStringLiteral("LEVEL-UP MOVES"));
+    EXPECT_EQ(strip.TabWidth(4), 115);
     EXPECT_EQ(strip.TabPicture(1), nullptr);
     EXPECT_EQ(strip.TabPicture(2), nullptr);
     EXPECT_EQ(strip.AccessKeyList(), QString());

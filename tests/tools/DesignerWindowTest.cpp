@@ -130,7 +130,7 @@ TEST_F(Designer, ALayoutThatCannotBeReadIsReportedAndTheStripStays)
 
     EXPECT_EQ(answers.messages.size(), 2u);
     EXPECT_EQ(&window.strip(), before);
-    EXPECT_EQ(window.strip().NumberOfTabs(), 3);
+    EXPECT_EQ(window.strip().NumberOfTabs(), 4);
     EXPECT_EQ(window.layoutPath(), StoredLayouts::frmMainTabs());
 }
 

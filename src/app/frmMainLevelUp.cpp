@@ -1,0 +1,97 @@
+// The level-up page of the main window: the loaded species' level-up list, a member of the
+// document read from the file's level-up file once the page is made (first shown) and a
+// species is loaded (or already read by the species table); each edit of the page is one step
+// of the document.
+#include "FormStyle.h"
+#include "LevelUpPage.h"
+#include "data/HexFunctions.h"
+#include "data/LevelUpSave.h"
+#include "frmMain.h"
+
+#include <QScopedValueRollback>
+
+namespace morvane {
+
+void frmMain::setUpLevelUpPage(LevelUpPage& page)
+{
+    page.onRefused = [this](const QString& reason) {
+        m_services.ask->inform(this, QStringLiteral("Level-up moves"), reason,
+                               AskUser::Icon::Warning);
+    };
+    page.onEdited = [this](const std::vector<LevelUpEntry>& entries) {
+        const int entry = m_editor.CurrentIndex();
+        if (entry < 0 || !m_pending.hasMembers(CompanionKind::LevelUpMoves) || m_editor.readOnly())
+            return;
+        // What the species' own controls hold is recorded first, as one step of its own.
+        shareShown();
+        m_pending.setLevelUpList(picLVL->shownRecord(), entries,
+                                 "Level-up moves of " + std::string(m_pending.name(entry)));
+        showLevelUp();
+        showState();
+    };
+    showLevelUp();
+}
+
+void frmMain::forgetLevelUp()
+{
+    m_levelUpRead = false;
+    m_noLevelUp.clear();
+    if (!picLVL.isMade())
+        return;
+    // The move names are the file's game's: the next file's are given when it is shown.
+    picLVL->showNothing(QString());
+    picLVL->setMoves({});
+}
+
+void frmMain::showLevelUp()
+{
+    // A page not made yet shows nothing, and reads nothing.
+    if (!picLVL.isMade())
+        return;
+    const int entry = m_editor.CurrentIndex();
+    if (entry < 0 || entry >= m_pending.entryCount()) {
+        picLVL->showNothing(QString());
+        return;
+    }
+    constexpr CompanionKind kind = CompanionKind::LevelUpMoves;
+    if (!m_levelUpRead) {
+        m_levelUpRead = true;
+        if (!m_pending.hasMembers(kind)) {
+            try {
+                Checked<LevelUpFile> read = readLevelUpFile(m_pending.source());
+                m_noLevelUp = read ? QString() : fromUtf8(read.reason());
+                if (read) {
+                    const QScopedValueRollback sharing(m_sharing, true);
+                    m_pending.setLevelUpLists(std::move(read).take());
+                }
+            } catch (const FileAccessError& error) {
+                m_noLevelUp = fromUtf8(error.reason());
+            } catch (const std::invalid_argument& error) {
+                m_noLevelUp = fromUtf8(error.what());
+            }
+        }
+        picLVL->setMoves(m_pending.game().moves);
+    }
+    if (!m_pending.hasMembers(kind)) {
+        // The reason is a sentence or two of its own.
+        QString why = m_noLevelUp.trimmed();
+        if (!why.isEmpty() && !why.endsWith(QLatin1Char('.')))
+            why += QLatin1Char('.');
+        if (!why.isEmpty())
+            why[0] = why[0].toUpper();
+        picLVL->showNothing(QStringLiteral("No level-up moves to show. %1").arg(why));
+        return;
+    }
+    const int record = m_pending.game().species[std::size_t(entry)].record;
+    if (record < 0 || record >= m_pending.memberCount(kind)) {
+        picLVL->showNothing(
+            QStringLiteral("The level-up file has no list for this species (record %1).")
+                .arg(record));
+        return;
+    }
+    // A file opened for viewing only is shown, not changed.
+    picLVL->setReadOnly(m_editor.readOnly());
+    picLVL->showList(m_pending.levelUpList(record), record);
+}
+
+} // namespace morvane
