@@ -208,23 +208,6 @@ bool TableMembers::isPending(CompanionKind kind, int record) const
     return holds(kind, record) && m_records.isMemberPending(kind, record);
 }
 
-MemberBytes TableMembers::evolutionBytes(const EvolutionRecord& evolutions)
-{
-    const RecordBytes bytes = encodeEvolutions(evolutions);
-    return {bytes.begin(), bytes.end()};
-}
-
-MemberBytes TableMembers::levelUpBytes(int record, std::span<const LevelUpEntry> entries) const
-{
-    // As the document writes a list: back to the file's list, the file's bytes; otherwise as
-    // the games write one, into the space the file gives it (more when it needs more).
-    const MemberBytes& saved = m_records.savedMember(CompanionKind::LevelUpMoves, record);
-    const std::vector<LevelUpEntry> read = decodeLevelUp(saved).entries;
-    return std::equal(entries.begin(), entries.end(), read.begin(), read.end())
-               ? saved
-               : levelUpMember(entries, saved.size());
-}
-
 std::vector<SpeciesTableModel::Column> SpeciesTableModel::statsColumns()
 {
     std::vector<Column> c = leadingColumns();
@@ -548,8 +531,8 @@ EditOutcome SpeciesTableModel::editMembers(const std::vector<MemberText>& cells,
     for (MemberChange& member : change.members) {
         member.before = m_records.member(member.kind, member.member);
         member.after = member.kind == CompanionKind::Evolutions
-                           ? m_members->evolutionBytes(evolutions.at(member.member))
-                           : m_members->levelUpBytes(member.member, lists.at(member.member));
+                           ? PendingRecords::evolutionMember(evolutions.at(member.member))
+                           : m_records.levelUpMember(member.member, lists.at(member.member));
     }
     if (!change.empty()) {
         m_records.edit(change, what.toStdString());

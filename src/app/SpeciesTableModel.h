@@ -53,10 +53,6 @@ public:
     LevelUpList savedLevelUp(int record) const;
     bool isPending(CompanionKind kind, int record) const;
 
-    // A member's bytes for these entries or this list, as the document writes them.
-    static MemberBytes evolutionBytes(const EvolutionRecord& evolutions);
-    MemberBytes levelUpBytes(int record, std::span<const LevelUpEntry> entries) const;
-
 private:
     // Whether the document holds that member.
     bool holds(CompanionKind kind, int record) const;
