@@ -1,7 +1,7 @@
 // The species table's costs, each timed side by side with its floor in the same run, in turns:
 // - open_over_read: reading every entry into the table's records and building its model and
 //   filter proxy, against reading the file once through the codec (readListRecords + decode);
-//   the goal is at most 3. open_window_ms adds the window with its two views, for reference.
+//   the goal is at most 3. open_window_ms adds the window with its four views, for reference.
 // - sort_over_open: putting every row in the order of a column, against opening; at most 0.1.
 // - bulk_over_direct: one TM set for every species and Save All (the records read, the values
 //   entered, each record compared with the file under the lock, written, read back; one
@@ -10,11 +10,21 @@
 //   and one fsync, what a write without any of those checks costs.
 // - terms_over_plain: filtering the 505 rows of a Platinum file with column terms
 //   ("type:rock bst>=400 dex:1-493"), against the plain text filter ("rock"); at most 2.
+// - BM_OpenEvolutionsTab, BM_OpenLevelUpTab: opening the tab of a Platinum image (the
+//   companion archive read into the document, the model built and the text of every one of
+//   its cells made, more than a view paints), against reading that archive once
+//   (evolutionArchiveOf, readLevelUpFile); side by side, the ratio at most 3.
+#include "EvolutionFixture.h"
+#include "GameImages.h"
 #include "SampleArchive.h"
+#include "SideBySide.h"
+#include "TextBankBuilder.h"
 #include "app/SpeciesTableModel.h"
 #include "app/SpeciesTableProxy.h"
 #include "app/frmSpeciesTable.h"
 #include "data/ArchiveLayout.h"
+#include "data/EvolutionSource.h"
+#include "data/LevelUpSave.h"
 #include "data/RecordFile.h"
 #include "data/RecordReader.h"
 #include "data/SpeciesTable.h"
@@ -210,6 +220,105 @@ void BM_FilterWithTerms(benchmark::State& state)
     state.counters["terms_over_plain"] = ms(terms, state) / ms(plain, state);
 }
 BENCHMARK(BM_FilterWithTerms)->Unit(benchmark::kMillisecond);
+
+// A Platinum image holding the sample species records, the test support's evolution file and a
+// level-up file of four to eight moves a species, opened as the window opens it.
+class MembersImage
+{
+public:
+    explicit MembersImage(const QTemporaryDir& dir)
+    {
+        const Game& platinum = game(GameId::Platinum);
+        std::vector<std::vector<std::uint8_t>> lists;
+        for (int record = 0; record < platinum.memberCount; ++record) {
+            std::vector<LevelUpEntry> entries;
+            for (int k = 0; k < 4 + record % 5; ++k)
+                entries.push_back({1 + 5 * k, 1 + (record * 11 + k * 17) % kLastLevelUpMove});
+            lists.push_back(levelUpMember(entries, 0));
+        }
+        m_path = dir.filePath(QStringLiteral("pt.nds")).toStdString();
+        test::gameImage(platinum, cli::sampleArchive(platinum))
+            .file(std::string(platinum.evolutionPath), test::evolutionArchive(platinum))
+            .file(std::string(platinum.levelUpPath), test::messageArchive(lists))
+            .write(m_path);
+        const SourceResolution resolved = resolveSource(m_path);
+        if (resolved.status != SourceResolution::Status::Opened)
+            throw std::runtime_error(m_path + ": " + resolved.reason);
+        records.setSource(*resolved.source);
+        records.readAll();
+    }
+
+    PendingRecords records;
+
+private:
+    std::string m_path;
+};
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The tab of `columns` opened on the image, side by side with `readOnce`.
+template <typename ReadOnce>
+void openMembersTab(benchmark::State& state, std::vector<SpeciesTableModel::Column> columns,
+                    const ReadOnce& readOnce)
+{
+    QTemporaryDir dir;
+    MembersImage image(dir);
+    std::size_t seen = 0;
+    bench::runSideBySide(
+        state,
+        [&] {
+            // The document as a file opens it: the archive not read yet.
+            for (const CompanionKind kind :
+                 {CompanionKind::Evolutions, CompanionKind::LevelUpMoves})
+                image.records.forgetMembers(kind);
+            const auto start = Clock::now();
+            TableMembers members(image.records);
+            SpeciesTableModel model(image.records, columns, nullptr, &members);
+            if (!model.takeMembers())
+                state.SkipWithError("the tab's records were not read");
+            for (int row = 0; row < model.rowCount(); ++row) {
+                for (int c = 2; c < model.columnCount(); ++c)
+                    seen += std::size_t(model.cellText(row, c).size());
+            }
+            return msSince(start);
+        },
+        [&] {
+            const auto start = Clock::now();
+            seen += readOnce(image.records.source());
+            return msSince(start);
+        },
+        "open_tab_ms", "read_file_ms");
+    benchmark::DoNotOptimize(seen);
+}
+
+void BM_OpenEvolutionsTab(benchmark::State& state)
+{
+    openMembersTab(state, SpeciesTableModel::evolutionColumns(), [](const SpeciesSource& source) {
+        const auto archive = evolutionArchiveOf(source);
+        return archive ? archive->records.size() : 0;
+    });
+}
+BENCHMARK(BM_OpenEvolutionsTab)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+void BM_OpenLevelUpTab(benchmark::State& state)
+{
+    openMembersTab(state, SpeciesTableModel::levelUpColumns(), [](const SpeciesSource& source) {
+        const Checked<LevelUpFile> file = readLevelUpFile(source);
+        return file ? file->archive.size() : 0;
+    });
+}
+BENCHMARK(BM_OpenLevelUpTab)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 } // namespace
 

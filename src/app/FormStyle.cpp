@@ -32,4 +32,15 @@ void useFormBackground(QWidget* form)
     form->setPalette(palette);
 }
 
+QString asSentence(const QString& reason)
+{
+    QString sentence = reason.trimmed();
+    if (sentence.isEmpty())
+        return sentence;
+    sentence[0] = sentence[0].toUpper();
+    if (!sentence.endsWith(QLatin1Char('.')))
+        sentence += QLatin1Char('.');
+    return sentence;
+}
+
 } // namespace morvane

@@ -33,4 +33,8 @@ inline QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// A reason told on its own: trimmed, begun with a capital and ended with a full stop ("the
+// image has no file a/0/3/3" → "The image has no file a/0/3/3.").
+QString asSentence(const QString& reason);
+
 } // namespace morvane

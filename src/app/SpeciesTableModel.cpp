@@ -1,6 +1,12 @@
 #include "SpeciesTableModel.h"
 
 #include "FormStyle.h"
+#include "data/EvolutionChecks.h"
+#include "data/EvolutionSource.h"
+#include "data/EvolutionText.h"
+#include "data/HexFunctions.h"
+#include "data/LevelUpSave.h"
+#include "data/LevelUpText.h"
 #include "data/ValueLists.h"
 #include "editor/SpeciesFilter.h"
 
@@ -8,6 +14,7 @@
 #include <QFont>
 #include <QStringList>
 #include <algorithm>
+#include <map>
 #include <numeric>
 
 namespace morvane {
@@ -55,7 +62,151 @@ std::vector<SpeciesTableModel::Column> leadingColumns()
             {Kind::Dex, FieldId::hp, QStringLiteral("Dex"), QStringLiteral("National dex number")}};
 }
 
+std::size_t kindIndex(CompanionKind kind)
+{
+    return kind == CompanionKind::Evolutions ? 0 : 1;
+}
+
+const QColor kEditedColour(255, 236, 179);
+const QColor kFlawedColour(255, 205, 205);
+
+// An edited cell is bold.
+QVariant editedFont(bool edited)
+{
+    if (!edited) {
+        return {};
+    }
+    QFont bold;
+    bold.setBold(true);
+    return bold;
+}
+
 } // namespace
+
+TableMembers::TableMembers(PendingRecords& records) : m_records(records) {}
+
+TableMembers::~TableMembers() = default;
+
+bool TableMembers::take(CompanionKind kind)
+{
+    if (has(kind)) {
+        return true;
+    }
+    QString& why = m_unavailable[kindIndex(kind)];
+    if (!why.isEmpty()) {
+        return false;
+    }
+    std::string reason;
+    try {
+        if (kind == CompanionKind::Evolutions) {
+            if (auto archive = evolutionArchiveOf(m_records.source(), &reason)) {
+                m_records.setEvolutions(std::move(*archive));
+                return true;
+            }
+        } else {
+            Checked<LevelUpFile> file = readLevelUpFile(m_records.source());
+            if (file) {
+                m_records.setLevelUpLists(std::move(file).take());
+                return true;
+            }
+            reason = file.reason();
+        }
+    } catch (const FileAccessError& error) {
+        reason = error.reason();
+    } catch (const std::invalid_argument& error) {
+        reason = error.what(); // not the species file's member count
+    }
+    why = fromUtf8(reason);
+    if (why.isEmpty()) {
+        why = QStringLiteral("the file holds no %1").arg(fromUtf8(companionKindName(kind)));
+    }
+    return false;
+}
+
+bool TableMembers::has(CompanionKind kind) const
+{
+    return m_records.hasMembers(kind);
+}
+
+const QString& TableMembers::unavailable(CompanionKind kind) const
+{
+    return m_unavailable[kindIndex(kind)];
+}
+
+void TableMembers::forget()
+{
+    for (QString& why : m_unavailable) {
+        why.clear();
+    }
+}
+
+const EvolutionNames& TableMembers::names() const
+{
+    const Game& game = m_records.game();
+    if (m_namesFor != &game) {
+        m_names = std::make_unique<EvolutionNames>(game, game.moves);
+        m_namesFor = &game;
+    }
+    return *m_names;
+}
+
+bool TableMembers::holds(CompanionKind kind, int record) const
+{
+    return has(kind) && record >= 0 && record < m_records.memberCount(kind);
+}
+
+EvolutionRecord TableMembers::evolutions(int record) const
+{
+    return holds(CompanionKind::Evolutions, record) ? m_records.evolutions(record)
+                                                    : EvolutionRecord{};
+}
+
+std::vector<EvolutionRecord> TableMembers::allEvolutions() const
+{
+    return has(CompanionKind::Evolutions) ? m_records.allEvolutions()
+                                          : std::vector<EvolutionRecord>{};
+}
+
+LevelUpList TableMembers::levelUp(int record) const
+{
+    return holds(CompanionKind::LevelUpMoves, record) ? m_records.levelUpList(record)
+                                                      : LevelUpList{};
+}
+
+std::vector<LevelUpList> TableMembers::allLevelUp() const
+{
+    std::vector<LevelUpList> lists;
+    if (has(CompanionKind::LevelUpMoves)) {
+        for (int record = 0; record < m_records.memberCount(CompanionKind::LevelUpMoves);
+             ++record) {
+            lists.push_back(m_records.levelUpList(record));
+        }
+    }
+    return lists;
+}
+
+EvolutionRecord TableMembers::savedEvolutions(int record) const
+{
+    if (!holds(CompanionKind::Evolutions, record)) {
+        return {};
+    }
+    const MemberBytes& saved = m_records.savedMember(CompanionKind::Evolutions, record);
+    RecordBytes bytes{};
+    std::copy_n(saved.begin(), std::min(saved.size(), bytes.size()), bytes.begin());
+    return decodeEvolutions(bytes);
+}
+
+LevelUpList TableMembers::savedLevelUp(int record) const
+{
+    return holds(CompanionKind::LevelUpMoves, record)
+               ? decodeLevelUp(m_records.savedMember(CompanionKind::LevelUpMoves, record))
+               : LevelUpList{};
+}
+
+bool TableMembers::isPending(CompanionKind kind, int record) const
+{
+    return holds(kind, record) && m_records.isMemberPending(kind, record);
+}
 
 std::vector<SpeciesTableModel::Column> SpeciesTableModel::statsColumns()
 {
@@ -89,15 +240,40 @@ std::vector<SpeciesTableModel::Column> SpeciesTableModel::machineColumns()
     return c;
 }
 
+std::vector<SpeciesTableModel::Column> SpeciesTableModel::evolutionColumns()
+{
+    std::vector<Column> c = leadingColumns();
+    for (int slot = 0; slot < kEvolutionEntries; ++slot) {
+        c.push_back({Kind::Evolution, FieldId::hp, QStringLiteral("Evolution %1").arg(slot + 1),
+                     QStringLiteral("Entry %1 of the species' evolutions, as \"Level 16 → "
+                                    "Ivysaur\" or \"Use Water Stone → Vaporeon\".\nThe game "
+                                    "checks all seven in order; when two apply, the later one "
+                                    "wins. An empty cell is an unused entry.")
+                         .arg(slot + 1),
+                     slot});
+    }
+    return c;
+}
+
+std::vector<SpeciesTableModel::Column> SpeciesTableModel::levelUpColumns()
+{
+    std::vector<Column> c = leadingColumns();
+    c.push_back({Kind::LevelUp, FieldId::hp, QStringLiteral("Level-up moves"),
+                 QStringLiteral("The moves learnt by level, in the list's order, as \"1 Tackle, "
+                                "3 Growl, 7 Leech Seed\"; at most 20."),
+                 0});
+    return c;
+}
+
 QString SpeciesTableModel::fieldHeader(FieldId id)
 {
     return fromUtf8(fieldSpec(id).header);
 }
 
 SpeciesTableModel::SpeciesTableModel(PendingRecords& records, std::vector<Column> columns,
-                                     QObject* parent)
-    : QAbstractTableModel(parent), m_records(records), m_columns(std::move(columns)),
-      m_listenerId(nextListenerId())
+                                     QObject* parent, TableMembers* members)
+    : QAbstractTableModel(parent), m_records(records), m_members(members),
+      m_columns(std::move(columns)), m_listenerId(nextListenerId())
 {
     takeEntries();
     m_records.setListener(m_listenerId,
@@ -122,7 +298,11 @@ void SpeciesTableModel::takeEntries()
         names.push_back(entry.name);
     }
     m_nameRanks = alphabeticalRanks(names);
-    for (std::size_t l = 0; l < m_listRanks.size(); ++l) {
+    // Only the lists of this model's columns are sorted by (the Values tab's).
+    const bool lists = std::any_of(m_columns.begin(), m_columns.end(), [](const Column& c) {
+        return c.kind == Kind::Field && fieldSpec(c.field).kind == FieldKind::List;
+    });
+    for (std::size_t l = 0; lists && l < m_listRanks.size(); ++l) {
         m_listRanks[l] = alphabeticalRanks(valueListTexts(static_cast<ValueList>(l), game));
     }
 }
@@ -156,10 +336,226 @@ QString SpeciesTableModel::cellText(int row, int c) const
         return QString::number(m_records.dexNumber(entry));
     case Kind::Total:
         return QString::number(statTotal(m_records.record(entry)));
+    case Kind::Evolution:
+        if (!memberShown(col)) {
+            return {};
+        }
+        return fromUtf8(
+            formatEvolution(m_members->evolutions(recordOf(row)).entries[std::size_t(col.slot)],
+                            m_members->names()));
+    case Kind::LevelUp:
+        if (!memberShown(col)) {
+            return {};
+        }
+        return fromUtf8(
+            formatLevelUp(m_members->levelUp(recordOf(row)).entries, m_records.game().moves));
     case Kind::Field:
         break;
     }
     return fromUtf8(fieldText(m_records.record(entry), col.field, m_records.game()));
+}
+
+int SpeciesTableModel::recordOf(int row) const
+{
+    return m_records.game().species[std::size_t(entryAt(row))].record;
+}
+
+bool SpeciesTableModel::isMemberColumn(int c) const
+{
+    return column(c).kind == Kind::Evolution || column(c).kind == Kind::LevelUp;
+}
+
+std::optional<CompanionKind> SpeciesTableModel::memberKind() const
+{
+    for (const Column& col : m_columns) {
+        if (col.kind == Kind::Evolution) {
+            return CompanionKind::Evolutions;
+        }
+        if (col.kind == Kind::LevelUp) {
+            return CompanionKind::LevelUpMoves;
+        }
+    }
+    return std::nullopt;
+}
+
+bool SpeciesTableModel::memberShown(const Column& col) const
+{
+    const CompanionKind kind =
+        col.kind == Kind::Evolution ? CompanionKind::Evolutions : CompanionKind::LevelUpMoves;
+    return m_members != nullptr && m_members->has(kind);
+}
+
+bool SpeciesTableModel::takeMembers()
+{
+    const auto kind = memberKind();
+    if (!kind || m_members == nullptr) {
+        return false;
+    }
+    if (m_members->has(*kind)) {
+        return true;
+    }
+    const bool taken = m_members->take(*kind);
+    if (rowCount() > 0) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
+    return taken;
+}
+
+QVariant SpeciesTableModel::memberData(int row, int column, int role) const
+{
+    const Column& col = this->column(column);
+    if (!memberShown(col)) {
+        return {};
+    }
+    const int record = recordOf(row);
+    const std::span<const std::string_view> moves = m_records.game().moves;
+    bool edited = false;
+    bool flawed = false;
+    QString was;
+    QStringList warnings;
+    if (col.kind == Kind::Evolution) {
+        const auto slot = std::size_t(col.slot);
+        const EvolutionEntry saved = m_members->savedEvolutions(record).entries[slot];
+        edited = m_members->evolutions(record).entries[slot] != saved;
+        if (role == Qt::ToolTipRole) {
+            was = fromUtf8(formatEvolution(saved, m_members->names()));
+            // The whole entry, which the cell may cut short.
+            const QString text = cellText(row, column);
+            if (!text.isEmpty())
+                warnings << text;
+            const std::vector<EvolutionRecord> all = m_members->allEvolutions();
+            for (const EvolutionWarning& warning :
+                 evolutionWarnings(all, record, m_members->names())) {
+                if (warning.entry == col.slot)
+                    warnings << fromUtf8(warning.text);
+            }
+        }
+    } else {
+        const LevelUpList list = m_members->levelUp(record);
+        edited = m_members->isPending(CompanionKind::LevelUpMoves, record);
+        flawed = levelUpFlawed(list);
+        if (role == Qt::ToolTipRole) {
+            was = fromUtf8(formatLevelUp(m_members->savedLevelUp(record).entries, moves));
+            // The whole list, which the cell may cut short, against the games' limit.
+            warnings << QStringLiteral("%1 of at most %2 moves: %3")
+                            .arg(list.entries.size())
+                            .arg(kLevelUpLimit)
+                            .arg(fromUtf8(formatLevelUp(list.entries, moves)));
+            for (const LevelUpWarning& warning : levelUpWarnings(list, moves))
+                warnings << fromUtf8(warning.text);
+        }
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return cellText(row, column);
+    case Qt::FontRole:
+        return editedFont(edited);
+    case Qt::BackgroundRole:
+        return edited ? QVariant(kEditedColour) : flawed ? QVariant(kFlawedColour) : QVariant();
+    case Qt::ToolTipRole: {
+        QStringList tips;
+        if (edited) {
+            tips << QStringLiteral("Edited, not saved yet (was %1)")
+                        .arg(was.isEmpty() ? QStringLiteral("empty") : was);
+        }
+        tips << warnings;
+        return tips.isEmpty() ? QVariant() : QVariant(tips.join(QLatin1Char('\n')));
+    }
+    default:
+        return {};
+    }
+}
+
+EditOutcome SpeciesTableModel::editMembers(const std::vector<MemberText>& cells,
+                                           const QString& what)
+{
+    EditOutcome outcome;
+    // Each record's entries or list as the cells leave them, in record order.
+    std::map<int, EvolutionRecord> evolutions;
+    std::map<int, std::vector<LevelUpEntry>> lists;
+    std::map<int, int> entries; // record -> the list entry it was typed for
+    const std::span<const std::string_view> moves = m_records.game().moves;
+    for (const MemberText& cell : cells) {
+        const Column& col = column(cell.column);
+        const int record = recordOf(cell.row);
+        const std::string text = cell.text.toStdString();
+        const bool evolution = col.kind == Kind::Evolution;
+        const auto refuse = [&](const std::string& reason) {
+            outcome.refusal = QStringLiteral("%1: %2 \"%3\": %4")
+                                  .arg(fromUtf8(m_records.name(entryAt(cell.row))), col.header,
+                                       cell.text, fromUtf8(reason))
+                                  .toStdString();
+        };
+        if (!memberShown(col)) {
+            refuse(m_members != nullptr
+                       ? m_members
+                             ->unavailable(evolution ? CompanionKind::Evolutions
+                                                     : CompanionKind::LevelUpMoves)
+                             .toStdString()
+                       : std::string("the file's records beside the species are not read"));
+        } else if (evolution) {
+            const EvolutionNames& names = m_members->names();
+            const Checked<EvolutionEntry> parsed = parseEvolution(text, names);
+            const auto refusal = parsed ? evolutionEntryRefusal(*parsed, names) : std::nullopt;
+            if (!parsed || refusal) {
+                refuse(parsed ? *refusal : parsed.reason());
+            } else {
+                auto [at, added] = evolutions.try_emplace(record);
+                if (added)
+                    at->second = m_members->evolutions(record);
+                at->second.entries[std::size_t(col.slot)] = *parsed;
+            }
+        } else if (const Checked<std::vector<LevelUpEntry>> parsed = parseLevelUp(text, moves)) {
+            lists[record] = *parsed;
+        } else {
+            refuse(parsed.reason());
+        }
+        if (outcome.refused()) {
+            if (m_editSink)
+                m_editSink(outcome, what);
+            return outcome;
+        }
+        entries.emplace(record, entryAt(cell.row));
+    }
+    RecordsChange& change = outcome.change;
+    for (const auto& [record, next] : evolutions) {
+        if (next != m_members->evolutions(record))
+            change.members.push_back({CompanionKind::Evolutions, record, {}, {}});
+    }
+    for (const auto& [record, next] : lists) {
+        const LevelUpList now = m_members->levelUp(record);
+        if (next != now.entries || !now.ended)
+            change.members.push_back({CompanionKind::LevelUpMoves, record, {}, {}});
+    }
+    for (MemberChange& member : change.members) {
+        member.before = m_records.member(member.kind, member.member);
+        member.after = member.kind == CompanionKind::Evolutions
+                           ? PendingRecords::evolutionMember(evolutions.at(member.member))
+                           : m_records.levelUpMember(member.member, lists.at(member.member));
+    }
+    if (!change.empty()) {
+        m_records.edit(change, what.toStdString());
+    }
+    // What the games may mishandle in the records as they are now.
+    const std::vector<EvolutionRecord> all =
+        evolutions.empty() ? std::vector<EvolutionRecord>{} : m_members->allEvolutions();
+    for (const MemberChange& member : change.members) {
+        const std::string name(m_records.name(entries.at(member.member)));
+        if (member.kind == CompanionKind::Evolutions) {
+            for (const EvolutionWarning& warning :
+                 evolutionWarnings(all, member.member, m_members->names()))
+                outcome.notes.push_back(name + ": " + warning.text);
+        } else {
+            for (const LevelUpWarning& warning :
+                 levelUpWarnings(m_members->levelUp(member.member), moves))
+                outcome.notes.push_back(name + ": " + warning.text);
+        }
+    }
+    if (m_editSink) {
+        m_editSink(outcome, what);
+    }
+    return outcome;
 }
 
 void SpeciesTableModel::setCompared(std::optional<std::vector<RecordBytes>> records,
@@ -191,6 +587,11 @@ QVariant SpeciesTableModel::data(const QModelIndex& index, int role) const
     }
     const int entry = entryAt(index.row());
     const Column& col = column(index.column());
+    if (col.kind == Kind::Evolution || col.kind == Kind::LevelUp) {
+        return role == Qt::ToolTipRole && !memberShown(col) && m_members != nullptr
+                   ? QVariant(m_members->unavailable(*memberKind()))
+                   : memberData(index.row(), index.column(), role);
+    }
     const bool machine =
         col.kind == Kind::Field && fieldSpec(col.field).kind == FieldKind::MachineFlag;
     const bool edited = col.kind == Kind::Field && m_records.isEdited(entry, col.field);
@@ -206,14 +607,9 @@ QVariant SpeciesTableModel::data(const QModelIndex& index, int role) const
         }
         return m_records.record(entry)[col.field] == 1 ? Qt::Checked : Qt::Unchecked;
     case Qt::FontRole:
-        if (edited) {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
-        return {};
+        return editedFont(edited);
     case Qt::BackgroundRole:
-        return edited    ? QVariant(QColor(255, 236, 179))
+        return edited    ? QVariant(kEditedColour)
                : differs ? QVariant(QColor(200, 225, 255))
                          : QVariant();
     case Qt::ToolTipRole: {
@@ -270,6 +666,11 @@ QVariant SpeciesTableModel::headerData(int section, Qt::Orientation orientation,
 Qt::ItemFlags SpeciesTableModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && isMemberColumn(index.column())) {
+        // Empty and disabled where the file has none.
+        return memberShown(column(index.column())) ? f | Qt::ItemIsEditable
+                                                   : f & ~Qt::ItemIsEnabled;
+    }
     if (const auto field = fieldAt(index.column())) {
         f |= fieldSpec(*field).kind == FieldKind::MachineFlag ? Qt::ItemIsUserCheckable
                                                               : Qt::ItemIsEditable;
@@ -280,7 +681,8 @@ Qt::ItemFlags SpeciesTableModel::flags(const QModelIndex& index) const
 bool SpeciesTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     const auto field = fieldAt(index.column());
-    if (!index.isValid() || !field) {
+    const bool member = index.isValid() && isMemberColumn(index.column());
+    if (!index.isValid() || (!field && !member) || (member && role != Qt::EditRole)) {
         return false;
     }
     QString text;
@@ -296,16 +698,25 @@ bool SpeciesTableModel::setData(const QModelIndex& index, const QVariant& value,
     if (std::find(rows.begin(), rows.end(), index.row()) == rows.end()) {
         rows = {index.row()};
     }
+    // A member's edit is named by its record: "Evolutions of Eevee", as the window names it.
+    const Kind kind = column(index.column()).kind;
+    const QString header = kind == Kind::Evolution ? QStringLiteral("Evolutions")
+                           : kind == Kind::LevelUp ? QStringLiteral("Level-up moves")
+                                                   : column(index.column()).header;
+    const QString what = rows.size() == 1
+                             ? QStringLiteral("%1 of %2").arg(header, cellText(index.row(), 0))
+                             : QStringLiteral("%1 of %2 species").arg(header).arg(rows.size());
+    if (member) {
+        std::vector<MemberText> cells;
+        for (const int row : rows) {
+            cells.push_back({row, index.column(), text});
+        }
+        return !editMembers(cells, what).refused();
+    }
     std::vector<CellEdit> cells;
     for (const int row : rows) {
         cells.push_back({entryAt(row), *field, text.toStdString()});
     }
-    const QString what = rows.size() == 1
-                             ? QStringLiteral("%1 of %2")
-                                   .arg(column(index.column()).header, cellText(index.row(), 0))
-                             : QStringLiteral("%1 of %2 species")
-                                   .arg(column(index.column()).header)
-                                   .arg(rows.size());
     return !edit(cells, what).refused();
 }
 
@@ -327,6 +738,22 @@ int SpeciesTableModel::sortKey(int entry, const Column& col) const
         return m_records.dexNumber(entry);
     case Kind::Total:
         return statTotal(m_records.record(entry));
+    case Kind::Evolution: {
+        // By method, then target; unused entries first.
+        if (!memberShown(col)) {
+            return 0;
+        }
+        const EvolutionEntry e =
+            m_members->evolutions(m_records.game().species[std::size_t(entry)].record)
+                .entries[std::size_t(col.slot)];
+        return e.empty() ? -1 : int(e.method) * 65536 + int(e.target);
+    }
+    case Kind::LevelUp:
+        // By the number of moves.
+        return memberShown(col)
+                   ? int(m_members->levelUp(m_records.game().species[std::size_t(entry)].record)
+                             .entries.size())
+                   : 0;
     case Kind::Field:
         break;
     }

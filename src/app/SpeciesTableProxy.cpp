@@ -20,6 +20,19 @@ void SpeciesTableProxy::setFilterText(const QString& text)
         return;
     }
     m_filter = filter;
+    refilter();
+}
+
+void SpeciesTableProxy::refilter()
+{
+    const SpeciesFilter::Needs needs = SpeciesFilter::needs(m_filter);
+    if (TableMembers* members = m_model->members()) {
+        // Read here, not while the rows are filtered: the document tells its views.
+        if (needs.evolutions)
+            members->take(CompanionKind::Evolutions);
+        if (needs.levelUp)
+            members->take(CompanionKind::LevelUpMoves);
+    }
     m_compiledFor = nullptr;
     invalidateRowsFilter();
 }
@@ -28,7 +41,15 @@ const SpeciesFilter& SpeciesTableProxy::filter() const
 {
     const Game& game = m_model->records().game();
     if (m_compiledFor != &game) {
-        m_compiled = SpeciesFilter(m_filter, game);
+        const SpeciesFilter::Needs needs = SpeciesFilter::needs(m_filter);
+        const TableMembers* members = m_model->members();
+        m_evolutions.clear();
+        m_levelUp.clear();
+        if (members != nullptr && needs.evolutions)
+            m_evolutions = members->allEvolutions();
+        if (members != nullptr && needs.levelUp)
+            m_levelUp = members->allLevelUp();
+        m_compiled = SpeciesFilter(m_filter, game, m_evolutions, m_levelUp);
         m_compiledFor = &game;
     }
     return m_compiled;

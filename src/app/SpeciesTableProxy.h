@@ -7,6 +7,7 @@
 
 #include <QSortFilterProxyModel>
 #include <string>
+#include <vector>
 
 namespace morvane {
 
@@ -17,7 +18,11 @@ class SpeciesTableProxy : public QSortFilterProxyModel
 public:
     explicit SpeciesTableProxy(SpeciesTableModel* model, QObject* parent = nullptr);
 
+    // A filter whose terms need the evolutions or the level-up lists (evolves:, learns:) has
+    // them read into the document first.
     void setFilterText(const QString& text);
+    // The filter again, over the records as they are now (another file).
+    void refilter();
     // What the filter did not understand; empty when all of it was.
     QString filterProblem() const;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
@@ -34,9 +39,12 @@ private:
 
     SpeciesTableModel* m_model;
     std::string m_filter;
-    // Made for the game of the records; made again when they are another game's.
+    // Made for the game of the records; made again when they are another game's. The members
+    // its terms need, as they were when it was made.
     mutable SpeciesFilter m_compiled;
     mutable const Game* m_compiledFor = nullptr;
+    mutable std::vector<EvolutionRecord> m_evolutions;
+    mutable std::vector<LevelUpList> m_levelUp;
 };
 
 } // namespace morvane

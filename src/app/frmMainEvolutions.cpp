@@ -83,7 +83,8 @@ void frmMain::showEvolutions()
     if (!picEVO.isMade())
         return;
     if (!m_pending.hasMembers(CompanionKind::Evolutions)) {
-        picEVO->showNothing(QStringLiteral("No evolutions to show: %1.").arg(m_noEvolutions));
+        picEVO->showNothing(
+            QStringLiteral("No evolutions to show. %1").arg(asSentence(m_noEvolutions)));
         return;
     }
     picEVO->setReadOnly(m_editor.readOnly());

@@ -73,13 +73,8 @@ void frmMain::showLevelUp()
         picLVL->setMoves(m_pending.game().moves);
     }
     if (!m_pending.hasMembers(kind)) {
-        // The reason is a sentence or two of its own.
-        QString why = m_noLevelUp.trimmed();
-        if (!why.isEmpty() && !why.endsWith(QLatin1Char('.')))
-            why += QLatin1Char('.');
-        if (!why.isEmpty())
-            why[0] = why[0].toUpper();
-        picLVL->showNothing(QStringLiteral("No level-up moves to show. %1").arg(why));
+        picLVL->showNothing(
+            QStringLiteral("No level-up moves to show. %1").arg(asSentence(m_noLevelUp)));
         return;
     }
     const int record = m_pending.game().species[std::size_t(entry)].record;

@@ -32,27 +32,38 @@ constexpr QSize kWantedSize(1000, 600);
 
 frmSpeciesTable::frmSpeciesTable(PendingRecords& records, std::optional<RecordBytes>& copiedSpecies,
                                  Hooks hooks, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), m_records(records), m_copiedSpecies(copiedSpecies),
-      m_hooks(std::move(hooks))
+    : QMainWindow(parent, Qt::Window), m_records(records), m_members(records),
+      m_copiedSpecies(copiedSpecies), m_hooks(std::move(hooks))
 {
     setWindowTitle(QStringLiteral("Species Table"));
 
-    statsModel = new SpeciesTableModel(records, SpeciesTableModel::statsColumns(), this);
-    machinesModel = new SpeciesTableModel(records, SpeciesTableModel::machineColumns(), this);
+    // Every tab's filter may name the evolutions or the level-up lists.
+    statsModel =
+        new SpeciesTableModel(records, SpeciesTableModel::statsColumns(), this, &m_members);
+    machinesModel =
+        new SpeciesTableModel(records, SpeciesTableModel::machineColumns(), this, &m_members);
+    evolutionsModel =
+        new SpeciesTableModel(records, SpeciesTableModel::evolutionColumns(), this, &m_members);
+    levelUpModel =
+        new SpeciesTableModel(records, SpeciesTableModel::levelUpColumns(), this, &m_members);
     statsProxy = new SpeciesTableProxy(statsModel, this);
     machinesProxy = new SpeciesTableProxy(machinesModel, this);
+    evolutionsProxy = new SpeciesTableProxy(evolutionsModel, this);
+    levelUpProxy = new SpeciesTableProxy(levelUpModel, this);
 
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(client);
     auto* filterRow = new QHBoxLayout;
-    auto* filterLabel = new QLabel(QStringLiteral("&Filter:"), client);
+    auto* filterLabel = new QLabel(QStringLiteral("F&ilter:"), client);
     txtFilter = new QLineEdit(client);
     txtFilter->setPlaceholderText(
-        QStringLiteral("name, type or ability; or terms like type:rock hp>100 bst>=500 dex:1-151"));
+        QStringLiteral("name, type or ability; or terms like type:rock hp>100 bst>=500 dex:1-151 "
+                       "evolves:item learns:earthquake"));
     txtFilter->setToolTip(QStringLiteral(
         "Plain text finds a name, a type or an ability; a number or range (1-151) the dex.\n"
         "Column terms: type:rock, ability:levitate, egg:dragon, item:…, name:…, dex:1-151,\n"
-        "and numbers: hp>100, bst>=500, speed<=30, catchrate=45 (= != < <= > >=).\n"
+        "and numbers: hp>100, bst>=500, speed<=30, catchrate=45 (= != < <= > >=);\n"
+        "evolves:item (a method), evolves-from:eevee, learns:earthquake (by level-up).\n"
         "Several terms, separated by spaces, must all hold; \"quotes\" keep spaces in a "
         "value."));
     txtFilter->setClearButtonEnabled(true);
@@ -64,8 +75,12 @@ frmSpeciesTable::frmSpeciesTable(PendingRecords& records, std::optional<RecordBy
     tabs = new QTabWidget(client);
     statsView = makeView(statsModel, statsProxy);
     machinesView = makeView(machinesModel, machinesProxy);
+    evolutionsView = makeView(evolutionsModel, evolutionsProxy);
+    levelUpView = makeView(levelUpModel, levelUpProxy);
     tabs->addTab(statsView, QStringLiteral("&Values"));
     tabs->addTab(machinesView, QStringLiteral("&TMs/HMs"));
+    tabs->addTab(evolutionsView, QStringLiteral("Ev&olutions"));
+    tabs->addTab(levelUpView, QStringLiteral("&Level-up Moves"));
     layout->addWidget(tabs, 1);
     setCentralWidget(client);
     machinesView->viewport()->installEventFilter(this);
@@ -79,6 +94,17 @@ frmSpeciesTable::frmSpeciesTable(PendingRecords& records, std::optional<RecordBy
         machinesView->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("TM00")) +
         16);
     machinesView->resizeColumnToContents(0);
+    // Room for all but the longest entries (a longer one is cut short, its tool tip shows it);
+    // the level-up list takes the rest of the width.
+    evolutionsView->horizontalHeader()->setDefaultSectionSize(
+        evolutionsView->horizontalHeader()->fontMetrics().horizontalAdvance(
+            QStringLiteral("Level 10, personality high → Cascoon")) +
+        16);
+    levelUpView->horizontalHeader()->setStretchLastSection(true);
+    for (FrozenColumnTable* view : {evolutionsView, levelUpView}) {
+        view->resizeColumnToContents(0);
+        view->setColumnWidth(1, machinesView->horizontalHeader()->defaultSectionSize());
+    }
     for (QTableView* area : {static_cast<QTableView*>(machinesView), machinesView->frozenView()}) {
         area->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(area, &QWidget::customContextMenuRequested, this,
@@ -88,12 +114,15 @@ frmSpeciesTable::frmSpeciesTable(PendingRecords& records, std::optional<RecordBy
     connect(txtFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
         // The rows change under the current one; the main window keeps its species.
         const QScopedValueRollback filtering(m_filtering, true);
-        statsProxy->setFilterText(text);
-        machinesProxy->setFilterText(text);
+        for (FrozenColumnTable* view : views())
+            static_cast<SpeciesTableProxy*>(view->model())->setFilterText(text);
         showRowCount();
     });
     buildMenus();
-    connect(tabs, &QTabWidget::currentChanged, this, [this] { showFamilyAction(); });
+    connect(tabs, &QTabWidget::currentChanged, this, [this] {
+        showFamilyAction();
+        showMembersTab();
+    });
     lblRows = new QLabel(this);
     lblRows->setContentsMargins(4, 0, 6, 0);
     statusBar()->addPermanentWidget(lblRows);
@@ -109,11 +138,11 @@ frmSpeciesTable::~frmSpeciesTable()
 {
     // The views go before this object's QObject part: an editor they close on the way must not
     // reach the window any more.
-    for (SpeciesTableModel* model : {statsModel, machinesModel}) {
+    for (SpeciesTableModel* model : {statsModel, machinesModel, evolutionsModel, levelUpModel}) {
         model->setEditSink({});
         model->setTargetRows({});
     }
-    for (FrozenColumnTable* view : {statsView, machinesView})
+    for (FrozenColumnTable* view : views())
         view->selectionModel()->disconnect(this);
 }
 
@@ -222,7 +251,10 @@ void frmSpeciesTable::showSource()
 {
     setWindowTitle(QStringLiteral("Species Table - %1")
                        .arg(QFileInfo(QString::fromStdString(m_records.path())).fileName()));
-    for (FrozenColumnTable* view : {statsView, machinesView}) {
+    // Another file: its records beside the species are read again when a view needs them.
+    m_members.forget();
+    for (FrozenColumnTable* view : views()) {
+        static_cast<SpeciesTableProxy*>(view->model())->refilter();
         const QHeaderView* header = view->horizontalHeader();
         view->model()->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
         view->resizeColumnToContents(0);
@@ -238,6 +270,25 @@ void frmSpeciesTable::showSource()
         m_noFamilies = fromUtf8(error.reason());
     }
     showFamilyAction();
+    showMembersTab();
+}
+
+void frmSpeciesTable::showMembersTab()
+{
+    for (const auto& [view, kind] : {std::pair(evolutionsView, CompanionKind::Evolutions),
+                                     std::pair(levelUpView, CompanionKind::LevelUpMoves)}) {
+        auto* model = static_cast<SpeciesTableProxy*>(view->model())->speciesModel();
+        if (tabs->currentWidget() == view)
+            model->takeMembers();
+        const QString& why = m_members.unavailable(kind);
+        tabs->setTabToolTip(
+            tabs->indexOf(view),
+            why.isEmpty()
+                ? QString()
+                : QStringLiteral("No %1 to show: %2.").arg(fromUtf8(companionKindName(kind)), why));
+        if (tabs->currentWidget() == view && !why.isEmpty())
+            statusBar()->showMessage(tabs->tabToolTip(tabs->indexOf(view)));
+    }
 }
 
 void frmSpeciesTable::showRowCount()
@@ -266,12 +317,21 @@ void frmSpeciesTable::fitIntoScreen(const QRect& available)
 
 FrozenColumnTable* frmSpeciesTable::currentView() const
 {
-    return tabs->currentWidget() == machinesView ? machinesView : statsView;
+    for (FrozenColumnTable* view : views()) {
+        if (tabs->currentWidget() == view)
+            return view;
+    }
+    return statsView;
 }
 
 SpeciesTableProxy* frmSpeciesTable::currentProxy() const
 {
-    return currentView() == machinesView ? machinesProxy : statsProxy;
+    return static_cast<SpeciesTableProxy*>(currentView()->model());
+}
+
+std::array<FrozenColumnTable*, 4> frmSpeciesTable::views() const
+{
+    return {statsView, machinesView, evolutionsView, levelUpView};
 }
 
 std::vector<int> frmSpeciesTable::rowsEditedWith(const FrozenColumnTable* view, int sourceRow,
@@ -311,7 +371,7 @@ std::vector<int> frmSpeciesTable::selectedEntries() const
 bool frmSpeciesTable::selectEntry(int entry)
 {
     bool shown = false;
-    for (auto* view : {statsView, machinesView}) {
+    for (auto* view : views()) {
         auto* proxy = static_cast<SpeciesTableProxy*>(view->model());
         SpeciesTableModel* model = proxy->speciesModel();
         const QModelIndex at = proxy->mapFromSource(model->index(model->rowOf(entry), 0));

@@ -1,13 +1,16 @@
-// The species table: every entry of the open file in one resizable window, a tab of values and
-// a tab of the TM/HM grid, over the document it shares with the main window. Its edits are
-// steps of the document's one history, which Undo and Redo of either window step through.
+// The species table: every entry of the open file in one resizable window, a tab of values, a
+// tab of the TM/HM grid, a tab of the evolutions and one of the level-up lists, over the
+// document it shares with the main window. Its edits are steps of the document's one history,
+// which Undo and Redo of either window step through.
 #pragma once
 
 #include "HistoryActions.h"
+#include "SpeciesTableModel.h"
 #include "editor/PendingRecords.h"
 
 #include <QMainWindow>
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -46,10 +49,16 @@ public:
     QTabWidget* tabs;
     FrozenColumnTable* statsView;
     FrozenColumnTable* machinesView;
+    FrozenColumnTable* evolutionsView;
+    FrozenColumnTable* levelUpView;
     SpeciesTableModel* statsModel;
     SpeciesTableModel* machinesModel;
+    SpeciesTableModel* evolutionsModel;
+    SpeciesTableModel* levelUpModel;
     SpeciesTableProxy* statsProxy;
     SpeciesTableProxy* machinesProxy;
+    SpeciesTableProxy* evolutionsProxy;
+    SpeciesTableProxy* levelUpProxy;
     QLabel* lblRows; // "92 of 505": the rows the filter shows
 
     QAction* mnuSaveAll;
@@ -75,6 +84,8 @@ public:
     // The view of the tab shown, with its proxy.
     FrozenColumnTable* currentView() const;
     SpeciesTableProxy* currentProxy() const;
+    // Every tab's view, in the tabs' order.
+    std::array<FrozenColumnTable*, 4> views() const;
     // The list entries of the rows with a selected cell, in the order shown (the current row's
     // when nothing is selected).
     std::vector<int> selectedEntries() const;
@@ -110,6 +121,7 @@ private:
     bool clickSelectedCheck(QMouseEvent* event);
 
     PendingRecords& m_records;
+    TableMembers m_members;
     HistoryActions m_historyActions{};
     std::optional<RecordBytes>& m_copiedSpecies;
     Hooks m_hooks;
@@ -118,6 +130,9 @@ private:
     // tool tip says why not.
     void showFamilyAction();
     void showCellMenu(const QAbstractScrollArea* area, const QPoint& at);
+    // A tab of evolutions or level-up lists shown: its records read into the document the first
+    // time, or why the file has none, in the tab's tool tip and the status bar.
+    void showMembersTab();
 
     bool m_clickTaken = false; // the press on a selected check box was handled; so is its release
     bool m_filtering = false;  // a new filter moves the current row: no species is chosen by it

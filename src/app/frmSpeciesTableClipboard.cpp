@@ -85,14 +85,30 @@ void frmSpeciesTable::pasteCells()
                 target.columns.push_back(column);
         }
     }
+    const QString what = QStringLiteral("Paste into %1 species").arg(target.rows.size());
+    if (model->memberKind()) {
+        // Evolution entries or level-up lists in their text form, the block placed as below.
+        std::vector<SpeciesTableModel::MemberText> cells;
+        for (std::size_t r = 0; r < target.rows.size(); ++r) {
+            const int row = proxy->mapToSource(proxy->index(target.rows[r], 0)).row();
+            for (std::size_t c = 0; c < target.columns.size(); ++c) {
+                const std::size_t from = single ? 0 : r;
+                const std::size_t at = single ? 0 : c;
+                if (model->isMemberColumn(target.columns[c]) && from < block.size() &&
+                    at < block[from].size())
+                    cells.push_back({row, target.columns[c], fromUtf8(block[from][at])});
+            }
+        }
+        model->editMembers(cells, what);
+        return;
+    }
     std::vector<int> entries;
     for (const int row : target.rows)
         entries.push_back(proxy->entryAt(row));
     std::vector<std::optional<FieldId>> fields;
     for (const int column : target.columns)
         fields.push_back(model->fieldAt(column));
-    model->edit(morvane::pasteCells(entries, fields, block),
-                QStringLiteral("Paste into %1 species").arg(entries.size()));
+    model->edit(morvane::pasteCells(entries, fields, block), what);
 }
 
 void frmSpeciesTable::copySpecies()

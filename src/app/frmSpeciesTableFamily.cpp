@@ -50,20 +50,14 @@ void frmSpeciesTable::applyToFamily()
 {
     if (tabs->currentWidget() != machinesView)
         return;
-    // Read again: the families are the ones the file holds now.
-    std::string why;
-    std::optional<std::vector<EvolutionRecord>> evolutions;
-    try {
-        evolutions = evolutionRecordsOf(m_records.source(), &why);
-    } catch (const FileAccessError& error) {
-        why = error.reason();
-    }
-    if (!evolutions) {
-        m_noFamilies = fromUtf8(why);
+    // The families the document's evolution records make, edits not saved yet included.
+    if (!m_members.take(CompanionKind::Evolutions)) {
+        m_noFamilies = m_members.unavailable(CompanionKind::Evolutions);
         showFamilyAction();
         statusBar()->showMessage(QStringLiteral("Not changed: %1").arg(m_noFamilies));
         return;
     }
+    const std::vector<EvolutionRecord> evolutions = m_members.allEvolutions();
     const Game& game = m_records.game();
     SpeciesTableModel* model = machinesModel;
     // (entry, field) -> the value and the species it comes from.
@@ -78,7 +72,7 @@ void frmSpeciesTable::applyToFamily()
         const int entry = model->entryAt(at.row());
         auto family = families.find(entry);
         if (family == families.end()) {
-            family = families.emplace(entry, familyPositions(*evolutions, game, {entry})).first;
+            family = families.emplace(entry, familyPositions(evolutions, game, {entry})).first;
             ++sources;
         }
         const std::string text = model->cellText(at.row(), at.column()).toStdString();

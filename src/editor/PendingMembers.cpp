@@ -350,15 +350,12 @@ std::uint64_t PendingRecords::setMember(CompanionKind kind, int member, MemberBy
     return edit(change, std::move(text));
 }
 
-std::uint64_t PendingRecords::setEvolutions(int record, const EvolutionRecord& evolutions,
-                                            std::string text)
+MemberBytes PendingRecords::evolutionMember(const EvolutionRecord& evolutions)
 {
-    return setMember(CompanionKind::Evolutions, record, asMember(encodeEvolutions(evolutions)),
-                     std::move(text));
+    return asMember(encodeEvolutions(evolutions));
 }
 
-std::uint64_t PendingRecords::setLevelUpList(int record, std::span<const LevelUpEntry> entries,
-                                             std::string text)
+MemberBytes PendingRecords::levelUpMember(int record, std::span<const LevelUpEntry> entries) const
 {
     const MemberBytes& saved = savedMember(CompanionKind::LevelUpMoves, record);
     const std::vector<LevelUpEntry> read = decodeLevelUp(saved).entries;
@@ -368,10 +365,23 @@ std::uint64_t PendingRecords::setLevelUpList(int record, std::span<const LevelUp
     }
     // Back to the file's list: the file's bytes, whatever their padding. Else as the games
     // write a list, into the space the file gives it (more when it needs more).
-    MemberBytes bytes = std::equal(entries.begin(), entries.end(), read.begin(), read.end())
-                            ? saved
-                            : levelUpMember(entries, saved.size());
-    return setMember(CompanionKind::LevelUpMoves, record, std::move(bytes), std::move(text));
+    return std::equal(entries.begin(), entries.end(), read.begin(), read.end())
+               ? saved
+               : morvane::levelUpMember(entries, saved.size());
+}
+
+std::uint64_t PendingRecords::setEvolutions(int record, const EvolutionRecord& evolutions,
+                                            std::string text)
+{
+    return setMember(CompanionKind::Evolutions, record, evolutionMember(evolutions),
+                     std::move(text));
+}
+
+std::uint64_t PendingRecords::setLevelUpList(int record, std::span<const LevelUpEntry> entries,
+                                             std::string text)
+{
+    return setMember(CompanionKind::LevelUpMoves, record, levelUpMember(record, entries),
+                     std::move(text));
 }
 
 void PendingRecords::storeMember(CompanionKind kind, int member, const MemberBytes& bytes)

@@ -158,6 +158,10 @@ public:
     // nothing changed. A level-up list is written as the games write one (levelUpMember into
     // the member's present space).
     std::uint64_t setMember(CompanionKind kind, int member, MemberBytes bytes, std::string text);
+    // The member bytes these values make, as setEvolutions and setLevelUpList write them (for
+    // an edit of several members at once, RecordsChange::members).
+    static MemberBytes evolutionMember(const EvolutionRecord& evolutions);
+    MemberBytes levelUpMember(int record, std::span<const LevelUpEntry> entries) const;
     std::uint64_t setEvolutions(int record, const EvolutionRecord& evolutions, std::string text);
     std::uint64_t setLevelUpList(int record, std::span<const LevelUpEntry> entries,
                                  std::string text);

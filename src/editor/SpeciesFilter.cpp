@@ -4,6 +4,7 @@
 #include "EvolutionMethods.h"
 #include "EvolutionNames.h"
 #include "Games.h"
+#include "LevelUpText.h"
 #include "RecordEntry.h"
 
 #include <algorithm>
@@ -157,10 +158,38 @@ Term listTerm(const std::vector<FieldId>& fields, bool negate, const std::string
     return term;
 }
 
-Term parseTerm(const std::string& word, const Game& game, bool haveEvolutions, std::string& problem)
+// Where a term's key ends: at its operator; npos for a plain word.
+std::size_t keyEnd(std::string_view word)
 {
     const std::size_t at = word.find_first_of(":=<>!");
-    if (at == std::string::npos || at == 0) {
+    return at == 0 ? std::string_view::npos : at;
+}
+
+// A move named as the level-up lists name it, or without its spaces (learns:leechseed).
+std::optional<int> learntMove(const std::string& value, const Game& game)
+{
+    if (const Checked<int> move = parseLevelUpMove(value, game.moves)) {
+        return *move;
+    }
+    const std::string wanted = compact(value);
+    for (std::size_t m = 1; m < game.moves.size() && m <= kLastLevelUpMove; ++m) {
+        if (compact(game.moves[m]) == wanted) {
+            return static_cast<int>(m);
+        }
+    }
+    return std::nullopt;
+}
+
+struct Have
+{
+    bool evolutions;
+    bool levelUp;
+};
+
+Term parseTerm(const std::string& word, const Game& game, Have have, std::string& problem)
+{
+    const std::size_t at = keyEnd(word);
+    if (at == std::string::npos) {
         return plainTerm(word);
     }
     const std::string key = foldedText(word.substr(0, at));
@@ -188,7 +217,7 @@ Term parseTerm(const std::string& word, const Game& game, bool haveEvolutions, s
         if (op != Term::Op::Equal) {
             return nothing(problem, key + " is matched with " + key + ":VALUE (" + word + ")");
         }
-        if (!haveEvolutions) {
+        if (!have.evolutions) {
             return nothing(problem, "this file has no evolution data (" + word + ")");
         }
         Term term;
@@ -207,6 +236,22 @@ Term parseTerm(const std::string& word, const Game& game, bool haveEvolutions, s
             term.kind = Term::Kind::EvolvesFrom;
             term.number = *species;
         }
+        return term;
+    }
+    if (key == "learns") {
+        if (op != Term::Op::Equal) {
+            return nothing(problem, "a move is matched with learns:MOVE (" + word + ")");
+        }
+        if (!have.levelUp) {
+            return nothing(problem, "this file has no level-up moves (" + word + ")");
+        }
+        const auto move = learntMove(value, game);
+        if (!move) {
+            return nothing(problem, "no move \"" + value + "\" (" + word + ")");
+        }
+        Term term;
+        term.kind = Term::Kind::Learns;
+        term.number = *move;
         return term;
     }
     if (key == "name") {
@@ -292,9 +337,16 @@ bool plainMatches(const Term& term, const Game& game, int entry, const SpeciesRe
                        [&](FieldId field) { return contains(fieldText(record, field, game)); });
 }
 
-bool termMatches(const Term& term, const Game& game, std::span<const EvolutionRecord> evolutions,
-                 int entry, const SpeciesRecord& record)
+struct Beside
 {
+    std::span<const EvolutionRecord> evolutions;
+    std::span<const LevelUpList> levelUp;
+};
+
+bool termMatches(const Term& term, const Game& game, Beside beside, int entry,
+                 const SpeciesRecord& record)
+{
+    const std::span<const EvolutionRecord> evolutions = beside.evolutions;
     const auto evolutionOf = [&](int species) -> const EvolutionRecord* {
         return species >= 0 && static_cast<std::size_t>(species) < evolutions.size()
                    ? &evolutions[static_cast<std::size_t>(species)]
@@ -314,6 +366,12 @@ bool termMatches(const Term& term, const Game& game, std::span<const EvolutionRe
         return from != nullptr &&
                std::any_of(from->entries.begin(), from->entries.end(),
                            [&](const EvolutionEntry& e) { return evolutionTarget(e) == species; });
+    }
+    case Term::Kind::Learns: {
+        const auto record =
+            static_cast<std::size_t>(game.species[static_cast<std::size_t>(entry)].record);
+        return record < beside.levelUp.size() &&
+               learnsMove(beside.levelUp[record].entries, term.number);
     }
     case Term::Kind::Plain:
         return plainMatches(term, game, entry, record);
@@ -347,8 +405,9 @@ bool termMatches(const Term& term, const Game& game, std::span<const EvolutionRe
 } // namespace
 
 SpeciesFilter::SpeciesFilter(std::string_view text, const Game& game,
-                             std::span<const EvolutionRecord> evolutions)
-    : m_game(&game), m_evolutions(evolutions)
+                             std::span<const EvolutionRecord> evolutions,
+                             std::span<const LevelUpList> levelUp)
+    : m_game(&game), m_evolutions(evolutions), m_levelUp(levelUp)
 {
     // A range written with spaces ("1 - 151") is one term.
     if (numberRange(trimmed(text))) {
@@ -356,14 +415,30 @@ SpeciesFilter::SpeciesFilter(std::string_view text, const Game& game,
         return;
     }
     for (const std::string& word : wordsOf(text)) {
-        m_terms.push_back(parseTerm(word, game, !evolutions.empty(), m_problem));
+        m_terms.push_back(
+            parseTerm(word, game, {!evolutions.empty(), !levelUp.empty()}, m_problem));
     }
+}
+
+SpeciesFilter::Needs SpeciesFilter::needs(std::string_view text)
+{
+    Needs needs;
+    for (const std::string& word : wordsOf(text)) {
+        const std::size_t at = keyEnd(word);
+        if (at == std::string::npos) {
+            continue;
+        }
+        const std::string key = foldedText(word.substr(0, at));
+        needs.evolutions = needs.evolutions || key == "evolves" || key == "evolves-from";
+        needs.levelUp = needs.levelUp || key == "learns";
+    }
+    return needs;
 }
 
 bool SpeciesFilter::matches(int entry, const SpeciesRecord& record) const
 {
     return std::all_of(m_terms.begin(), m_terms.end(), [&](const Term& term) {
-        return termMatches(term, *m_game, m_evolutions, entry, record);
+        return termMatches(term, *m_game, {m_evolutions, m_levelUp}, entry, record);
     });
 }
 

@@ -8,6 +8,8 @@
 //   evolves:METHOD  the species' evolution record has an entry of that method (its command-line
 //                name, evolves:item, or number); evolves-from:SPECIES  it is what that species
 //                evolves into (evolves-from:eevee). Both need the game's evolution records.
+//   learns:MOVE  the species' level-up list holds the move at any level (learns:earthquake,
+//                learns:"leech seed"); needs the game's level-up lists.
 //   KEY OP N     a number: hp>100, bst>=500, speed<=30, catchrate=45, ev.attack!=0 (OP one
 //                of = : != < <= > >=; bst and total are the six base stats added up)
 // A value with spaces is written in double quotes (ability:"rock head") or without its spaces
@@ -15,6 +17,7 @@
 #pragma once
 
 #include "EvolutionRecord.h"
+#include "LevelUpMoves.h"
 #include "RecordCodec.h"
 
 #include <span>
@@ -31,10 +34,20 @@ public:
     // Keeps every row.
     SpeciesFilter() = default;
     // The filter for this game's lists (a type or an ability is looked up once, here), and its
-    // evolution records (index = species record; empty when the file has none: the evolution
-    // terms then keep no row and say why). Keeps a view of `evolutions`.
+    // evolution records and level-up lists (index = species record; empty when the file has
+    // none: the terms that need them then keep no row and say why). Keeps views of both.
     SpeciesFilter(std::string_view text, const Game& game,
-                  std::span<const EvolutionRecord> evolutions = {});
+                  std::span<const EvolutionRecord> evolutions = {},
+                  std::span<const LevelUpList> levelUp = {});
+
+    // What the terms of a filter text need beside the species records, so that a caller reads
+    // those only for a filter that uses them.
+    struct Needs
+    {
+        bool evolutions = false;
+        bool levelUp = false;
+    };
+    static Needs needs(std::string_view text);
 
     // Whether entry `entry` of the game's species list, whose record is `record`, is kept.
     bool matches(int entry, const SpeciesRecord& record) const;
@@ -54,6 +67,7 @@ public:
             Compare,     // a number field (or the stat total) against a number
             EvolvesBy,   // evolves:METHOD (`number` is the method)
             EvolvesFrom, // evolves-from:SPECIES (`number` is that species' record)
+            Learns,      // learns:MOVE (`number` is the move)
             Nothing      // not understood: keeps no row
         };
         enum class Op
@@ -80,6 +94,7 @@ public:
 private:
     const Game* m_game = nullptr;
     std::span<const EvolutionRecord> m_evolutions;
+    std::span<const LevelUpList> m_levelUp;
     std::vector<Term> m_terms;
     std::string m_problem;
 };

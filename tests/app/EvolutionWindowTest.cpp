@@ -155,7 +155,10 @@ TEST_F(EvolutionWindowTest, AnImageWithoutTheFileSaysSo)
     window->xpTabs->setSelectedTab(3);
     EvolutionPage* page = window->picEVO;
     EXPECT_FALSE(page->shownRecord().has_value());
-    EXPECT_TRUE(page->lblWarnings->text().startsWith(QStringLiteral("No evolutions to show: ")))
+    // The reason as a sentence of its own, ended once.
+    EXPECT_TRUE(page->lblWarnings->text().startsWith(QStringLiteral("No evolutions to show. The ")))
+        << page->lblWarnings->text().toStdString();
+    EXPECT_FALSE(page->lblWarnings->text().contains(QStringLiteral("..")))
         << page->lblWarnings->text().toStdString();
 }
 

@@ -128,6 +128,25 @@ TEST_F(SpeciesTableFamilyTest, RefusesTwoSpeciesOfOneFamilyThatDisagree)
     EXPECT_EQ(window->pendingRecords().history().size(), before);
 }
 
+TEST_F(SpeciesTableFamilyTest, TheFamilyIsTheOneTheEvolutionsMakeWithTheirEditsNotSavedYet)
+{
+    const Game& g = game(GameId::Platinum);
+    gameImage(g).file(std::string(g.evolutionPath), evolutionArchive(g)).write(file("pt.nds"));
+    openTable(QString::fromStdString(file("pt.nds").string()));
+    // Charizard now evolves into Squirtle, typed into the Evolutions tab.
+    SpeciesTableModel* evolutions = table->evolutionsModel;
+    table->tabs->setCurrentWidget(table->evolutionsView);
+    ASSERT_TRUE(evolutions->setData(evolutions->index(evolutions->rowOf(kCharizard), 2),
+                                    QStringLiteral("Level 50 → Squirtle"), Qt::EditRole));
+    table->tabs->setCurrentWidget(table->machinesView);
+    check(kCharmander, kTm35);
+    select({{kCharmander, kTm35}});
+    table->mnuApplyToFamily->trigger();
+    EXPECT_EQ(status(), QStringLiteral(
+                            "Apply to Family changed 3 records: Charmeleon, Charizard, Squirtle."));
+    EXPECT_TRUE(checked(kSquirtle, kTm35));
+}
+
 TEST_F(SpeciesTableFamilyTest, IsUnavailableWhereTheFileHasNoEvolutionData)
 {
     struct Case

@@ -290,7 +290,8 @@ TEST_F(SpeciesTableTest, TheNameColumnStaysBesideItsRowsThroughFiltersSortsAndFo
         {"1-3", -1},       {"", -1},        {"chlorophyll", kHp}, {"", -1},
         {"deoxys", kName}, {"1-151", kDex}, {"", kTotal},         {"", -1},
     };
-    for (FrozenColumnTable* view : {table->statsView, table->machinesView}) {
+    // Every tab (the Evolutions and Level-up Moves tabs of this lone file stay empty).
+    for (FrozenColumnTable* view : table->views()) {
         table->tabs->setCurrentWidget(view);
         for (const auto& step : steps) {
             table->txtFilter->setText(QString::fromLatin1(step.filter));

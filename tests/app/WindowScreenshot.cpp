@@ -1,11 +1,11 @@
 // Test-only helper: renders the main window on the offscreen platform into a PNG, optionally
 // with a data file opened and a species chosen, to look at the layout.
-//   window_screenshot OUT.png [personal.narc [species position [page [table [FILTER]]]]]
-// With "table", the species table is shown (its filter box holding FILTER) and rendered
-// instead, placed on the screen as the program places it. With "companions", the Open
-// Companion Files dialog is rendered, FILTER naming an evolution file to choose in it.
-// A data file that does not exist is made first, with one filled-in record for position 0.
-// Message boxes are printed instead of shown, and answered Yes.
+//   window_screenshot OUT.png [personal.narc [species position [page [table [FILTER [TAB]]]]]]
+// With "table", the species table is shown (its filter box holding FILTER, its tab number TAB
+// shown) and rendered instead, placed on the screen as the program places it. With "companions",
+// the Open Companion Files dialog is rendered, FILTER naming an evolution file to choose in it. A
+// data file that does not exist is made first, with one filled-in record for position 0. Message
+// boxes are printed instead of shown, and answered Yes.
 #include "RecordingAskUser.h"
 #include "app/AppVersion.h"
 #include "app/CompanionFilesDialog.h"
@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -81,6 +82,8 @@ int main(int argc, char** argv)
         if (table == nullptr)
             return EXIT_FAILURE;
         table->txtFilter->setText(args.value(6));
+        if (args.size() > 7)
+            table->tabs->setCurrentIndex(args[7].toInt());
         QApplication::processEvents();
         return table->grab().save(args[1], nullptr, 0) ? EXIT_SUCCESS : EXIT_FAILURE;
     }
