@@ -10,6 +10,7 @@
 #include "EvolutionFamily.h"
 #include "EvolutionFixture.h"
 #include "EvolutionSource.h"
+#include "EvolutionTexts.h"
 #include "GameImages.h"
 #include "MedianReporter.h"
 #include "RecordReader.h"

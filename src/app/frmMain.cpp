@@ -41,7 +41,8 @@ frmMain::frmMain(Services services)
       m_editor(QLocale().decimalPoint().toStdString()), m_memory(m_services.settingsFile),
       m_opening(*m_services.ask, m_memory, m_services.settingsFile, this,
                 [this](const QString& path) { fileChangedOnDisk(path); }),
-      m_saving(*m_services.ask, m_memory, m_editor, this)
+      m_saving(*m_services.ask, m_memory, m_editor, this),
+      m_transfer(*m_services.ask, m_memory, m_pending, this)
 {
 
     setWindowTitle(QStringLiteral("Morvane"));

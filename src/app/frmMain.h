@@ -9,6 +9,7 @@
 #include "OpenController.h"
 #include "SaveController.h"
 #include "TabPages.h"
+#include "TransferController.h"
 #include "data/EvolutionNames.h"
 #include "data/EvolutionRecord.h"
 #include "data/SpeciesSource.h"
@@ -323,9 +324,8 @@ private:
     QString m_noLevelUp;
     QPointer<frmSpeciesTable> m_table;
     std::optional<RecordBytes> m_copiedSpecies; // Copy Species, for Paste Species in either window
-    // View → Compare with…: the other file and its records, in list order.
-    QString m_comparedPath;
-    std::optional<std::vector<RecordBytes>> m_comparedRecords;
+    // Import, export, and the file compared with (View → Compare with…).
+    TransferController m_transfer;
     bool m_shownShared = false; // the shown species was loaded whole and takes part in the sharing
     bool m_sharing = false;     // the window itself changes the pending records
     bool m_keepShownEdits = false; // another species is chosen in the table: no question

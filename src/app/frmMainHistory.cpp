@@ -68,7 +68,7 @@ void frmMain::showEditCommands(bool unrecorded)
     mnuImport->setEnabled(!NarcPath().isEmpty());
     mnuExport->setEnabled(!NarcPath().isEmpty());
     mnuCompare->setEnabled(!NarcPath().isEmpty());
-    mnuRevertToCompared->setEnabled(m_comparedRecords.has_value());
+    mnuRevertToCompared->setEnabled(m_transfer.hasComparison());
 }
 
 bool frmMain::hasUnsavedEdits() const

@@ -110,13 +110,4 @@ const Game& listGame(const CommandLine& line)
     return asked ? game(*asked) : defaultGame();
 }
 
-std::string gameLabel(const SpeciesSource& source)
-{
-    if (const Game* one = source.game()) {
-        return std::string(one->name);
-    }
-    const Game* lists = source.listsGame();
-    return lists != nullptr ? std::string(familyName(lists->family)) : std::string();
-}
-
 } // namespace morvane::cli

@@ -39,8 +39,4 @@ std::vector<std::string> namesReport(const CommandLine& line, const SpeciesSourc
 // The game whose lists a command without FILE uses: --game, else Diamond.
 const Game& listGame(const CommandLine& line);
 
-// The text of an entry's "game": the game's name, or its family's when a lone archive does not
-// tell the two games of a family apart ("Diamond/Pearl").
-std::string gameLabel(const SpeciesSource& source);
-
 } // namespace morvane::cli

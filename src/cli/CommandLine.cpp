@@ -1,7 +1,9 @@
 #include "CommandLine.h"
 
 #include "CliErrors.h"
+#include "FieldTable.h"
 #include "Games.h"
+#include "SpeciesSelection.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -26,10 +28,9 @@ constexpr OptionName kOptionNames[] = {
     {Option::Force, "--force", "--force", "[--force]",
      "read or write a file whose layout is not the expected one"},
     {Option::TmColumns, "--tm-columns", "--tm-columns", "[--tm-columns]",
-     "csv: one 1/0 column per TM/HM (tm01...hm08) instead of one cell"},
+     nullptr /* optionHelp names the machines' fields */},
     {Option::Where, "--where", "--where", "[--where KEY=VALUE]",
-     "only the selected species whose type, ability, eggGroup or growthRate is VALUE, or "
-     "that learn a move by level-up (learns=MOVE) (repeatable: all must hold)"},
+     nullptr /* optionHelp names the keys */},
     {Option::Game, "--game", "--game", "[--game GAME]",
      nullptr /* optionHelp builds it from the games */},
     {Option::Backup, "--backup", "--backup", "[--backup]",
@@ -83,13 +84,51 @@ std::string sharedMemberCounts()
     return text;
 }
 
+// The command-line names of these fields, as the field table gives them: "hp, type1, …".
+std::string fieldNames(std::initializer_list<FieldId> fields)
+{
+    std::string names;
+    for (const FieldId field : fields) {
+        names.append(names.empty() ? "" : ", ").append(fieldSpec(field).cliName);
+    }
+    return names;
+}
+
+// "tm01-tm92": the names of the machine flags from `first` to `last`.
+std::string machineRange(int first, int last, const char* dash)
+{
+    return fieldSpec(machineField(first)).cliName + dash + fieldSpec(machineField(last)).cliName;
+}
+
 std::string optionHelp(const OptionName& name)
 {
-    if (name.option == Option::Game) {
+    switch (name.option) {
+    case Option::Game:
         return "the game of FILE: needed for a lone species file of " + sharedMemberCounts() +
                "; must agree with an image's game code";
+    case Option::TmColumns:
+        return "csv: one 1/0 column per TM/HM (" + machineRange(0, kMachineCount - 1, "...") +
+               ") instead of one cell";
+    case Option::Where:
+        return "only the selected species whose " + whereKeyList() +
+               " is VALUE, or that learn a move by level-up (learns=MOVE) (repeatable: all must "
+               "hold)";
+    default:
+        return name.help;
     }
-    return name.help;
+}
+
+// Every field a FIELD=VALUE can name, in the field table's order, the machines as ranges.
+std::string everyFieldName()
+{
+    std::string names;
+    for (const FieldSpec& field : fieldTable()) {
+        if (field.kind != FieldKind::MachineFlag) {
+            names.append(field.cliName).append(", ");
+        }
+    }
+    return names + machineRange(0, kTmCount - 1, "-") + ", " +
+           machineRange(kTmCount, kMachineCount - 1, "-");
 }
 
 // "diamond|pearl|platinum|heartgold|soulsilver"
@@ -201,6 +240,9 @@ void buildApp(CLI::App& app, const Command& command, CommandLine& line)
     for (const Option option : command.options) {
         addOption(app, option, line);
     }
+    if (std::string_view(command.operands).find("FIELD") != std::string_view::npos) {
+        app.footer("FIELD is one of " + everyFieldName() + ".");
+    }
 }
 
 const OptionName* knownOption(const std::string& arg)
@@ -270,8 +312,12 @@ std::vector<std::string> operandNotes()
             "accents), or dex:N (#N), a national dex number.",
         "set also takes a selection: all, 0-9, dex:1-151, pikachu,raichu (and --where).",
         "GAME is " + gameOptions(", ") + ".",
-        "FIELD is a key of the export (hp, type1, ev.spAttack, item2, gender, color, tm05, "
-        "hm03, ...); gender=genderless takes a species' gender away.",
+        "FIELD is a key of the export (" +
+            fieldNames({FieldId::hp, FieldId::type1, FieldId::evSpAttack, FieldId::item2,
+                        FieldId::gender, FieldId::color, machineField(4),
+                        machineField(kTmCount + 2)}) +
+            ", ...); " + fieldSpec(FieldId::gender).cliName +
+            "=genderless takes a species' gender away.",
     };
 }
 

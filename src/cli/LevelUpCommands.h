@@ -1,12 +1,10 @@
 // The level-up moves on the command line: `show` prints a species' list, `set … 'moves=…'`,
-// `'moves+=…'` and `'moves-=…'` edit it, `--where learns=MOVE` selects by it, and the export's
-// JSON and CSV carry it ("levelUpMoves").
+// `'moves+=…'` and `'moves-=…'` edit it, `--where learns=MOVE` selects by it (the export's
+// JSON and CSV of them are LevelUpJson.h).
 #pragma once
 
 #include "CommandLine.h"
-#include "ImportInput.h"
-#include "LevelUpSave.h"
-#include "RecordJson.h"
+#include "LevelUpJson.h"
 #include "SpeciesSource.h"
 
 #include <map>
@@ -17,9 +15,6 @@
 #include <vector>
 
 namespace morvane::cli {
-
-// The export's key and CSV column of the lists.
-inline constexpr std::string_view kLevelUpKey = "levelUpMoves";
 
 // A set operand that edits the list: "moves=LIST", "moves+=ENTRIES", "moves-=MOVE"; nothing for
 // any other operand.
@@ -40,27 +35,6 @@ LevelUpFile levelUpFileOf(const SpeciesSource& source, const char* nothing);
 // What `show` prints after the species: "Level-up moves (14 of 20): 1 Tackle, …" and a line
 // for each warning.
 std::string levelUpShowText(const LevelUpFile& file, int record, const Game& game);
-
-// [[1, {"index": 33, "text": "Tackle"}], …]
-Json levelUpJson(std::span<const LevelUpEntry> entries, const Game& game);
-// The entries of that JSON (each move by its index, its text, or both agreeing), or of the
-// CSV's text form; refused with the reason.
-Checked<std::vector<LevelUpEntry>> levelUpFromJson(const Json& value, const Game& game);
-
-// The level-up lists an import's entries give, against the source's level-up file: those that
-// differ from the file's (species record → entries), each with its line ("Bulbasaur: moves: … →
-// …"). A list equal to the file's, as an export gives it back, is left out. Throws Refusal
-// listing every list refused (not a list, a move the game does not have, more than 20 moves).
-// A source without a level-up file (a lone species file) takes none: the note says so.
-struct LevelUpImportPlan
-{
-    std::optional<LevelUpFile> file; // read when the input gives lists and the source has it
-    std::map<int, std::vector<LevelUpEntry>> lists;
-    std::vector<std::string> lines;
-    std::vector<int> positions; // the list position that names each changed list
-    std::string note;           // for stderr: why the lists given were not entered
-};
-LevelUpImportPlan plannedImportLevelUp(const SpeciesSource& source, const ImportEdits& edits);
 
 // Saves the lists into the file that holds them (the image, or the level-up file beside a lone
 // species file), after the backups asked for of that file; says on stderr when the file moved.

@@ -8,6 +8,7 @@
 #include "data/SpeciesTable.h"
 
 #include <QApplication>
+#include <QStatusBar>
 #include <fstream>
 
 namespace morvane::test {
@@ -137,6 +138,14 @@ TEST_F(ImportExportWindowTest, ExportWritesTheToolsFormatsWithThePendingEdits)
     window->mnuExport->trigger();
     EXPECT_TRUE(messages.entries.back().text.contains(QStringLiteral("data file itself")));
     EXPECT_EQ(readAll(file("personal.narc")), original);
+    // A file that cannot be written is told, with the reason.
+    const QString nowhere = QString::fromStdString((file("no such folder") / "all.json").string());
+    answers.push_back(nowhere);
+    window->mnuExport->trigger();
+    EXPECT_TRUE(
+        messages.entries.back().text.startsWith(nowhere + QStringLiteral(" was not written: ")))
+        << messages.entries.back().text.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(file("no such folder")));
 }
 
 TEST_F(ImportExportWindowTest, CompareMarksTheCellsThatDifferAndRevertEntersTheOtherValues)
@@ -184,6 +193,16 @@ TEST_F(ImportExportWindowTest, CompareMarksTheCellsThatDifferAndRevertEntersTheO
     table->mnuUndo->trigger();
     EXPECT_EQ(pending.record(1)[FieldId::hp], 45);
     EXPECT_TRUE(model->differsFromCompared(model->rowOf(1), kHp));
+
+    // Species that hold the other file's values already: nothing is entered, the status bar
+    // says so.
+    ASSERT_TRUE(table->selectEntry(0));
+    const auto steps = pending.history().size();
+    window->mnuRevertToCompared->trigger();
+    EXPECT_TRUE(pending.pendingEntries().empty());
+    EXPECT_EQ(pending.history().size(), steps);
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              QStringLiteral("The selected species hold what other.narc holds already"));
 
     // Another file opened: the marks of the one before go.
     openNarc(writeArchive(others, "second.narc"));

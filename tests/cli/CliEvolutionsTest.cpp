@@ -5,6 +5,7 @@
 #include "DiamondGame.h"
 #include "EvolutionFamily.h"
 #include "EvolutionFixture.h"
+#include "EvolutionTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // shapes of the machines) and imported from each back into the same bytes.
 #include "CsvTable.h"
 #include "DiamondGame.h"
+#include "FieldInputs.h"
 #include "FieldTable.h"
 #include "RecordEntry.h"
 #include "SpeciesJson.h"
@@ -13,22 +14,6 @@ namespace morvane {
 namespace {
 
 using test::dp;
-
-// Values that differ from a record of zeros: the smallest other one and the largest the field
-// takes (a list's last entry in this game).
-std::vector<int> valuesFor(const FieldSpec& field, const Game& game)
-{
-    switch (field.kind) {
-    case FieldKind::MachineFlag:
-        return {1};
-    case FieldKind::HatchSteps:
-        return {256, field.largest};
-    case FieldKind::List:
-        return {1, lastListIndex(field, game)};
-    default:
-        return {1, field.largest};
-    }
-}
 
 // The record of zeros with the assignments entered, as an import enters them.
 RecordBytes imported(const std::vector<cli::Assignment>& assignments, const Game& game)
@@ -76,7 +61,7 @@ TEST(FieldRoundTrip, EveryFieldComesBackThroughEntryEncodeJsonAndCsv)
     const RecordBytes zeros{};
     const SpeciesRecord base = decode(zeros, game);
     for (const FieldSpec& field : fieldTable()) {
-        for (const int value : valuesFor(field, game)) {
+        for (const int value : test::roundTripValues(field, game)) {
             const std::string what = field.cliName + "=" + std::to_string(value);
             SpeciesRecord entered = base;
             const EntryResult result = enterField(entered, field.id, std::to_string(value), game);

@@ -31,6 +31,23 @@ inline std::vector<std::string> fieldInputs(const FieldSpec& field, const Game& 
     return {"0", std::to_string(last / 2), std::to_string(last)};
 }
 
+// Values of the field that a record of zeros does not hold, for the tests that carry every
+// field through each way in and out: the smallest other one and the largest the field takes
+// (a list's last entry in this game).
+inline std::vector<int> roundTripValues(const FieldSpec& field, const Game& game)
+{
+    switch (field.kind) {
+    case FieldKind::MachineFlag:
+        return {1};
+    case FieldKind::HatchSteps:
+        return {256, field.largest};
+    case FieldKind::List:
+        return {1, lastListIndex(field, game)};
+    default:
+        return {1, field.largest};
+    }
+}
+
 // The text a table cell or `set` names a list entry by; other inputs as they are.
 inline std::string enteredText(const FieldSpec& field, const std::string& input, const Game& game)
 {

@@ -5,7 +5,7 @@
 #include "CliErrors.h"
 #include "CliEvolutions.h"
 #include "Games.h"
-#include "LevelUpCommands.h"
+#include "LevelUpJson.h"
 
 #include <algorithm>
 #include <map>

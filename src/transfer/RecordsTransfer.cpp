@@ -4,7 +4,7 @@
 #include "CliErrors.h"
 #include "CliEvolutions.h"
 #include "FieldChanges.h"
-#include "LevelUpCommands.h"
+#include "LevelUpJson.h"
 #include "LevelUpText.h"
 #include "RecordJson.h"
 #include "RecordReader.h"

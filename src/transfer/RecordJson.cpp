@@ -1,6 +1,5 @@
 #include "RecordJson.h"
 
-#include "CliSource.h"
 #include "GenderShares.h"
 
 #include <cstdio>
@@ -9,6 +8,16 @@
 #include <vector>
 
 namespace morvane::cli {
+
+std::string gameLabel(const SpeciesSource& source)
+{
+    if (const Game* one = source.game()) {
+        return std::string(one->name);
+    }
+    const Game* lists = source.listsGame();
+    return lists != nullptr ? std::string(familyName(lists->family)) : std::string();
+}
+
 namespace {
 
 bool isPosition(std::string_view segment)

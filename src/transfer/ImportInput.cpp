@@ -5,7 +5,7 @@
 #include "CliErrors.h"
 #include "CliEvolutions.h"
 #include "CsvTable.h"
-#include "LevelUpCommands.h"
+#include "LevelUpJson.h"
 #include "SpeciesJson.h"
 
 #include <filesystem>

@@ -54,6 +54,10 @@ public:
                           const std::vector<bool>& checked) = 0;
 };
 
+// The text of an entry's "game": the game's name, or its family's when a lone archive does not
+// tell the two games of a family apart ("Diamond/Pearl").
+std::string gameLabel(const SpeciesSource& source);
+
 // Walks the values of entry `position` holding `record`, as appendSpeciesJson describes them.
 void writeSpeciesValues(ExportValues& out, const SpeciesSource& source, int position,
                         const SpeciesRecord& record);

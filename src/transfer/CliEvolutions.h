@@ -1,13 +1,12 @@
-// The evolution records as the command line shows and exports them: the seven entries of a
-// species in `show`, in the export's JSON and CSV, a family as a tree (`family`), the
-// machines an evolution cannot learn while its pre-evolution can (`check --families`).
+// The evolution records in the export's JSON and CSV and in the values `set` and `import`
+// enter: the seven entries of a species, read, checked and planned for the save. (What `show`,
+// `family` and `check --families` print of them is the command line's EvolutionTexts.h.)
 #pragma once
 
 #include "BulkEdit.h"
 #include "EvolutionNames.h"
 #include "EvolutionRecord.h"
 #include "EvolutionSource.h"
-#include "FamilyMachines.h"
 #include "RecordJson.h"
 #include "SpeciesSource.h"
 
@@ -44,21 +43,6 @@ Json evolutionsJson(const EvolutionRecord& record, const EvolutionNames& names);
 // evo7.target. The method is its command-line name, the parameter and target as the command
 // line takes them; an unused entry is three empty cells.
 Json evolutionCsvColumns(const EvolutionRecord& record, const EvolutionNames& names);
-
-// What `show` prints for a record: its used entries in order ("Level 16 → Ivysaur"), what
-// it evolves from, and the warnings of its record, one line each.
-std::string evolutionsText(std::span<const EvolutionRecord> records, int record,
-                           const EvolutionNames& names);
-
-// The family of a record as `family` prints it: the root's name, then each evolution indented
-// below the species it evolves from, with the way it happens ("  Level 16 → Charmeleon").
-std::string familyText(std::span<const EvolutionRecord> records, int record,
-                       const EvolutionNames& names);
-
-// "TM35", "HM01" for a machine flag 0-99.
-std::string machineCode(int machine);
-// One line per gap: "Charmander → Charmeleon: TM35 (Flamethrower)".
-std::string machineGapsText(const std::vector<MachineGap>& gaps, const Game& game);
 
 // The CSV column names of the entries, evo1.method … evo7.target, and whether a column is one.
 std::vector<std::string> evolutionCsvColumnNames();

@@ -10,8 +10,6 @@
 
 namespace morvane::cli {
 
-struct CommandLine;
-
 // What the command line asks to keep, and where a backup kept in place of a new one is told.
 struct BackupRequest
 {
@@ -22,8 +20,6 @@ struct BackupRequest
 
     bool wanted() const { return keep || stage; }
 };
-
-BackupRequest backupRequest(const CommandLine& line, std::ostream& notes);
 
 // Makes the copies asked for, before the first write. An existing backup is kept, never
 // replaced and never multiplied (data/BackupCopy); a copy that cannot be made, or a file in the

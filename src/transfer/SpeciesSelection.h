@@ -7,6 +7,7 @@
 #include "RecordCodec.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvane::cli {
@@ -28,6 +29,9 @@ std::string nameOf(int position, const Game& game);
 std::vector<int> selectedPositions(const std::string& selection, const Game& game,
                                    std::vector<std::string>* notes = nullptr);
 
+// The keys --where takes, each followed by `after`: "type, ability, eggGroup or growthRate".
+std::string whereKeyList(std::string_view after = {});
+
 // One --where KEY=VALUE: the fields it looks at (either of the pair for types, abilities and
 // egg groups) and the list entry they must show.
 struct WhereFilter
@@ -36,8 +40,8 @@ struct WhereFilter
     int entry;
 };
 
-// Throws UsageError for a KEY other than type, ability, eggGroup or growthRate (ASCII case
-// ignored), Refusal for a VALUE that is no entry of the key's list (its text or index).
+// Throws UsageError for a KEY other than those of whereKeyList() (ASCII case ignored), Refusal
+// for a VALUE that is no entry of the key's list (its text or index).
 WhereFilter whereFilter(const std::string& text, const Game& game);
 
 // Whether the record passes every filter.

@@ -2,18 +2,12 @@
 
 #include "BackupCopy.h"
 #include "CliErrors.h"
-#include "CommandLine.h"
 #include "HexFunctions.h"
 
 #include <ctime>
 #include <ostream>
 
 namespace morvane::cli {
-
-BackupRequest backupRequest(const CommandLine& line, std::ostream& notes)
-{
-    return {line.backup || line.backupDir.has_value(), line.backupDir, line.backupNew, &notes};
-}
 
 std::vector<std::string> backUp(const std::string& file, const BackupRequest& request)
 {

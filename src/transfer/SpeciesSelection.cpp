@@ -211,27 +211,49 @@ std::vector<int> selectedPositions(const std::string& selection, const Game& gam
     return positions;
 }
 
-WhereFilter whereFilter(const std::string& text, const Game& game)
+namespace {
+
+// The keys of --where: each looks at the field, or either field of a pair.
+struct WhereKey
 {
-    struct Key
-    {
-        std::string_view name;
-        std::vector<FieldId> fields;
-    };
-    static const std::vector<Key> keys = {
+    std::string_view name;
+    std::vector<FieldId> fields;
+};
+
+const std::vector<WhereKey>& whereKeys()
+{
+    static const std::vector<WhereKey> keys = {
         {"type", {FieldId::type1, FieldId::type2}},
         {"ability", {FieldId::ability1, FieldId::ability2}},
         {"eggGroup", {FieldId::eggGroup1, FieldId::eggGroup2}},
         {"growthRate", {FieldId::growthRate}},
     };
+    return keys;
+}
+
+} // namespace
+
+std::string whereKeyList(std::string_view after)
+{
+    const std::vector<WhereKey>& keys = whereKeys();
+    std::string text;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        text.append(k == 0 ? "" : k + 1 < keys.size() ? ", " : " or ");
+        text.append(keys[k].name).append(after);
+    }
+    return text;
+}
+
+WhereFilter whereFilter(const std::string& text, const Game& game)
+{
+    const std::vector<WhereKey>& keys = whereKeys();
     const auto equals = text.find('=');
     const std::string key = text.substr(0, equals);
-    const auto found = std::find_if(keys.begin(), keys.end(), [&key](const Key& k) {
+    const auto found = std::find_if(keys.begin(), keys.end(), [&key](const WhereKey& k) {
         return equalIgnoringAsciiCase(k.name, key);
     });
     if (equals == std::string::npos || found == keys.end()) {
-        throw UsageError("--where takes type=, ability=, eggGroup= or growthRate=, not \"" + text +
-                         "\"");
+        throw UsageError("--where takes " + whereKeyList("=") + ", not \"" + text + "\"");
     }
     const FieldSpec& field = fieldSpec(found->fields.front());
     const std::string value = text.substr(equals + 1);
