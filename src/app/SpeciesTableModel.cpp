@@ -96,25 +96,9 @@ bool TableMembers::take(CompanionKind kind)
     if (!why.isEmpty()) {
         return false;
     }
-    std::string reason;
-    try {
-        if (kind == CompanionKind::Evolutions) {
-            if (auto archive = evolutionArchiveOf(m_records.source(), &reason)) {
-                m_records.setEvolutions(std::move(*archive));
-                return true;
-            }
-        } else {
-            Checked<LevelUpFile> file = readLevelUpFile(m_records.source());
-            if (file) {
-                m_records.setLevelUpLists(std::move(file).take());
-                return true;
-            }
-            reason = file.reason();
-        }
-    } catch (const FileAccessError& error) {
-        reason = error.reason();
-    } catch (const std::invalid_argument& error) {
-        reason = error.what(); // not the species file's member count
+    const std::string reason = m_records.readMembers(kind);
+    if (m_records.hasMembers(kind)) {
+        return true;
     }
     why = fromUtf8(reason);
     if (why.isEmpty()) {

@@ -50,6 +50,10 @@ std::optional<EditOutcome> TransferController::importFrom(const QString& path)
     try {
         std::istringstream noInput;
         const std::string file = path.toStdString();
+        // The records beside the species are compared as the document holds them: read now
+        // when no view has read them yet.
+        for (const CompanionKind kind : {CompanionKind::Evolutions, CompanionKind::LevelUpMoves})
+            m_records.readMembers(kind);
         preview = cli::previewImport(file, cli::readImportText(file, noInput), m_records);
     } catch (const cli::Refusal& refusal) {
         m_ask.inform(m_owner, title, fromUtf8(refusal.what()), AskUser::Icon::Error);

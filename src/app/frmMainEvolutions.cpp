@@ -61,17 +61,9 @@ void frmMain::showEvolutions()
     if (!m_evolutionsRead) {
         m_evolutionsRead = true;
         std::string why;
-        try {
-            if (!m_pending.hasMembers(CompanionKind::Evolutions)) {
-                if (auto archive = evolutionArchiveOf(m_editor.source(), &why)) {
-                    const QScopedValueRollback sharing(m_sharing, true);
-                    m_pending.setEvolutions(std::move(*archive));
-                }
-            }
-        } catch (const FileAccessError& error) {
-            why = error.reason();
-        } catch (const std::invalid_argument& error) {
-            why = error.what();
+        {
+            const QScopedValueRollback sharing(m_sharing, true);
+            why = m_pending.readMembers(CompanionKind::Evolutions);
         }
         m_noEvolutions =
             m_pending.hasMembers(CompanionKind::Evolutions) ? QString() : fromUtf8(why);

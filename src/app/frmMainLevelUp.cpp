@@ -56,19 +56,9 @@ void frmMain::showLevelUp()
     constexpr CompanionKind kind = CompanionKind::LevelUpMoves;
     if (!m_levelUpRead) {
         m_levelUpRead = true;
-        if (!m_pending.hasMembers(kind)) {
-            try {
-                Checked<LevelUpFile> read = readLevelUpFile(m_pending.source());
-                m_noLevelUp = read ? QString() : fromUtf8(read.reason());
-                if (read) {
-                    const QScopedValueRollback sharing(m_sharing, true);
-                    m_pending.setLevelUpLists(std::move(read).take());
-                }
-            } catch (const FileAccessError& error) {
-                m_noLevelUp = fromUtf8(error.reason());
-            } catch (const std::invalid_argument& error) {
-                m_noLevelUp = fromUtf8(error.what());
-            }
+        {
+            const QScopedValueRollback sharing(m_sharing, true);
+            m_noLevelUp = fromUtf8(m_pending.readMembers(kind));
         }
         picLVL->setMoves(m_pending.game().moves);
     }

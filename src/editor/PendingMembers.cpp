@@ -266,6 +266,34 @@ void PendingRecords::setLevelUpLists(LevelUpFile file)
     adoptMembers(CompanionKind::LevelUpMoves, std::move(read));
 }
 
+std::string PendingRecords::readMembers(CompanionKind kind)
+{
+    if (hasMembers(kind)) {
+        return {};
+    }
+    try {
+        if (kind == CompanionKind::Evolutions) {
+            std::string why;
+            std::optional<EvolutionArchive> archive = evolutionArchiveOf(m_source, &why);
+            if (!archive) {
+                return why;
+            }
+            setEvolutions(std::move(*archive));
+        } else {
+            Checked<LevelUpFile> read = readLevelUpFile(m_source);
+            if (!read) {
+                return read.reason();
+            }
+            setLevelUpLists(std::move(read).take());
+        }
+    } catch (const FileAccessError& error) {
+        return error.reason();
+    } catch (const std::invalid_argument& error) {
+        return error.what();
+    }
+    return {};
+}
+
 void PendingRecords::forgetMembers(CompanionKind kind)
 {
     if (!hasMembers(kind)) {

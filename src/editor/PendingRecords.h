@@ -140,6 +140,10 @@ public:
     // record count (the companions check it), else std::invalid_argument.
     void setEvolutions(EvolutionArchive archive);
     void setLevelUpLists(LevelUpFile file);
+    // Reads the archive of that kind from the source's companion file and hands it over,
+    // unless the document holds it already. Empty, or why there is none (the file has no such
+    // companion, it is damaged, it cannot be read).
+    std::string readMembers(CompanionKind kind);
     // The archive of that kind is gone (another file, read again): members, edits and steps.
     void forgetMembers(CompanionKind kind);
     bool hasMembers(CompanionKind kind) const;

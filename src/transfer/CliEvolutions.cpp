@@ -287,10 +287,26 @@ EvolutionRecord importedEvolutions(const Json& given, EvolutionRecord record,
                 importedEntry(given[static_cast<std::size_t>(i)], i, names);
         }
     } else if (given.is_object()) {
+        // The CSV's cells: an entry without a column keeps what the file holds, and so does a
+        // part of a used entry whose column is missing (a sheet of evo1.param alone changes
+        // only the parameter).
         for (int i = 0; i < kEvolutionEntries; ++i) {
             const std::string key = entryField(i);
-            record.entries[static_cast<std::size_t>(i)] =
-                given.contains(key) ? importedEntry(given[key], i, names) : EvolutionEntry{};
+            if (!given.contains(key)) {
+                continue;
+            }
+            Json cells = given[key];
+            const EvolutionEntry& now = record.entries[static_cast<std::size_t>(i)];
+            if (cells.is_object() && !now.empty()) {
+                const std::pair<const char*, std::uint16_t> parts[] = {
+                    {"method", now.method}, {"param", now.parameter}, {"target", now.target}};
+                for (const auto& [part, word] : parts) {
+                    if (!cells.contains(part)) {
+                        cells[part] = word;
+                    }
+                }
+            }
+            record.entries[static_cast<std::size_t>(i)] = importedEntry(cells, i, names);
         }
     } else {
         throw Refusal("evolutions: " + jsonText(given) + " is not a list of entries");
@@ -358,7 +374,15 @@ EvolutionPlan plannedImportEvolutions(const SpeciesSource& source, const ImportE
         none.note = "the input's evolutions were not imported: " + why;
         return none;
     }
-    const Game& game = *source.listsGame();
+    return plannedImportEvolutions(*archive, *source.listsGame(), edits);
+}
+
+EvolutionPlan plannedImportEvolutions(const EvolutionArchive& archive, const Game& game,
+                                      const ImportEdits& edits)
+{
+    if (edits.evolutions.empty()) {
+        return {};
+    }
     const EvolutionNames names = evolutionNamesOf(game);
     std::vector<std::pair<int, EvolutionRecord>> edited;
     std::string refused;
@@ -366,7 +390,7 @@ EvolutionPlan plannedImportEvolutions(const SpeciesSource& source, const ImportE
         try {
             edited.emplace_back(
                 position,
-                importedEvolutions(given, evolutionRecordAt(*archive, game, position), names));
+                importedEvolutions(given, evolutionRecordAt(archive, game, position), names));
         } catch (const Refusal& refusal) {
             refused += std::string(refused.empty() ? "" : "; ") +
                        std::string(game.species[static_cast<std::size_t>(position)].name) + ": " +
@@ -379,7 +403,7 @@ EvolutionPlan plannedImportEvolutions(const SpeciesSource& source, const ImportE
         }
         throw Refusal(refused + ". Nothing was written.");
     }
-    return planEvolutions(*archive, game, edited);
+    return planEvolutions(archive, game, edited);
 }
 
 std::optional<Json> takeEvolutionInput(Json& species)

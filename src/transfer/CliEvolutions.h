@@ -106,6 +106,9 @@ EvolutionArchive evolutionArchiveForEdit(const SpeciesSource& source);
 // planned. Throws Refusal listing every entry refused. A source without an evolution file
 // (a lone species file) takes none: the plan's note says so.
 EvolutionPlan plannedImportEvolutions(const SpeciesSource& source, const ImportEdits& edits);
+// The same against these records (a window's, its edits not saved yet included).
+EvolutionPlan plannedImportEvolutions(const EvolutionArchive& archive, const Game& game,
+                                      const ImportEdits& edits);
 
 // "Bulbasaur: evo1.param: 16 → 18", one line per word that differs between the two records.
 std::vector<std::string> evolutionChangeLines(const std::string& species,

@@ -98,7 +98,15 @@ LevelUpImportPlan plannedImportLevelUp(const SpeciesSource& source, const Import
         return plan;
     }
     const LevelUpFile& file = plan.file.emplace(std::move(read).take());
-    const Game& game = *source.listsGame();
+    plannedLevelUpLists(
+        plan, [&file](int record) { return file.list(record); }, file.memberCount(),
+        *source.listsGame(), edits);
+    return plan;
+}
+
+void plannedLevelUpLists(LevelUpImportPlan& plan, const std::function<LevelUpList(int)>& listOf,
+                         int memberCount, const Game& game, const ImportEdits& edits)
+{
     std::map<int, std::vector<LevelUpEntry>> wanted; // every list given, by record
     std::string refused;
     const auto refuse = [&](int position, const std::string& why) {
@@ -109,13 +117,13 @@ LevelUpImportPlan plannedImportLevelUp(const SpeciesSource& source, const Import
         const int record = recordAt(game, position);
         const bool none = given.is_null() || (given.is_string() && given.empty()) ||
                           (given.is_array() && given.empty());
-        if (record >= file.memberCount()) {
+        if (record >= memberCount) {
             if (!none) {
                 refuse(position, "the level-up file holds no list for this species");
             }
             continue;
         }
-        const std::vector<LevelUpEntry> now = file.list(record).entries;
+        const std::vector<LevelUpEntry> now = listOf(record).entries;
         // The file's list as the export writes it is taken as it is, even one the rules below
         // would refuse (a move past the games' last, more than 20 moves): it is no change.
         const bool asRead = given == levelUpJson(now, game) ||
@@ -149,7 +157,6 @@ LevelUpImportPlan plannedImportLevelUp(const SpeciesSource& source, const Import
         }
         throw Refusal(refused + ". Nothing was written.");
     }
-    return plan;
 }
 
 } // namespace morvane::cli

@@ -7,6 +7,7 @@
 #include "RecordJson.h"
 #include "SpeciesSource.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -39,5 +40,9 @@ struct LevelUpImportPlan
     std::string note;           // for stderr: why the lists given were not entered
 };
 LevelUpImportPlan plannedImportLevelUp(const SpeciesSource& source, const ImportEdits& edits);
+// The lists of that plan against these lists (`listOf(record)`, records 0 to memberCount - 1:
+// a window's, its edits not saved yet included), added to `plan`. Throws Refusal as above.
+void plannedLevelUpLists(LevelUpImportPlan& plan, const std::function<LevelUpList(int)>& listOf,
+                         int memberCount, const Game& game, const ImportEdits& edits);
 
 } // namespace morvane::cli

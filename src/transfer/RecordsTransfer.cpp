@@ -11,7 +11,30 @@
 #include "SpeciesSelection.h"
 #include "TableEdits.h"
 
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
 namespace morvane::cli {
+
+namespace {
+
+// The document's evolution records as they are now, in the shape the import's plan compares.
+EvolutionArchive heldEvolutions(const PendingRecords& records)
+{
+    EvolutionArchive held;
+    held.records = records.allEvolutions();
+    for (int record = 0; record < records.memberCount(CompanionKind::Evolutions); ++record) {
+        const MemberBytes& bytes = records.member(CompanionKind::Evolutions, record);
+        RecordBytes member{};
+        std::copy(bytes.begin(), bytes.end(), member.begin());
+        held.bytes.push_back(member);
+        held.offsets.push_back(0); // the plan's save is not used: the document saves them
+    }
+    return held;
+}
+
+} // namespace
 
 ImportPreview previewImport(const std::string& path, const std::string& text,
                             const PendingRecords& records)
@@ -25,26 +48,63 @@ ImportPreview previewImport(const std::string& path, const std::string& text,
     const std::vector<PlannedRecord> plan = planEdits(now, edits.edits, true, &edits.refused);
     ImportPreview preview;
     preview.notes = edits.notes;
-    // The window saves species records only: evolutions that would change are refused rather
-    // than dropped, those that match the file (an export imported again) pass.
-    const EvolutionPlan evolutions = plannedImportEvolutions(records.source(), edits);
-    if (!evolutions.save.records.empty()) {
-        throw Refusal(path + " changes evolutions (" + evolutions.lines.front() +
-                      (evolutions.lines.size() > 1 ? " …" : "") +
-                      "), which the window cannot save yet; morvane-cli import saves them");
+    // The evolution records and level-up lists the document holds (read when the window
+    // first needed them) are compared as they are now, edits not saved yet included.
+    std::set<int> changedSpecies;
+    std::size_t memberValues = 0;
+    std::size_t lists = 0;
+    if (records.hasMembers(CompanionKind::Evolutions)) {
+        const EvolutionPlan evolutions =
+            plannedImportEvolutions(heldEvolutions(records), game, edits);
+        for (std::size_t i = 0; i < evolutions.positions.size(); ++i) {
+            const int record = game.species[std::size_t(evolutions.positions[i])].record;
+            const RecordBytes& after = evolutions.save.records[i].after;
+            preview.change.members.push_back({CompanionKind::Evolutions, record,
+                                              records.member(CompanionKind::Evolutions, record),
+                                              MemberBytes(after.begin(), after.end())});
+            changedSpecies.insert(evolutions.positions[i]);
+        }
+        preview.lines.insert(preview.lines.end(), evolutions.lines.begin(), evolutions.lines.end());
+        memberValues += evolutions.lines.size();
+    } else {
+        const EvolutionPlan evolutions = plannedImportEvolutions(records.source(), edits);
+        if (!evolutions.save.records.empty()) {
+            throw Refusal(path + " changes evolutions (" + evolutions.lines.front() +
+                          (evolutions.lines.size() > 1 ? " …" : "") +
+                          "), which the window has not read; nothing was entered");
+        }
+        if (!evolutions.note.empty()) {
+            preview.notes.push_back(evolutions.note);
+        }
     }
-    if (!evolutions.note.empty()) {
-        preview.notes.push_back(evolutions.note);
-    }
-    const LevelUpImportPlan levelUp = plannedImportLevelUp(records.source(), edits);
-    if (!levelUp.lists.empty()) {
-        throw Refusal(path + " changes level-up lists (" + levelUp.lines.front() +
-                      (levelUp.lines.size() > 1 ? " …" : "") +
-                      "), which the window's import cannot save yet; morvane-cli import saves "
-                      "them");
-    }
-    if (!levelUp.note.empty()) {
-        preview.notes.push_back(levelUp.note);
+    if (records.hasMembers(CompanionKind::LevelUpMoves)) {
+        LevelUpImportPlan levelUp;
+        plannedLevelUpLists(
+            levelUp, [&records](int record) { return records.levelUpList(record); },
+            records.memberCount(CompanionKind::LevelUpMoves), game, edits);
+        for (const auto& [record, entries] : levelUp.lists) {
+            try {
+                preview.change.members.push_back(
+                    {CompanionKind::LevelUpMoves, record,
+                     records.member(CompanionKind::LevelUpMoves, record),
+                     records.levelUpMember(record, entries)});
+            } catch (const std::invalid_argument& error) {
+                throw Refusal(path + ": " + error.what() + ". Nothing was written.");
+            }
+        }
+        changedSpecies.insert(levelUp.positions.begin(), levelUp.positions.end());
+        preview.lines.insert(preview.lines.end(), levelUp.lines.begin(), levelUp.lines.end());
+        lists = levelUp.lists.size();
+    } else {
+        const LevelUpImportPlan levelUp = plannedImportLevelUp(records.source(), edits);
+        if (!levelUp.lists.empty()) {
+            throw Refusal(path + " changes level-up lists (" + levelUp.lines.front() +
+                          (levelUp.lines.size() > 1 ? " …" : "") +
+                          "), which the window has not read; nothing was entered");
+        }
+        if (!levelUp.note.empty()) {
+            preview.notes.push_back(levelUp.note);
+        }
     }
     std::size_t values = 0;
     for (const PlannedRecord& record : plan) {
@@ -63,8 +123,10 @@ ImportPreview previewImport(const std::string& path, const std::string& text,
         preview.change.entries.push_back(record.position);
         preview.change.before.push_back(record.before);
         preview.change.after.push_back(record.after);
+        changedSpecies.insert(record.position);
     }
-    preview.summary = changeSummary(values, preview.change.entries.size(), game.species.size());
+    preview.summary =
+        changeSummary(values + memberValues, lists, changedSpecies.size(), game.species.size());
     return preview;
 }
 

@@ -2,10 +2,12 @@
 // its family, and a family name that shows its species.
 #include "EvolutionFixture.h"
 #include "GameImages.h"
+#include "LevelUpFixture.h"
 #include "WindowFixture.h"
 #include "app/EvolutionPage.h"
 #include "app/MainStatsPage.h"
 #include "app/TmHmPage.h"
+#include "data/LevelUpSave.h"
 #include "tabstrip/xpBrennTab.h"
 
 #include <QAction>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
+#include <fstream>
 
 namespace morvane::test {
 namespace {
@@ -69,7 +72,11 @@ EditedImage writeEvolutionImage(const std::filesystem::path& path)
 {
     EditedImage image;
     const Game& g = image.game;
-    NdsImageBuilder builder = gameImage(g).file(std::string(g.evolutionPath), evolutionArchive(g));
+    NdsImageBuilder builder =
+        gameImage(g)
+            .file(std::string(g.evolutionPath), evolutionArchive(g))
+            .file(std::string(companionGamePath(g, CompanionKind::LevelUpMoves)),
+                  levelUpFixtureArchive(g));
     image.original = builder.bytes();
     writeBytes(path, image.original);
     // Found as the program finds it: the first member of 44 bytes holding Bulbasaur's record.
@@ -146,6 +153,48 @@ TEST_F(EvolutionWindowTest, ChoosingAnotherSpeciesAsksAboutTheEvolutions)
     clickSpecies(QStringLiteral("Bulbasaur"));
     EXPECT_EQ(window->picEVO->rows[0].level->value(), 16);
     EXPECT_EQ(readAll(file("pt.nds")), image.original);
+}
+
+TEST_F(EvolutionWindowTest, AnImportEntersEvolutionsAndLevelUpListsAsOneStepAndSaveAllWritesThem)
+{
+    const EditedImage image = writeEvolutionImage(file("pt.nds"));
+    openNarc(QString::fromStdString(file("pt.nds").string()));
+    clickSpecies(QStringLiteral("Bulbasaur"));
+    {
+        std::ofstream csv(file("in.csv"), std::ios::binary);
+        csv << "name,evo1.method,evo1.param,evo1.target,levelUpMoves\n"
+               "Bulbasaur,level,18,Ivysaur,\"1 Tackle, 3 Growl\"\n";
+    }
+    answers.push_back(QString::fromStdString(file("in.csv").string()));
+    previewAnswer = true;
+    window->mnuImport->trigger();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].summary,
+              QStringLiteral("1 value and 1 level-up list changed in 1 species; 504 species "
+                             "unchanged."));
+    ASSERT_EQ(previews[0].lines.size(), 2)
+        << previews[0].lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(previews[0].lines[0].startsWith(QStringLiteral("Bulbasaur: evo1.param: ")))
+        << previews[0].lines[0].toStdString();
+    EXPECT_TRUE(previews[0].lines[1].endsWith(QStringLiteral("\u2192 1 Tackle, 3 Growl")))
+        << previews[0].lines[1].toStdString();
+
+    // One step of the document, shown on the page, undone and made again.
+    window->xpTabs->setSelectedTab(3);
+    EXPECT_EQ(window->picEVO->rows[0].level->value(), 18);
+    EXPECT_TRUE(window->isWindowModified());
+    window->mnuUndo->trigger();
+    EXPECT_EQ(window->picEVO->rows[0].level->value(), 16);
+    EXPECT_FALSE(window->pendingRecords().anyPending());
+    window->mnuRedo->trigger();
+
+    messages.choiceAnswer = 1; // no copy of the image
+    ASSERT_TRUE(window->saveAll());
+    const std::vector<std::uint8_t> now = readAll(file("pt.nds"));
+    EXPECT_EQ(now[std::size_t(image.bulbasaurLevel)], 18);
+    const SpeciesSource saved = *resolveSource(file("pt.nds").string()).source;
+    EXPECT_EQ(readLevelUpFile(saved).take().list(1).entries,
+              (std::vector<LevelUpEntry>{{1, 33}, {3, 45}}));
 }
 
 TEST_F(EvolutionWindowTest, AnImageWithoutTheFileSaysSo)

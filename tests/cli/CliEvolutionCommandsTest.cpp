@@ -322,5 +322,34 @@ TEST_F(CliEvolutionCommands, ImportWritesChangedEvolutionsAndALoneFileSaysItTake
     EXPECT_TRUE(contains(lone.err, "evolutions were not imported")) << lone.err;
 }
 
+TEST_F(CliEvolutionCommands, ASheetOfSomeEvolutionColumnsChangesOnlyThose)
+{
+    const std::string file = writeImage(game(GameId::Platinum));
+    const struct
+    {
+        const char* csv;
+        std::vector<std::string> lines; // the changes listed, in order
+    } cases[] = {
+        // A part alone: the rest of the entry, and the other entries, stay.
+        {"name,evo1.param\nBulbasaur,18\n", {"Bulbasaur: evo1.param: 16 \u2192 18"}},
+        {"name,evo2.target\nEevee,Espeon\n", {"Eevee: evo2.target: Glaceon \u2192 Espeon"}},
+        // The entry's three cells empty: an unused entry.
+        {"name,evo1.method,evo1.param,evo1.target\nBulbasaur,,,\n",
+         {"Bulbasaur: evo1.method: level \u2192 none", "Bulbasaur: evo1.param: 16 \u2192 none",
+          "Bulbasaur: evo1.target: Ivysaur \u2192 none"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.csv);
+        const std::string text = c.csv;
+        test::writeBytes(dir.path() / "in.csv",
+                         std::vector<std::uint8_t>(text.begin(), text.end()));
+        const auto run = runCli({"import", file, "in.csv", "--dry-run"}, dir.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> lines = linesOf(run.out);
+        lines.pop_back(); // the summary
+        EXPECT_EQ(lines, c.lines) << run.out;
+    }
+}
+
 } // namespace
 } // namespace morvane
