@@ -204,7 +204,10 @@ private:
     {
         std::vector<MemberBytes> reference; // as the file holds them
         std::vector<std::optional<MemberBytes>> pending;
-        std::optional<EvolutionArchive> evolutions; // where they lie, by kind
+        // Where they lie: the evolution archive's file and each member's first byte in it; the
+        // level-up archive as read.
+        std::optional<CompanionFile> evolutionFile;
+        std::vector<std::int64_t> evolutionOffsets;
         std::optional<LevelUpFile> levelUp;
         FileIdentity file; // the file that holds them, as the references were read
     };
