@@ -395,15 +395,19 @@ void PendingRecords::storeMember(CompanionKind kind, int member, const MemberByt
     }
 }
 
-std::vector<int> PendingRecords::entriesOfRecords(const std::vector<int>& records) const
+std::vector<int> PendingRecords::withEntriesOf(std::vector<int> entries,
+                                               const std::vector<int>& records) const
 {
-    std::vector<int> entries;
-    for (int e = 0; e < entryCount(); ++e) {
-        const int record = m_game->species[static_cast<std::size_t>(e)].record;
-        if (std::find(records.begin(), records.end(), record) != records.end()) {
-            entries.push_back(e);
+    if (!records.empty()) {
+        for (int e = 0; e < entryCount(); ++e) {
+            const int record = m_game->species[static_cast<std::size_t>(e)].record;
+            if (std::find(records.begin(), records.end(), record) != records.end()) {
+                entries.push_back(e);
+            }
         }
     }
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     return entries;
 }
 
@@ -413,11 +417,14 @@ std::vector<int> PendingRecords::entriesOf(const RecordsChange& change) const
     for (const MemberChange& m : change.members) {
         records.push_back(m.member);
     }
-    std::vector<int> entries = entriesOfRecords(records);
-    entries.insert(entries.end(), change.entries.begin(), change.entries.end());
-    std::sort(entries.begin(), entries.end());
-    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-    return entries;
+    return withEntriesOf(change.entries, records);
+}
+
+std::vector<int> PendingRecords::entriesSaved(const SaveAllResult& result) const
+{
+    std::vector<int> records = result.savedEvolutions;
+    records.insert(records.end(), result.savedLevelUp.begin(), result.savedLevelUp.end());
+    return withEntriesOf(result.saved, records);
 }
 
 bool PendingRecords::anyPending() const
@@ -441,12 +448,7 @@ std::vector<int> PendingRecords::entriesWithPending() const
         const std::vector<int> pending = pendingMembers(kind);
         records.insert(records.end(), pending.begin(), pending.end());
     }
-    std::vector<int> entries = entriesOfRecords(records);
-    const std::vector<int> species = pendingEntries();
-    entries.insert(entries.end(), species.begin(), species.end());
-    std::sort(entries.begin(), entries.end());
-    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-    return entries;
+    return withEntriesOf(pendingEntries(), records);
 }
 
 } // namespace morvane
