@@ -53,20 +53,6 @@ QStringList failureLines(const PendingRecords& document, const SaveAllResult& re
     return lines;
 }
 
-// The list entries a save wrote anything of: a species counts once, whichever of its records.
-std::size_t speciesSaved(const PendingRecords& document, const SaveAllResult& result)
-{
-    RecordsChange written;
-    written.entries = result.saved;
-    for (const auto& [kind, records] :
-         {std::pair{CompanionKind::Evolutions, &result.savedEvolutions},
-          std::pair{CompanionKind::LevelUpMoves, &result.savedLevelUp}}) {
-        for (const int record : *records)
-            written.members.push_back({kind, record, {}, {}});
-    }
-    return document.entriesOf(written).size();
-}
-
 } // namespace
 
 SaveController::SaveController(AskUser& ask, FileMemory& memory, SpeciesEditor& editor,
@@ -329,14 +315,14 @@ DocumentSave SaveController::saveDocument(PendingRecords& document, std::optiona
         outcome.status =
             withBackupNote(shown ? QStringLiteral("Saved %1 to %2%3").arg(name, file, moved)
                                  : QStringLiteral("Saved %1 species to %2%3")
-                                       .arg(speciesSaved(document, result))
+                                       .arg(document.entriesSaved(result).size())
                                        .arg(file, moved));
     } else if (shown) {
         outcome.status = QStringLiteral("%1 was not saved: %2")
                              .arg(name, failures.join(QStringLiteral("; ")) + copyNote);
     } else {
         outcome.status = QStringLiteral("Saved %1 species to %2; %3 not saved%4")
-                             .arg(speciesSaved(document, result))
+                             .arg(document.entriesSaved(result).size())
                              .arg(file)
                              .arg(failures.size())
                              .arg(moved);

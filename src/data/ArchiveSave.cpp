@@ -156,6 +156,12 @@ RecordArchive speciesArchive(const SpeciesSource& source)
     return {source.path, source.firstRecord, source.memberCount, source.confirmed};
 }
 
+ArchiveSave memberSave(const std::string& path, std::int64_t offset, SourceCheck confirmed,
+                       const RecordSnapshot& reference, const RecordBytes& bytes)
+{
+    return {RecordArchive{path, offset, 1, std::move(confirmed)}, {{0, reference, bytes}}};
+}
+
 void saveArchiveRecords(const RecordArchive& archive, std::span<const ArchiveWrite> writes,
                         SaveOptions options, SaveProgress& progress)
 {

@@ -53,6 +53,13 @@ struct ArchiveSave
     std::vector<ArchiveWrite> writes;
 };
 
+// One record that lies where its archive's own member table puts it (`offset`, absolute in
+// `path`), as an archive of one member: the save assumes no layout of the archive. Give the
+// file's confirmed bytes with one record of the save and none with the others; they are checked
+// once per file either way.
+ArchiveSave memberSave(const std::string& path, std::int64_t offset, SourceCheck confirmed,
+                       const RecordSnapshot& reference, const RecordBytes& bytes);
+
 struct FilesSaveProgress
 {
     // The files whose records were all written and synced, in the order they were committed:

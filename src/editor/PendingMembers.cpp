@@ -15,23 +15,6 @@ namespace morvane {
 
 namespace {
 
-// The evolution records as an archive of 44-byte records one after the other, as the games'
-// files hold them; nothing when a member lies elsewhere.
-std::optional<RecordArchive> evolutionRecords(const EvolutionArchive& archive)
-{
-    if (archive.offsets.empty()) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i < archive.offsets.size(); ++i) {
-        if (archive.offsets[i] !=
-            archive.offsets.front() + std::int64_t{RecordLayout::kRecordSize} * std::int64_t(i)) {
-            return std::nullopt;
-        }
-    }
-    return RecordArchive{archive.file.path, archive.offsets.front(),
-                         static_cast<int>(archive.offsets.size()), archive.file.confirmed};
-}
-
 RecordBytes asRecord(const MemberBytes& bytes)
 {
     RecordBytes record{};
@@ -53,29 +36,19 @@ void PendingRecords::saveWithEvolutions(const std::vector<int>& pending,
                                         const std::vector<int>& evolutions, SaveAllResult& result)
 {
     Members& evo = members(CompanionKind::Evolutions);
-    const auto fail = [&](const std::string& why) {
-        for (const int e : pending) {
-            result.failed.emplace_back(e, why);
-        }
-        result.evolutionsFailure = why;
-    };
-    const std::optional<RecordArchive> evoArchive = evolutionRecords(*evo.evolutions);
-    if (!evoArchive) {
-        fail("the evolution file's records do not lie one after the other, as a save needs "
-             "them; nothing was written");
-        return;
-    }
-    std::vector<ArchiveSave> saves(2);
+    std::vector<ArchiveSave> saves(1);
     saves[0].archive = speciesArchive(m_source);
     for (const int e : pending) {
         saves[0].writes.push_back({listEntry(e).record, *at(e).reference, *at(e).pending});
     }
-    saves[1].archive = *evoArchive;
+    // Each evolution record where the archive's member table puts it.
+    const std::string& evolutionPath = evo.evolutionFile->path;
     for (const int record : evolutions) {
         const std::size_t r = static_cast<std::size_t>(record);
-        const RecordBytes before = asRecord(evo.reference[r]);
-        saves[1].writes.push_back(
-            {record, RecordSnapshot{before, true, evo.file}, asRecord(*evo.pending[r])});
+        saves.push_back(memberSave(evolutionPath, evo.evolutionOffsets.at(r),
+                                   saves.size() == 1 ? evo.evolutionFile->confirmed : SourceCheck{},
+                                   RecordSnapshot{asRecord(evo.reference[r]), true, evo.file},
+                                   asRecord(*evo.pending[r])));
     }
     FilesSaveProgress progress;
     std::string failure;
@@ -112,18 +85,16 @@ void PendingRecords::saveWithEvolutions(const std::vector<int>& pending,
             result.failed.emplace_back(e, failure);
         }
     }
-    const bool evolutionsCommitted = committed(saves[1].archive.path);
+    const bool evolutionsCommitted = committed(evolutionPath);
     if (evolutionsCommitted) {
         try {
-            evo.file = fileIdentity(saves[1].archive.path);
+            evo.file = fileIdentity(evolutionPath);
         } catch (const FileAccessError&) {
         }
         for (const int record : evolutions) {
             const std::size_t r = static_cast<std::size_t>(record);
             evo.reference[r] = *evo.pending[r];
             evo.pending[r].reset();
-            evo.evolutions->bytes[r] = asRecord(evo.reference[r]);
-            evo.evolutions->records[r] = decodeEvolutions(evo.evolutions->bytes[r]);
         }
         result.savedEvolutions = evolutions;
         result.wroteAny = true;
@@ -190,7 +161,7 @@ void PendingRecords::fileReplaced()
     }
     Members* evo =
         m_members[slot(CompanionKind::Evolutions)] ? &members(CompanionKind::Evolutions) : nullptr;
-    if (evo != nullptr && evo->evolutions->file.path == m_source.path) {
+    if (evo != nullptr && evo->evolutionFile->path == m_source.path) {
         evo->file = now;
     }
 }
@@ -251,7 +222,8 @@ void PendingRecords::setEvolutions(EvolutionArchive archive)
         read.reference.push_back(asMember(bytes));
     }
     read.file = archive.file.file ? *archive.file.file : fileIdentity(archive.file.path);
-    read.evolutions = std::move(archive);
+    read.evolutionOffsets = std::move(archive.offsets);
+    read.evolutionFile = std::move(archive.file);
     adoptMembers(CompanionKind::Evolutions, std::move(read));
 }
 
@@ -423,15 +395,19 @@ void PendingRecords::storeMember(CompanionKind kind, int member, const MemberByt
     }
 }
 
-std::vector<int> PendingRecords::entriesOfRecords(const std::vector<int>& records) const
+std::vector<int> PendingRecords::withEntriesOf(std::vector<int> entries,
+                                               const std::vector<int>& records) const
 {
-    std::vector<int> entries;
-    for (int e = 0; e < entryCount(); ++e) {
-        const int record = m_game->species[static_cast<std::size_t>(e)].record;
-        if (std::find(records.begin(), records.end(), record) != records.end()) {
-            entries.push_back(e);
+    if (!records.empty()) {
+        for (int e = 0; e < entryCount(); ++e) {
+            const int record = m_game->species[static_cast<std::size_t>(e)].record;
+            if (std::find(records.begin(), records.end(), record) != records.end()) {
+                entries.push_back(e);
+            }
         }
     }
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     return entries;
 }
 
@@ -441,11 +417,14 @@ std::vector<int> PendingRecords::entriesOf(const RecordsChange& change) const
     for (const MemberChange& m : change.members) {
         records.push_back(m.member);
     }
-    std::vector<int> entries = entriesOfRecords(records);
-    entries.insert(entries.end(), change.entries.begin(), change.entries.end());
-    std::sort(entries.begin(), entries.end());
-    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-    return entries;
+    return withEntriesOf(change.entries, records);
+}
+
+std::vector<int> PendingRecords::entriesSaved(const SaveAllResult& result) const
+{
+    std::vector<int> records = result.savedEvolutions;
+    records.insert(records.end(), result.savedLevelUp.begin(), result.savedLevelUp.end());
+    return withEntriesOf(result.saved, records);
 }
 
 bool PendingRecords::anyPending() const
@@ -469,12 +448,7 @@ std::vector<int> PendingRecords::entriesWithPending() const
         const std::vector<int> pending = pendingMembers(kind);
         records.insert(records.end(), pending.begin(), pending.end());
     }
-    std::vector<int> entries = entriesOfRecords(records);
-    const std::vector<int> species = pendingEntries();
-    entries.insert(entries.end(), species.begin(), species.end());
-    std::sort(entries.begin(), entries.end());
-    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-    return entries;
+    return withEntriesOf(pendingEntries(), records);
 }
 
 } // namespace morvane

@@ -309,27 +309,25 @@ void PendingRecords::discard(const std::vector<int>& entries)
     }
     m_history.forget(discarded);
     // The records beside the species go with them.
+    std::vector<int> records;
     for (const CompanionKind kind : {CompanionKind::Evolutions, CompanionKind::LevelUpMoves}) {
         if (!hasMembers(kind)) {
             continue;
         }
-        std::vector<int> records;
+        std::vector<int> ofKind;
         for (const int e : entries) {
             const int record = listEntry(e).record;
             if (record < memberCount(kind) && isMemberPending(kind, record)) {
                 storeMember(kind, record, savedMember(kind, record));
-                records.push_back(record);
+                ofKind.push_back(record);
             }
         }
-        if (!records.empty()) {
-            m_history.forgetMembers(kind, records);
-            const std::vector<int> more = entriesOfRecords(records);
-            discarded.insert(discarded.end(), more.begin(), more.end());
+        if (!ofKind.empty()) {
+            m_history.forgetMembers(kind, ofKind);
+            records.insert(records.end(), ofKind.begin(), ofKind.end());
         }
     }
-    std::sort(discarded.begin(), discarded.end());
-    discarded.erase(std::unique(discarded.begin(), discarded.end()), discarded.end());
-    notify(discarded);
+    notify(withEntriesOf(std::move(discarded), records));
 }
 
 void PendingRecords::discardAll()
@@ -445,16 +443,7 @@ SaveAllResult PendingRecords::save(const std::vector<int>& entries)
     if (!result.saved.empty() || savedMembers) {
         m_history.closeMerge();
     }
-    std::vector<int> told = result.saved;
-    for (const auto& [kind, saved] :
-         {std::pair{CompanionKind::Evolutions, &result.savedEvolutions},
-          std::pair{CompanionKind::LevelUpMoves, &result.savedLevelUp}}) {
-        const std::vector<int> more = entriesOfRecords(*saved);
-        told.insert(told.end(), more.begin(), more.end());
-    }
-    std::sort(told.begin(), told.end());
-    told.erase(std::unique(told.begin(), told.end()), told.end());
-    notify(told);
+    notify(entriesSaved(result));
     return result;
 }
 

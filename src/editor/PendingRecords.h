@@ -174,6 +174,9 @@ public:
     // The species list entries a step changed: its species records' and its members' entries,
     // in list order.
     std::vector<int> entriesOf(const RecordsChange& change) const;
+    // The species list entries a save wrote anything of, in list order: a species counts
+    // once, whichever of its records were saved.
+    std::vector<int> entriesSaved(const SaveAllResult& result) const;
     // The species list entries with something pending: their species record, or a member of
     // their species record (a form record's entry is its own); in list order.
     std::vector<int> entriesWithPending() const;
@@ -204,7 +207,10 @@ private:
     {
         std::vector<MemberBytes> reference; // as the file holds them
         std::vector<std::optional<MemberBytes>> pending;
-        std::optional<EvolutionArchive> evolutions; // where they lie, by kind
+        // Where they lie: the evolution archive's file and each member's first byte in it; the
+        // level-up archive as read.
+        std::optional<CompanionFile> evolutionFile;
+        std::vector<std::int64_t> evolutionOffsets;
         std::optional<LevelUpFile> levelUp;
         FileIdentity file; // the file that holds them, as the references were read
     };
@@ -213,7 +219,8 @@ private:
     const Members& members(CompanionKind kind) const;
     void adoptMembers(CompanionKind kind, Members read);
     void storeMember(CompanionKind kind, int member, const MemberBytes& bytes);
-    std::vector<int> entriesOfRecords(const std::vector<int>& records) const;
+    // `entries` and every list entry of these species records, in list order, each once.
+    std::vector<int> withEntriesOf(std::vector<int> entries, const std::vector<int>& records) const;
     // The parts of a save: the species records alone (as before any member was pending), the
     // species and evolution records as one save, then the level-up lists.
     void saveSpecies(const std::vector<int>& pending, SaveAllResult& result);

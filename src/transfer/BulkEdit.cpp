@@ -189,10 +189,10 @@ void saveWithEvolutionFile(const ListRecords& read, const std::vector<PlannedRec
         // Each record as an archive of one member where it lies: the members' places come
         // from the archive's own table, never from a layout assumed here. The file's
         // confirmed bytes are checked once, with its first record.
-        const RecordArchive one{evolutions.path, record.offset, 1,
-                                evolutionLabels.empty() ? evolutions.confirmed : SourceCheck{}};
         const bool whole = record.offset + RecordLayout::kRecordSize <= evolutionFile.size;
-        saves.push_back({one, {{0, {record.before, whole, evolutionFile}, record.after}}});
+        saves.push_back(memberSave(evolutions.path, record.offset,
+                                   evolutionLabels.empty() ? evolutions.confirmed : SourceCheck{},
+                                   {record.before, whole, evolutionFile}, record.after));
         evolutionLabels.push_back(record.label);
     }
     std::vector<std::string> written;
