@@ -100,11 +100,20 @@ double timed(const std::vector<std::string>& args, int wanted)
 
 void sideBySide(benchmark::State& state, const std::vector<std::string>& first, int firstStatus,
                 const std::vector<std::string>& second, int secondStatus, const char* firstName,
-                const char* secondName)
+                const char* secondName, const std::function<bool()>& untimed)
 {
     double a = 0;
     double b = 0;
     for (auto _ : state) {
+        if (untimed) {
+            state.PauseTiming();
+            const bool ready = untimed();
+            state.ResumeTiming();
+            if (!ready) {
+                state.SkipWithError("morvane-cli did not exit as expected");
+                return;
+            }
+        }
         const double x = timed(first, firstStatus);
         const double y = timed(second, secondStatus);
         if (x < 0 || y < 0) {

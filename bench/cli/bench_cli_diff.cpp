@@ -97,30 +97,14 @@ void BM_ImportDryRunAgainstImport(benchmark::State& state)
 {
     const Workspace& w = workspace();
     const std::string file = w.path("personal.narc");
-    // Both see the file with its own values; the import then writes every species, and the
-    // file gets them back, untimed, before the next iteration.
+    // Both see the file with its own values: it gets them back, untimed, before each iteration
+    // (the import writes every species).
     const std::vector<std::string> dryRun = {cliPath(), "import", file, w.path("changes.csv"),
                                              "--dry-run"};
     const std::vector<std::string> import = {cliPath(), "import", file, w.path("changes.csv")};
     const std::vector<std::string> back = {cliPath(), "import", file, w.path("back.csv")};
-    double dry = 0;
-    double real = 0;
-    for (auto _ : state) {
-        const double x = timed(dryRun, 0);
-        const double y = timed(import, 0);
-        state.PauseTiming();
-        const double z = timed(back, 0);
-        state.ResumeTiming();
-        if (x < 0 || y < 0 || z < 0) {
-            state.SkipWithError("morvane-cli did not exit as expected");
-            return;
-        }
-        dry += x;
-        real += y;
-    }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["dry_run_ms"] = dry / n * 1e3;
-    state.counters["import_ms"] = real / n * 1e3;
+    sideBySide(state, dryRun, 0, import, 0, "dry_run_ms", "import_ms",
+               [&back] { return timed(back, 0) >= 0; });
 }
 
 BENCHMARK(BM_DiffAgainstExport)

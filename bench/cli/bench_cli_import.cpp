@@ -27,7 +27,6 @@ using morvane::bench::cliPath;
 using morvane::bench::contents;
 using morvane::bench::run;
 using morvane::bench::sideBySide;
-using morvane::bench::timed;
 
 class Workspace
 {
@@ -83,25 +82,11 @@ void BM_ImportAgainstFloor(benchmark::State& state)
                                             w.path("changes.csv")};
     const std::vector<std::string> import = {cliPath(), "import", w.path("tool.narc"),
                                              w.path("changes.csv")};
-    double a = 0;
-    double b = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    sideBySide(state, floor, 0, import, 0, "floor_ms", "import_ms", [&w] {
         w.reset("floor.narc");
         w.reset("tool.narc");
-        state.ResumeTiming();
-        const double x = timed(floor);
-        const double y = timed(import);
-        if (x < 0 || y < 0) {
-            state.SkipWithError("a program did not exit with 0");
-            return;
-        }
-        a += x;
-        b += y;
-    }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["floor_ms"] = a / n * 1e3;
-    state.counters["import_ms"] = b / n * 1e3;
+        return true;
+    });
 }
 
 void BM_CsvExportAgainstJsonFloor(benchmark::State& state)
