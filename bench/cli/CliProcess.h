@@ -3,6 +3,8 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@ int run(const std::vector<std::string>& args, const std::string& output,
         const std::string& errors = {});
 
 std::string contents(const std::string& file);
+// Writes these bytes as the whole file. Throws std::runtime_error when it cannot be written.
+void writeFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 
 // Seconds the process took, or a negative number when its exit status was not `wanted`.
 double timed(const std::vector<std::string>& args, int wanted = 0);

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -46,10 +45,7 @@ public:
                 .imageSize(kImageSize)
                 .write(path(name));
         }
-        const auto bytes = cli::sampleArchive();
-        std::ofstream(path("personal.narc"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        bench::writeFile(path("personal.narc"), cli::sampleArchive());
         // b differs from a in every species; the CSVs give every species another speed and
         // its own back.
         expect(run({cliPath(), "set", path("b.nds"), "all", "speed=1"}, "/dev/null"), 0);

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -27,6 +26,7 @@ using morvane::bench::cliPath;
 using morvane::bench::contents;
 using morvane::bench::run;
 using morvane::bench::sideBySide;
+using morvane::bench::writeFile;
 
 class Workspace
 {
@@ -35,10 +35,7 @@ public:
         : m_dir(fs::temp_directory_path() / ("morvane-bench-import-" + std::to_string(::getpid())))
     {
         fs::create_directories(m_dir);
-        const auto bytes = morvane::cli::sampleArchive();
-        std::ofstream(path("sample.narc"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        writeFile(path("sample.narc"), morvane::cli::sampleArchive());
         // changes.csv gives every species another speed and catch rate.
         fs::copy_file(path("sample.narc"), path("changed.narc"));
         expect(run({cliPath(), "set", path("changed.narc"), "all", "speed=1", "catchRate=2"},
