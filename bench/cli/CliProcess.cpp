@@ -9,6 +9,7 @@
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,15 +58,22 @@ std::string contents(const std::string& file)
     return text.str();
 }
 
+void writeFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) {
+        throw std::runtime_error("cannot write " + file.string());
+    }
+}
+
 Workspace::Workspace()
     : m_dir((fs::temp_directory_path() / ("morvane-bench-cli-" + std::to_string(::getpid())))
                 .string())
 {
     fs::create_directories(m_dir);
-    const auto bytes = cli::sampleArchive();
-    std::ofstream out(archive(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    writeFile(archive(), cli::sampleArchive());
 }
 
 Workspace::~Workspace()
@@ -100,11 +108,20 @@ double timed(const std::vector<std::string>& args, int wanted)
 
 void sideBySide(benchmark::State& state, const std::vector<std::string>& first, int firstStatus,
                 const std::vector<std::string>& second, int secondStatus, const char* firstName,
-                const char* secondName)
+                const char* secondName, const std::function<bool()>& untimed)
 {
     double a = 0;
     double b = 0;
     for (auto _ : state) {
+        if (untimed) {
+            state.PauseTiming();
+            const bool ready = untimed();
+            state.ResumeTiming();
+            if (!ready) {
+                state.SkipWithError("morvane-cli did not exit as expected");
+                return;
+            }
+        }
         const double x = timed(first, firstStatus);
         const double y = timed(second, secondStatus);
         if (x < 0 || y < 0) {

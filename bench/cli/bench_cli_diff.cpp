@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -46,10 +45,7 @@ public:
                 .imageSize(kImageSize)
                 .write(path(name));
         }
-        const auto bytes = cli::sampleArchive();
-        std::ofstream(path("personal.narc"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        bench::writeFile(path("personal.narc"), cli::sampleArchive());
         // b differs from a in every species; the CSVs give every species another speed and
         // its own back.
         expect(run({cliPath(), "set", path("b.nds"), "all", "speed=1"}, "/dev/null"), 0);
@@ -97,30 +93,14 @@ void BM_ImportDryRunAgainstImport(benchmark::State& state)
 {
     const Workspace& w = workspace();
     const std::string file = w.path("personal.narc");
-    // Both see the file with its own values; the import then writes every species, and the
-    // file gets them back, untimed, before the next iteration.
+    // Both see the file with its own values: it gets them back, untimed, before each iteration
+    // (the import writes every species).
     const std::vector<std::string> dryRun = {cliPath(), "import", file, w.path("changes.csv"),
                                              "--dry-run"};
     const std::vector<std::string> import = {cliPath(), "import", file, w.path("changes.csv")};
     const std::vector<std::string> back = {cliPath(), "import", file, w.path("back.csv")};
-    double dry = 0;
-    double real = 0;
-    for (auto _ : state) {
-        const double x = timed(dryRun, 0);
-        const double y = timed(import, 0);
-        state.PauseTiming();
-        const double z = timed(back, 0);
-        state.ResumeTiming();
-        if (x < 0 || y < 0 || z < 0) {
-            state.SkipWithError("morvane-cli did not exit as expected");
-            return;
-        }
-        dry += x;
-        real += y;
-    }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["dry_run_ms"] = dry / n * 1e3;
-    state.counters["import_ms"] = real / n * 1e3;
+    sideBySide(state, dryRun, 0, import, 0, "dry_run_ms", "import_ms",
+               [&back] { return timed(back, 0) >= 0; });
 }
 
 BENCHMARK(BM_DiffAgainstExport)

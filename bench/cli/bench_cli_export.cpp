@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -33,11 +32,7 @@ public:
     {
         using namespace morvane;
         fs::create_directories(m_dir);
-        const auto bytes = cli::sampleArchive();
-        std::ofstream out(archive(), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
+        bench::writeFile(archive(), cli::sampleArchive());
         for (const GameId id : {GameId::Diamond, GameId::Platinum}) {
             const Game& g = game(id);
             test::gameImage(g, cli::sampleArchive(g)).write(image(id));

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -27,7 +26,7 @@ using morvane::bench::cliPath;
 using morvane::bench::contents;
 using morvane::bench::run;
 using morvane::bench::sideBySide;
-using morvane::bench::timed;
+using morvane::bench::writeFile;
 
 class Workspace
 {
@@ -36,10 +35,7 @@ public:
         : m_dir(fs::temp_directory_path() / ("morvane-bench-import-" + std::to_string(::getpid())))
     {
         fs::create_directories(m_dir);
-        const auto bytes = morvane::cli::sampleArchive();
-        std::ofstream(path("sample.narc"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        writeFile(path("sample.narc"), morvane::cli::sampleArchive());
         // changes.csv gives every species another speed and catch rate.
         fs::copy_file(path("sample.narc"), path("changed.narc"));
         expect(run({cliPath(), "set", path("changed.narc"), "all", "speed=1", "catchRate=2"},
@@ -83,25 +79,11 @@ void BM_ImportAgainstFloor(benchmark::State& state)
                                             w.path("changes.csv")};
     const std::vector<std::string> import = {cliPath(), "import", w.path("tool.narc"),
                                              w.path("changes.csv")};
-    double a = 0;
-    double b = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    sideBySide(state, floor, 0, import, 0, "floor_ms", "import_ms", [&w] {
         w.reset("floor.narc");
         w.reset("tool.narc");
-        state.ResumeTiming();
-        const double x = timed(floor);
-        const double y = timed(import);
-        if (x < 0 || y < 0) {
-            state.SkipWithError("a program did not exit with 0");
-            return;
-        }
-        a += x;
-        b += y;
-    }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["floor_ms"] = a / n * 1e3;
-    state.counters["import_ms"] = b / n * 1e3;
+        return true;
+    });
 }
 
 void BM_CsvExportAgainstJsonFloor(benchmark::State& state)

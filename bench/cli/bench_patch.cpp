@@ -26,22 +26,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using morvane::bench::writeFile;
 using morvane::detail::DataFile;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::int64_t kLarge = std::int64_t{128} << 20;
 constexpr std::int64_t kSmall = std::int64_t{1} << 20;
 constexpr std::size_t kChunk = std::size_t{1} << 20;
-
-void writeFile(const fs::path& file, const Bytes& bytes)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-        throw std::runtime_error("cannot write " + file.string());
-    }
-}
 
 // orig-N.nds, mod-N.nds and hack-N.bps for images of N bytes, in a scratch folder.
 class Workspace
