@@ -29,16 +29,10 @@ bool namesSomething(EvolutionParameter kind)
 
 } // namespace
 
-std::optional<std::vector<EvolutionRecord>> evolutionRecordsIfAny(const SpeciesSource& source,
-                                                                  std::string* why)
-{
-    return evolutionRecordsOf(source, why);
-}
-
 std::vector<EvolutionRecord> readEvolutionRecords(const SpeciesSource& source)
 {
     std::string why;
-    auto records = evolutionRecordsIfAny(source, &why);
+    auto records = evolutionRecordsOf(source, &why);
     if (!records) {
         throw Refusal("no evolution data: " + why);
     }
