@@ -110,7 +110,7 @@ int showCommand(const CommandLine& line, CliStreams& io)
     std::vector<std::string> notes;
     const int position = positionOf(line.operands[1], game, &notes);
     reportNameNotes(io.err, line.operands[0], notes);
-    const int record = game.species[static_cast<std::size_t>(position)].record;
+    const int record = recordOf(position, game);
     std::string noEvolutions;
     const auto evolutions = evolutionRecordsOf(source, &noEvolutions);
     const EvolutionNames names = evolutionNamesOf(game);
@@ -401,7 +401,7 @@ int familyCommand(const CommandLine& line, CliStreams& io)
     const int position = positionOf(line.operands[1], game, &notes);
     reportNameNotes(io.err, line.operands[0], notes);
     const std::vector<EvolutionRecord> evolutions = readEvolutionRecords(source);
-    const int record = game.species[static_cast<std::size_t>(position)].record;
+    const int record = recordOf(position, game);
     const int dex = nationalDexOfRecord(game, record);
     io.out << familyText(evolutions, dex != 0 ? dex : record, evolutionNamesOf(game));
     return 0;
