@@ -110,9 +110,9 @@ int showCommand(const CommandLine& line, CliStreams& io)
     std::vector<std::string> notes;
     const int position = positionOf(line.operands[1], game, &notes);
     reportNameNotes(io.err, line.operands[0], notes);
-    const int record = game.species[static_cast<std::size_t>(position)].record;
+    const int record = recordOf(position, game);
     std::string noEvolutions;
-    const auto evolutions = evolutionRecordsIfAny(source, &noEvolutions);
+    const auto evolutions = evolutionRecordsOf(source, &noEvolutions);
     const EvolutionNames names = evolutionNamesOf(game);
     if (line.json) {
         const RecordBytes bytes = readRecords(source, record, 1).front();
@@ -159,7 +159,7 @@ int exportCommand(const CommandLine& line, std::ostream& out)
     const MachineCells machines = line.tmColumns ? MachineCells::Columns : MachineCells::List;
     const SpeciesSource source = readSource(line, file);
     // Built whole before anything is written, so a failed read leaves no half-written output.
-    const auto evolutions = evolutionRecordsIfAny(source);
+    const auto evolutions = evolutionRecordsOf(source);
     const Checked<LevelUpFile> levelUp = readLevelUpFile(source);
     const std::string text =
         exportText(source, readListRecords(source), csv, machines,
@@ -401,7 +401,7 @@ int familyCommand(const CommandLine& line, CliStreams& io)
     const int position = positionOf(line.operands[1], game, &notes);
     reportNameNotes(io.err, line.operands[0], notes);
     const std::vector<EvolutionRecord> evolutions = readEvolutionRecords(source);
-    const int record = game.species[static_cast<std::size_t>(position)].record;
+    const int record = recordOf(position, game);
     const int dex = nationalDexOfRecord(game, record);
     io.out << familyText(evolutions, dex != 0 ? dex : record, evolutionNamesOf(game));
     return 0;

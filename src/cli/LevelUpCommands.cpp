@@ -10,14 +10,6 @@
 #include <ostream>
 
 namespace morvane::cli {
-namespace {
-
-int recordAt(const Game& game, int position)
-{
-    return game.species[static_cast<std::size_t>(position)].record;
-}
-
-} // namespace
 
 std::optional<LevelUpOperand> levelUpOperand(std::string_view operand)
 {
@@ -106,7 +98,7 @@ std::vector<int> learning(const LevelUpFile& file, const Game& game,
 {
     std::vector<int> kept;
     for (const int position : positions) {
-        const int record = recordAt(game, position);
+        const int record = recordOf(position, game);
         if (record >= file.memberCount()) {
             continue;
         }
@@ -140,7 +132,7 @@ int levelUpSet(const CommandLine& line, CliStreams& io, SpeciesSource& source,
     std::map<int, std::vector<LevelUpEntry>> lists;
     std::map<int, std::string_view> names; // each record by the first entry that selected it
     for (const int position : positions) {
-        const int record = recordAt(game, position);
+        const int record = recordOf(position, game);
         if (record >= file.memberCount() || names.count(record) != 0) {
             continue;
         }

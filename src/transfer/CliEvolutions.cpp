@@ -6,6 +6,7 @@
 #include "EvolutionMethods.h"
 #include "EvolutionSource.h"
 #include "EvolutionText.h"
+#include "SpeciesSelection.h"
 
 #include <algorithm>
 #include <set>
@@ -29,16 +30,10 @@ bool namesSomething(EvolutionParameter kind)
 
 } // namespace
 
-std::optional<std::vector<EvolutionRecord>> evolutionRecordsIfAny(const SpeciesSource& source,
-                                                                  std::string* why)
-{
-    return evolutionRecordsOf(source, why);
-}
-
 std::vector<EvolutionRecord> readEvolutionRecords(const SpeciesSource& source)
 {
     std::string why;
-    auto records = evolutionRecordsIfAny(source, &why);
+    auto records = evolutionRecordsOf(source, &why);
     if (!records) {
         throw Refusal("no evolution data: " + why);
     }
@@ -318,8 +313,7 @@ EvolutionRecord importedEvolutions(const Json& given, EvolutionRecord record,
 const EvolutionRecord& evolutionRecordAt(const EvolutionArchive& archive, const Game& game,
                                          int position)
 {
-    const auto record =
-        static_cast<std::size_t>(game.species[static_cast<std::size_t>(position)].record);
+    const auto record = static_cast<std::size_t>(recordOf(position, game));
     if (record >= archive.records.size()) {
         throw Refusal(std::string(game.species[static_cast<std::size_t>(position)].name) +
                       ": the evolution file has no record " + std::to_string(record));
@@ -346,8 +340,7 @@ EvolutionPlan planEvolutions(const EvolutionArchive& archive, const Game& game,
     plan.save.path = archive.file.path;
     plan.save.file = archive.file.file;
     for (const auto& [position, after] : edited) {
-        const auto record =
-            static_cast<std::size_t>(game.species[static_cast<std::size_t>(position)].record);
+        const auto record = static_cast<std::size_t>(recordOf(position, game));
         const RecordBytes bytes = encodeEvolutions(after);
         if (bytes == archive.bytes.at(record)) {
             continue;

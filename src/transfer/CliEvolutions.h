@@ -22,11 +22,8 @@ namespace morvane::cli {
 // The evolution records of the source's game, index = species record: the members of the
 // evolution file its companions located, read and checked. Throws Refusal saying why there
 // are none (a lone species file, an image without the file, a file of another kind) and
-// FileAccessError as reads do.
+// FileAccessError as reads do. (evolutionRecordsOf gives nothing instead of throwing.)
 std::vector<EvolutionRecord> readEvolutionRecords(const SpeciesSource& source);
-// The same, or nothing (with the reason in `why`) when the source has no usable evolution file.
-std::optional<std::vector<EvolutionRecord>> evolutionRecordsIfAny(const SpeciesSource& source,
-                                                                  std::string* why = nullptr);
 
 // The names the entries refer to, from the game's lists (which follow the game's own text when
 // it was read). Keeps views into the game: it must outlive the result.

@@ -5,14 +5,6 @@
 #include "SpeciesSelection.h"
 
 namespace morvane::cli {
-namespace {
-
-int recordAt(const Game& game, int position)
-{
-    return game.species[static_cast<std::size_t>(position)].record;
-}
-
-} // namespace
 
 Json levelUpJson(std::span<const LevelUpEntry> entries, const Game& game)
 {
@@ -114,7 +106,7 @@ void plannedLevelUpLists(LevelUpImportPlan& plan, const std::function<LevelUpLis
                    std::string(kLevelUpKey) + ": " + why;
     };
     for (const auto& [position, given] : edits.levelUp) {
-        const int record = recordAt(game, position);
+        const int record = recordOf(position, game);
         const bool none = given.is_null() || (given.is_string() && given.empty()) ||
                           (given.is_array() && given.empty());
         if (record >= memberCount) {

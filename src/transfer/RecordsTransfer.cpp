@@ -57,7 +57,7 @@ ImportPreview previewImport(const std::string& path, const std::string& text,
         const EvolutionPlan evolutions =
             plannedImportEvolutions(heldEvolutions(records), game, edits);
         for (std::size_t i = 0; i < evolutions.positions.size(); ++i) {
-            const int record = game.species[std::size_t(evolutions.positions[i])].record;
+            const int record = recordOf(evolutions.positions[i], game);
             const RecordBytes& after = evolutions.save.records[i].after;
             preview.change.members.push_back({CompanionKind::Evolutions, record,
                                               records.member(CompanionKind::Evolutions, record),
@@ -194,16 +194,13 @@ std::string exportText(const SpeciesSource& source, const std::vector<RecordByte
 {
     const Game& game = *source.listsGame();
     const EvolutionNames names = evolutionNamesOf(game);
-    const auto recordOf = [&](int position) {
-        return game.species[static_cast<std::size_t>(position)].record;
-    };
     // A record past the evolution file's end has no entries: seven unused ones keep the shape.
     const auto evolutionsOf = [&](int position) {
-        const auto record = static_cast<std::size_t>(recordOf(position));
+        const auto record = static_cast<std::size_t>(recordOf(position, game));
         return record < evolutions->size() ? (*evolutions)[record] : EvolutionRecord{};
     };
     const auto hasLevelUp = [&](int position) {
-        return levelUp != nullptr && recordOf(position) < levelUp->memberCount();
+        return levelUp != nullptr && recordOf(position, game) < levelUp->memberCount();
     };
     const auto count = static_cast<int>(records.size());
     std::string text = csv ? "" : "[\n";
@@ -216,7 +213,7 @@ std::string exportText(const SpeciesSource& source, const std::vector<RecordByte
                 // Every row has the cell, so that the header's columns fit each of them.
                 more[std::string(kLevelUpKey)] =
                     hasLevelUp(p)
-                        ? Json(formatLevelUp(levelUp->list(recordOf(p)).entries, game.moves))
+                        ? Json(formatLevelUp(levelUp->list(recordOf(p, game)).entries, game.moves))
                         : Json();
             }
             const Json* const moreColumns = more.empty() ? nullptr : &more;
@@ -232,8 +229,8 @@ std::string exportText(const SpeciesSource& source, const std::vector<RecordByte
                     text += ",\"evolutions\":" + evolutionsJson(evolutionsOf(p), names).dump();
                 }
                 if (hasLevelUp(p)) {
-                    text += ",\"" + std::string(kLevelUpKey) +
-                            "\":" + levelUpJson(levelUp->list(recordOf(p)).entries, game).dump();
+                    text += ",\"" + std::string(kLevelUpKey) + "\":" +
+                            levelUpJson(levelUp->list(recordOf(p, game)).entries, game).dump();
                 }
                 text += "}";
             }

@@ -166,6 +166,11 @@ std::string nameOf(int position, const Game& game)
     return std::string(game.species[static_cast<std::size_t>(position)].name);
 }
 
+int recordOf(int position, const Game& game)
+{
+    return game.species[static_cast<std::size_t>(position)].record;
+}
+
 int positionOf(const std::string& species, const Game& game, std::vector<std::string>* notes)
 {
     if (const auto dex = dexPart(species)) {

@@ -21,6 +21,8 @@ namespace morvane::cli {
 int positionOf(const std::string& species, const Game& game,
                std::vector<std::string>* notes = nullptr);
 std::string nameOf(int position, const Game& game);
+// The species record the list entry at `position` edits.
+int recordOf(int position, const Game& game);
 
 // The list positions a selection names, in list order without repeats: comma-separated items,
 // each `all`, a SPECIES as above, a range of list positions `A-B`, or a range of dex numbers
