@@ -67,6 +67,23 @@ std::size_t kindIndex(CompanionKind kind)
     return kind == CompanionKind::Evolutions ? 0 : 1;
 }
 
+// The kind of record beside the species a column shows; nothing for a species column.
+std::optional<CompanionKind> companionOf(const SpeciesTableModel::Column& col)
+{
+    switch (col.kind) {
+    case Kind::Evolution:
+        return CompanionKind::Evolutions;
+    case Kind::LevelUp:
+        return CompanionKind::LevelUpMoves;
+    case Kind::Name:
+    case Kind::Dex:
+    case Kind::Total:
+    case Kind::Field:
+        break;
+    }
+    return std::nullopt;
+}
+
 const QColor kEditedColour(255, 236, 179);
 const QColor kFlawedColour(255, 205, 205);
 
@@ -346,17 +363,14 @@ int SpeciesTableModel::recordOf(int row) const
 
 bool SpeciesTableModel::isMemberColumn(int c) const
 {
-    return column(c).kind == Kind::Evolution || column(c).kind == Kind::LevelUp;
+    return companionOf(column(c)).has_value();
 }
 
 std::optional<CompanionKind> SpeciesTableModel::memberKind() const
 {
     for (const Column& col : m_columns) {
-        if (col.kind == Kind::Evolution) {
-            return CompanionKind::Evolutions;
-        }
-        if (col.kind == Kind::LevelUp) {
-            return CompanionKind::LevelUpMoves;
+        if (const auto kind = companionOf(col)) {
+            return kind;
         }
     }
     return std::nullopt;
@@ -364,9 +378,8 @@ std::optional<CompanionKind> SpeciesTableModel::memberKind() const
 
 bool SpeciesTableModel::memberShown(const Column& col) const
 {
-    const CompanionKind kind =
-        col.kind == Kind::Evolution ? CompanionKind::Evolutions : CompanionKind::LevelUpMoves;
-    return m_members != nullptr && m_members->has(kind);
+    const auto kind = companionOf(col);
+    return kind && m_members != nullptr && m_members->has(*kind);
 }
 
 bool SpeciesTableModel::takeMembers()
@@ -473,10 +486,7 @@ EditOutcome SpeciesTableModel::editMembers(const std::vector<MemberText>& cells,
         };
         if (!memberShown(col)) {
             refuse(m_members != nullptr
-                       ? m_members
-                             ->unavailable(evolution ? CompanionKind::Evolutions
-                                                     : CompanionKind::LevelUpMoves)
-                             .toStdString()
+                       ? m_members->unavailable(*companionOf(col)).toStdString()
                        : std::string("the file's records beside the species are not read"));
         } else if (evolution) {
             const EvolutionNames& names = m_members->names();
@@ -571,9 +581,9 @@ QVariant SpeciesTableModel::data(const QModelIndex& index, int role) const
     }
     const int entry = entryAt(index.row());
     const Column& col = column(index.column());
-    if (col.kind == Kind::Evolution || col.kind == Kind::LevelUp) {
+    if (const auto kind = companionOf(col)) {
         return role == Qt::ToolTipRole && !memberShown(col) && m_members != nullptr
-                   ? QVariant(m_members->unavailable(*memberKind()))
+                   ? QVariant(m_members->unavailable(*kind))
                    : memberData(index.row(), index.column(), role);
     }
     const bool machine =
