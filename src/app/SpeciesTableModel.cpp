@@ -358,7 +358,12 @@ QString SpeciesTableModel::cellText(int row, int c) const
 
 int SpeciesTableModel::recordOf(int row) const
 {
-    return m_records.game().species[std::size_t(entryAt(row))].record;
+    return recordOfEntry(entryAt(row));
+}
+
+int SpeciesTableModel::recordOfEntry(int entry) const
+{
+    return m_records.game().species[std::size_t(entry)].record;
 }
 
 bool SpeciesTableModel::isMemberColumn(int c) const
@@ -738,16 +743,12 @@ int SpeciesTableModel::sortKey(int entry, const Column& col) const
             return 0;
         }
         const EvolutionEntry e =
-            m_members->evolutions(m_records.game().species[std::size_t(entry)].record)
-                .entries[std::size_t(col.slot)];
+            m_members->evolutions(recordOfEntry(entry)).entries[std::size_t(col.slot)];
         return e.empty() ? -1 : int(e.method) * 65536 + int(e.target);
     }
     case Kind::LevelUp:
         // By the number of moves.
-        return memberShown(col)
-                   ? int(m_members->levelUp(m_records.game().species[std::size_t(entry)].record)
-                             .entries.size())
-                   : 0;
+        return memberShown(col) ? int(m_members->levelUp(recordOfEntry(entry)).entries.size()) : 0;
     case Kind::Field:
         break;
     }
