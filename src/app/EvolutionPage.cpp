@@ -480,9 +480,13 @@ void EvolutionPage::methodChosen(int row, int method)
         }
     }
     if (entry.target == 0)
-        entry.target =
-            std::uint16_t(m_species >= 1 && m_species <= kLastEvolutionTarget ? m_species : 1);
+        entry.target = ownTarget();
     change(edited);
+}
+
+std::uint16_t EvolutionPage::ownTarget() const
+{
+    return std::uint16_t(m_species >= 1 && m_species <= kLastEvolutionTarget ? m_species : 1);
 }
 
 void EvolutionPage::parameterChosen(int row, int value)
@@ -522,9 +526,7 @@ void EvolutionPage::addEntry()
         if (entry.empty()) {
             // A level-up into the species itself: a starting point the user then changes
             // (shown as a warning until the target is chosen).
-            entry = {
-                4, 1,
-                std::uint16_t(m_species >= 1 && m_species <= kLastEvolutionTarget ? m_species : 1)};
+            entry = {4, 1, ownTarget()};
             change(edited);
             return;
         }
