@@ -65,8 +65,6 @@ QSpinBox* makeSpin(QWidget* parent, int minimum, int maximum, const QString& too
     return box;
 }
 
-// Chooses the entry holding `value`; a value the list does not offer gets an entry of its own
-// named by `missing`, taken out again when another value is chosen.
 // Takes out the entries added for other values than `keep` (every one without it).
 void dropAdded(QComboBox* list, std::optional<int> keep = std::nullopt)
 {
@@ -76,6 +74,8 @@ void dropAdded(QComboBox* list, std::optional<int> keep = std::nullopt)
     }
 }
 
+// Chooses the entry holding `value`; a value the list does not offer gets an entry of its own
+// named by `missing`, taken out again when another value is chosen.
 void choose(QComboBox* list, int value, const QString& missing)
 {
     dropAdded(list, value);
