@@ -273,10 +273,7 @@ void EvolutionPage::showRecord(std::span<const EvolutionRecord> records, int rec
     }
     m_record = records[std::size_t(record)];
     m_species = record;
-    m_filling = true;
-    for (int row = 0; row < kEvolutionEntries; ++row)
-        fillRow(row);
-    m_filling = false;
+    fillRows();
 
     QStringList warnings;
     for (const EvolutionWarning& warning : evolutionWarnings(records, record, *m_names))
@@ -340,6 +337,14 @@ void EvolutionPage::showNothing(const QString& why)
 std::optional<EvolutionRecord> EvolutionPage::shownRecord() const
 {
     return m_record;
+}
+
+void EvolutionPage::fillRows()
+{
+    m_filling = true;
+    for (int row = 0; row < kEvolutionEntries; ++row)
+        fillRow(row);
+    m_filling = false;
 }
 
 void EvolutionPage::fillRow(int index)
@@ -427,10 +432,7 @@ void EvolutionPage::setReadOnly(bool readOnly)
     m_readOnly = readOnly;
     if (!m_record)
         return;
-    m_filling = true;
-    for (int row = 0; row < kEvolutionEntries; ++row)
-        fillRow(row);
-    m_filling = false;
+    fillRows();
     updateButtons();
 }
 

@@ -95,6 +95,8 @@ public:
 private:
     void buildRow(int row);
     void fillRow(int row);
+    // Every row from the shown record, telling no one.
+    void fillRows();
     void fillLists();
     void change(const EvolutionRecord& edited);
     void methodChosen(int row, int method);
