@@ -65,8 +65,6 @@ QSpinBox* makeSpin(QWidget* parent, int minimum, int maximum, const QString& too
     return box;
 }
 
-// Chooses the entry holding `value`; a value the list does not offer gets an entry of its own
-// named by `missing`, taken out again when another value is chosen.
 // Takes out the entries added for other values than `keep` (every one without it).
 void dropAdded(QComboBox* list, std::optional<int> keep = std::nullopt)
 {
@@ -76,6 +74,8 @@ void dropAdded(QComboBox* list, std::optional<int> keep = std::nullopt)
     }
 }
 
+// Chooses the entry holding `value`; a value the list does not offer gets an entry of its own
+// named by `missing`, taken out again when another value is chosen.
 void choose(QComboBox* list, int value, const QString& missing)
 {
     dropAdded(list, value);
@@ -273,10 +273,7 @@ void EvolutionPage::showRecord(std::span<const EvolutionRecord> records, int rec
     }
     m_record = records[std::size_t(record)];
     m_species = record;
-    m_filling = true;
-    for (int row = 0; row < kEvolutionEntries; ++row)
-        fillRow(row);
-    m_filling = false;
+    fillRows();
 
     QStringList warnings;
     for (const EvolutionWarning& warning : evolutionWarnings(records, record, *m_names))
@@ -340,6 +337,14 @@ void EvolutionPage::showNothing(const QString& why)
 std::optional<EvolutionRecord> EvolutionPage::shownRecord() const
 {
     return m_record;
+}
+
+void EvolutionPage::fillRows()
+{
+    m_filling = true;
+    for (int row = 0; row < kEvolutionEntries; ++row)
+        fillRow(row);
+    m_filling = false;
 }
 
 void EvolutionPage::fillRow(int index)
@@ -427,10 +432,7 @@ void EvolutionPage::setReadOnly(bool readOnly)
     m_readOnly = readOnly;
     if (!m_record)
         return;
-    m_filling = true;
-    for (int row = 0; row < kEvolutionEntries; ++row)
-        fillRow(row);
-    m_filling = false;
+    fillRows();
     updateButtons();
 }
 
@@ -480,9 +482,13 @@ void EvolutionPage::methodChosen(int row, int method)
         }
     }
     if (entry.target == 0)
-        entry.target =
-            std::uint16_t(m_species >= 1 && m_species <= kLastEvolutionTarget ? m_species : 1);
+        entry.target = ownTarget();
     change(edited);
+}
+
+std::uint16_t EvolutionPage::ownTarget() const
+{
+    return std::uint16_t(m_species >= 1 && m_species <= kLastEvolutionTarget ? m_species : 1);
 }
 
 void EvolutionPage::parameterChosen(int row, int value)
@@ -522,9 +528,7 @@ void EvolutionPage::addEntry()
         if (entry.empty()) {
             // A level-up into the species itself: a starting point the user then changes
             // (shown as a warning until the target is chosen).
-            entry = {
-                4, 1,
-                std::uint16_t(m_species >= 1 && m_species <= kLastEvolutionTarget ? m_species : 1)};
+            entry = {4, 1, ownTarget()};
             change(edited);
             return;
         }

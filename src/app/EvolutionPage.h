@@ -95,9 +95,14 @@ public:
 private:
     void buildRow(int row);
     void fillRow(int row);
+    // Every row from the shown record, telling no one.
+    void fillRows();
     void fillLists();
     void change(const EvolutionRecord& edited);
     void methodChosen(int row, int method);
+    // The species shown as a target, where a target can name it (species 1 otherwise): what a
+    // new entry evolves into until the user chooses.
+    std::uint16_t ownTarget() const;
     void parameterChosen(int row, int value);
     void targetChosen(int row, int target);
     void moveEntry(int row, int by);

@@ -67,6 +67,23 @@ std::size_t kindIndex(CompanionKind kind)
     return kind == CompanionKind::Evolutions ? 0 : 1;
 }
 
+// The kind of record beside the species a column shows; nothing for a species column.
+std::optional<CompanionKind> companionOf(const SpeciesTableModel::Column& col)
+{
+    switch (col.kind) {
+    case Kind::Evolution:
+        return CompanionKind::Evolutions;
+    case Kind::LevelUp:
+        return CompanionKind::LevelUpMoves;
+    case Kind::Name:
+    case Kind::Dex:
+    case Kind::Total:
+    case Kind::Field:
+        break;
+    }
+    return std::nullopt;
+}
+
 const QColor kEditedColour(255, 236, 179);
 const QColor kFlawedColour(255, 205, 205);
 
@@ -341,22 +358,24 @@ QString SpeciesTableModel::cellText(int row, int c) const
 
 int SpeciesTableModel::recordOf(int row) const
 {
-    return m_records.game().species[std::size_t(entryAt(row))].record;
+    return recordOfEntry(entryAt(row));
+}
+
+int SpeciesTableModel::recordOfEntry(int entry) const
+{
+    return m_records.game().species[std::size_t(entry)].record;
 }
 
 bool SpeciesTableModel::isMemberColumn(int c) const
 {
-    return column(c).kind == Kind::Evolution || column(c).kind == Kind::LevelUp;
+    return companionOf(column(c)).has_value();
 }
 
 std::optional<CompanionKind> SpeciesTableModel::memberKind() const
 {
     for (const Column& col : m_columns) {
-        if (col.kind == Kind::Evolution) {
-            return CompanionKind::Evolutions;
-        }
-        if (col.kind == Kind::LevelUp) {
-            return CompanionKind::LevelUpMoves;
+        if (const auto kind = companionOf(col)) {
+            return kind;
         }
     }
     return std::nullopt;
@@ -364,9 +383,8 @@ std::optional<CompanionKind> SpeciesTableModel::memberKind() const
 
 bool SpeciesTableModel::memberShown(const Column& col) const
 {
-    const CompanionKind kind =
-        col.kind == Kind::Evolution ? CompanionKind::Evolutions : CompanionKind::LevelUpMoves;
-    return m_members != nullptr && m_members->has(kind);
+    const auto kind = companionOf(col);
+    return kind && m_members != nullptr && m_members->has(*kind);
 }
 
 bool SpeciesTableModel::takeMembers()
@@ -473,10 +491,7 @@ EditOutcome SpeciesTableModel::editMembers(const std::vector<MemberText>& cells,
         };
         if (!memberShown(col)) {
             refuse(m_members != nullptr
-                       ? m_members
-                             ->unavailable(evolution ? CompanionKind::Evolutions
-                                                     : CompanionKind::LevelUpMoves)
-                             .toStdString()
+                       ? m_members->unavailable(*companionOf(col)).toStdString()
                        : std::string("the file's records beside the species are not read"));
         } else if (evolution) {
             const EvolutionNames& names = m_members->names();
@@ -571,9 +586,9 @@ QVariant SpeciesTableModel::data(const QModelIndex& index, int role) const
     }
     const int entry = entryAt(index.row());
     const Column& col = column(index.column());
-    if (col.kind == Kind::Evolution || col.kind == Kind::LevelUp) {
+    if (const auto kind = companionOf(col)) {
         return role == Qt::ToolTipRole && !memberShown(col) && m_members != nullptr
-                   ? QVariant(m_members->unavailable(*memberKind()))
+                   ? QVariant(m_members->unavailable(*kind))
                    : memberData(index.row(), index.column(), role);
     }
     const bool machine =
@@ -728,16 +743,12 @@ int SpeciesTableModel::sortKey(int entry, const Column& col) const
             return 0;
         }
         const EvolutionEntry e =
-            m_members->evolutions(m_records.game().species[std::size_t(entry)].record)
-                .entries[std::size_t(col.slot)];
+            m_members->evolutions(recordOfEntry(entry)).entries[std::size_t(col.slot)];
         return e.empty() ? -1 : int(e.method) * 65536 + int(e.target);
     }
     case Kind::LevelUp:
         // By the number of moves.
-        return memberShown(col)
-                   ? int(m_members->levelUp(m_records.game().species[std::size_t(entry)].record)
-                             .entries.size())
-                   : 0;
+        return memberShown(col) ? int(m_members->levelUp(recordOfEntry(entry)).entries.size()) : 0;
     case Kind::Field:
         break;
     }

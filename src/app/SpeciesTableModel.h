@@ -162,7 +162,9 @@ public:
 private:
     // The rows of the records' entries in list order, and the orders of their texts.
     void takeEntries();
+    // The species record of a row, of a list entry.
     int recordOf(int row) const;
+    int recordOfEntry(int entry) const;
     bool memberShown(const Column& column) const;
     QVariant memberData(int row, int column, int role) const;
 

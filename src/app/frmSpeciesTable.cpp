@@ -275,19 +275,20 @@ void frmSpeciesTable::showSource()
 
 void frmSpeciesTable::showMembersTab()
 {
-    for (const auto& [view, kind] : {std::pair(evolutionsView, CompanionKind::Evolutions),
-                                     std::pair(levelUpView, CompanionKind::LevelUpMoves)}) {
-        auto* model = static_cast<SpeciesTableProxy*>(view->model())->speciesModel();
-        if (tabs->currentWidget() == view)
+    for (FrozenColumnTable* view : {evolutionsView, levelUpView}) {
+        SpeciesTableModel* model = static_cast<SpeciesTableProxy*>(view->model())->speciesModel();
+        const CompanionKind kind = *model->memberKind();
+        const bool shown = tabs->currentWidget() == view;
+        if (shown)
             model->takeMembers();
         const QString& why = m_members.unavailable(kind);
-        tabs->setTabToolTip(
-            tabs->indexOf(view),
+        const QString tip =
             why.isEmpty()
                 ? QString()
-                : QStringLiteral("No %1 to show: %2.").arg(fromUtf8(companionKindName(kind)), why));
-        if (tabs->currentWidget() == view && !why.isEmpty())
-            statusBar()->showMessage(tabs->tabToolTip(tabs->indexOf(view)));
+                : QStringLiteral("No %1 to show: %2.").arg(fromUtf8(companionKindName(kind)), why);
+        tabs->setTabToolTip(tabs->indexOf(view), tip);
+        if (shown && !why.isEmpty())
+            statusBar()->showMessage(tip);
     }
 }
 
