@@ -21,38 +21,30 @@ template <class Control> std::vector<Control> controlsOfKind()
     return controls;
 }
 
-const std::vector<TextBoxId>& textBoxes()
+} // namespace
+
+std::span<const TextBoxId> allTextBoxes()
 {
     static const std::vector<TextBoxId> boxes = controlsOfKind<TextBoxId>();
     return boxes;
 }
 
-const std::vector<ListBoxId>& lists()
-{
-    static const std::vector<ListBoxId> all = controlsOfKind<ListBoxId>();
-    return all;
-}
-
-} // namespace
-
-std::span<const TextBoxId> allTextBoxes()
-{
-    return textBoxes();
-}
-
 std::span<const ListBoxId> allLists()
 {
-    return lists();
+    static const std::vector<ListBoxId> lists = controlsOfKind<ListBoxId>();
+    return lists;
 }
 
 EditValues SpeciesEditor::values() const
 {
     EditValues v;
-    for (std::size_t i = 0; i < textBoxes().size(); ++i) {
-        v.texts[i] = textBox(textBoxes()[i]).Text;
+    const std::span<const TextBoxId> boxes = allTextBoxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        v.texts[i] = textBox(boxes[i]).Text;
     }
-    for (std::size_t i = 0; i < lists().size(); ++i) {
-        v.lists[i] = comboBox(lists()[i]).ListIndex;
+    const std::span<const ListBoxId> lists = allLists();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        v.lists[i] = comboBox(lists[i]).ListIndex;
     }
     for (std::size_t flag = 0; flag < v.machines.size(); ++flag) {
         v.machines[flag] = machine(static_cast<int>(flag)).Value;
@@ -64,13 +56,15 @@ EditValues SpeciesEditor::values() const
 
 void SpeciesEditor::restoreValues(const EditValues& v)
 {
-    for (std::size_t i = 0; i < textBoxes().size(); ++i) {
-        if (textBox(textBoxes()[i]).Text != v.texts[i]) {
-            setText(textBoxes()[i], v.texts[i]);
+    const std::span<const TextBoxId> boxes = allTextBoxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (textBox(boxes[i]).Text != v.texts[i]) {
+            setText(boxes[i], v.texts[i]);
         }
     }
-    for (std::size_t i = 0; i < lists().size(); ++i) {
-        setListIndex(lists()[i], v.lists[i]);
+    const std::span<const ListBoxId> lists = allLists();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        setListIndex(lists[i], v.lists[i]);
     }
     for (std::size_t flag = 0; flag < v.machines.size(); ++flag) {
         const MachineBox where = machineBox(static_cast<int>(flag));
