@@ -9,6 +9,7 @@
 //   bench_startup_process --child bare|morvane FD   (what the benchmark starts)
 #include "SideBySide.h"
 #include "app/AppVersion.h"
+#include "app/StartupFonts.h"
 #include "app/frmMain.h"
 #include "app/mMain.h"
 #include "data/Games.h"
@@ -25,6 +26,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -128,7 +130,11 @@ std::unique_ptr<QMainWindow> makeBareWindow()
 
 int runChild(int argc, char** argv, const std::string& which, int fd)
 {
-    // As main() of the program does before its window.
+    // As main() of the program does before its window (the bare window reads its fonts as Qt
+    // does by itself, when it first needs them).
+    std::optional<morvane::StartupFonts> fonts;
+    if (which != "bare")
+        fonts.emplace();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Morvane"));
     QApplication::setApplicationName(QStringLiteral("Morvane"));

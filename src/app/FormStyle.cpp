@@ -12,6 +12,9 @@ QFont verdana(double pointSize)
     QFont font(QStringLiteral("Verdana"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointSize);
+    // Smoothed, as the tab strip draws its captions: one font for both, so that its glyphs are
+    // made once.
+    font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }
 

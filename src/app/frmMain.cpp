@@ -6,6 +6,7 @@
 #include "FormTree.h"
 #include "LevelUpPage.h"
 #include "MainStatsPage.h"
+#include "StartupFonts.h"
 #include "TmHmPage.h"
 #include "dialogs/DialogAskUser.h"
 #include "frmSpeciesTable.h"
@@ -71,6 +72,12 @@ frmMain::frmMain(Services services)
     // Every page of the strip, in tab order; the first is shown, the others are made when
     // first needed.
     m_pages = std::make_unique<TabPages>(xpTabs, [this](QWidget& page) { pageMade(page); });
+    // What measures no text comes first, while the font configuration may still be read
+    // (StartupFonts); the pages measure theirs.
+    buildMenus();
+    setUpFileEntries();
+    fillSpeciesList();
+    StartupFonts::waitForReading();
     picMain = addPage(new MainStatsPage(xpTabs));
     picTMHM = addPage<TmHmPage>([this](TmHmPage& page) { setUpTmHmPage(page); });
     picEVO = addPage<EvolutionPage>([this](EvolutionPage& page) { setUpEvolutionPage(page); });
@@ -81,15 +88,13 @@ frmMain::frmMain(Services services)
             [this](std::int16_t) { showPage(xpTabs->SelectedTab()); });
     loadTabLayout();
 
-    buildMenus();
-    setUpFileEntries();
     setUpSharedRecords();
     bindEditor();
     // The status bar lies below the client area, which keeps its size: the window grows by the
     // bar's height. The window cannot be resized, so the bar has no size grip.
     statusBar()->setSizeGripEnabled(false);
     setUpSourceDisplay();
-    fillGameLists();
+    fillPageLists();
     // The client area stays 607 x 446 and the window cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 

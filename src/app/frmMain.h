@@ -215,7 +215,10 @@ private:
     void mnuAbout_Click();
     void setUpSourceDisplay();
     void showSource();
+    // The species list and the page's lists, in the open file's game and names.
     void fillGameLists();
+    void fillSpeciesList();
+    void fillPageLists();
     void mnuBackUpNow_Click();
     // Save All's result, in the status bars of both windows (0: until the next message).
     void tellSaveAll(const QString& message, int timeout = 0);

@@ -78,22 +78,30 @@ void frmMain::showSource()
 
 void frmMain::fillGameLists()
 {
+    fillSpeciesList();
+    fillPageLists();
+}
+
+void frmMain::fillSpeciesList()
+{
+    const QSignalBlocker blocker(lstPKMN);
+    lstPKMN->clear();
+    for (const SpeciesListEntry& entry : m_editor.speciesList()) {
+        // Complete before it joins the list: no change of a listed item to tell the view.
+        auto* item = new QListWidgetItem(fromUtf8(entry.name));
+        item->setData(Qt::UserRole, qint64(m_editor.source().recordPosition(entry.record)));
+        lstPKMN->addItem(item);
+    }
+}
+
+void frmMain::fillPageLists()
+{
     // The editor's game is the open file's; until a file is open, Diamond and Pearl's. The
     // page is built with Diamond's lists, so they are filled again only for other texts.
     const Game* const shown = m_listsGame != nullptr ? m_listsGame : &defaultGame();
     const std::shared_ptr<const GameNames> shownNames = m_listsNames; // keeps `shown` alive
     m_listsGame = &m_editor.game();
     m_listsNames = m_editor.source().names;
-    {
-        const QSignalBlocker blocker(lstPKMN);
-        lstPKMN->clear();
-        for (const SpeciesListEntry& entry : m_editor.speciesList()) {
-            // Complete before it joins the list: no change of a listed item to tell the view.
-            auto* item = new QListWidgetItem(fromUtf8(entry.name));
-            item->setData(Qt::UserRole, qint64(m_editor.source().recordPosition(entry.record)));
-            lstPKMN->addItem(item);
-        }
-    }
     // A list whose texts changed is filled again; the editor's state is shown next.
     for (const auto& [kind, lists] : {std::pair{ListKind::cboITEM, picMain->cboITEM},
                                       std::pair{ListKind::cboAB, picMain->cboAB}}) {

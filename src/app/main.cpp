@@ -2,6 +2,7 @@
 // event loop. --help and --version are answered before anything needs a display.
 #include "AppVersion.h"
 #include "StartupArguments.h"
+#include "StartupFonts.h"
 #include "frmMain.h"
 #include "mMain.h"
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv)
         status >= 0)
         return status;
 
+    // Read while the application object and the window's first parts are made.
+    const morvane::StartupFonts fonts;
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Morvane"));
     QApplication::setApplicationName(QStringLiteral("Morvane"));

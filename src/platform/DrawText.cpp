@@ -182,6 +182,9 @@ std::int32_t DrawText(DeviceContext& dc, const QString& text, Rect& rc, std::uin
     // Drawn at the bitmap's own resolution: the font scaled by the bitmap's scale, each line
     // starting at the device pixel of its logical place.
     QFont deviceFont = font;
+    // Every attribute counts as set, so that the painter draws with the very font measured
+    // above instead of filling the unset ones from its device's default font.
+    deviceFont.setResolveMask(QFont::AllPropertiesResolved);
     if (scale != 1.0) {
         if (font.pointSizeF() > 0) {
             deviceFont.setPointSizeF(font.pointSizeF() * scale);

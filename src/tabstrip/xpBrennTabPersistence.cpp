@@ -97,7 +97,10 @@ void xpBrennTab::ReadProperties(const PropertyStore& store)
         setSelectedTab(*v);
     }
     if (const auto v = store.ReadFont(QStringLiteral("Font"), m_font)) {
-        m_font = *v;
+        // The store names the family, size, weight and style; what it does not name (the style
+        // hint, the smoothing) stays the container's, so that a strip stored with its form's
+        // font draws with that very font.
+        m_font = v->resolve(m_font);
     }
     if (const auto v = store.ReadInteger(QStringLiteral("NumberOfTabs"), 0);
         v && *v >= 0 && *v <= MaxStoredTabs) {

@@ -39,6 +39,9 @@ TEST_F(StartStateTest, WindowIsFixedWithItsCaptionFontAndMenus)
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(window->font().family(), QStringLiteral("Verdana"));
     EXPECT_DOUBLE_EQ(window->font().pointSizeF(), 8.25);
+    // The stored strip names only the family and size; the rest (the style hint, smoothing) is
+    // the window's, so that its captions are the window's very font and not a near copy.
+    EXPECT_EQ(window->xpTabs->Font(), window->font());
 
     // The captions with their access keys, and the shortcuts desktop users expect.
     const QList<QAction*> top = window->menuBar()->actions();
