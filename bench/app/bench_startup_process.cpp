@@ -9,7 +9,7 @@
 //   bench_startup_process --child bare|morvane FD   (what the benchmark starts)
 #include "SideBySide.h"
 #include "app/AppVersion.h"
-#include "app/StartupFonts.h"
+#include "app/StartupWarmUp.h"
 #include "app/frmMain.h"
 #include "app/mMain.h"
 #include "data/Games.h"
@@ -130,12 +130,14 @@ std::unique_ptr<QMainWindow> makeBareWindow()
 
 int runChild(int argc, char** argv, const std::string& which, int fd)
 {
-    // As main() of the program does before its window (the bare window reads its fonts as Qt
-    // does by itself, when it first needs them).
-    std::optional<morvane::StartupFonts> fonts;
+    // As main() of the program does before its window (the bare window reads its fonts and
+    // loads its plugins as Qt does by itself, when it first needs them).
+    std::optional<morvane::StartupWarmUp> warmUp;
     if (which != "bare")
-        fonts.emplace();
+        warmUp.emplace();
     QApplication app(argc, argv);
+    if (warmUp)
+        warmUp->applicationMade();
     QApplication::setOrganizationName(QStringLiteral("Morvane"));
     QApplication::setApplicationName(QStringLiteral("Morvane"));
     QApplication::setApplicationVersion(morvane::versionText());

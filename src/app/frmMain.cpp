@@ -6,7 +6,7 @@
 #include "FormTree.h"
 #include "LevelUpPage.h"
 #include "MainStatsPage.h"
-#include "StartupFonts.h"
+#include "StartupWarmUp.h"
 #include "TmHmPage.h"
 #include "dialogs/DialogAskUser.h"
 #include "frmSpeciesTable.h"
@@ -73,11 +73,11 @@ frmMain::frmMain(Services services)
     // first needed.
     m_pages = std::make_unique<TabPages>(xpTabs, [this](QWidget& page) { pageMade(page); });
     // What measures no text comes first, while the font configuration may still be read
-    // (StartupFonts); the pages measure theirs.
+    // (StartupWarmUp); the pages measure theirs.
     buildMenus();
     setUpFileEntries();
     fillSpeciesList();
-    StartupFonts::waitForReading();
+    StartupWarmUp::waitForFonts();
     picMain = addPage(new MainStatsPage(xpTabs));
     picTMHM = addPage<TmHmPage>([this](TmHmPage& page) { setUpTmHmPage(page); });
     picEVO = addPage<EvolutionPage>([this](EvolutionPage& page) { setUpEvolutionPage(page); });

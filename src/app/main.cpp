@@ -2,13 +2,14 @@
 // event loop. --help and --version are answered before anything needs a display.
 #include "AppVersion.h"
 #include "StartupArguments.h"
-#include "StartupFonts.h"
+#include "StartupWarmUp.h"
 #include "frmMain.h"
 #include "mMain.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <cstdio>
 
 namespace {
@@ -48,9 +49,13 @@ int main(int argc, char** argv)
         status >= 0)
         return status;
 
-    // Read while the application object and the window's first parts are made.
-    const morvane::StartupFonts fonts;
+    // Work for the window done on threads of their own while the application object and the
+    // window's first parts are made; waited for before the application object goes, on every
+    // way out.
+    morvane::StartupWarmUp warmUp;
     QApplication app(argc, argv);
+    warmUp.applicationMade();
+    const auto waited = qScopeGuard([&warmUp] { warmUp.wait(); });
     QApplication::setOrganizationName(QStringLiteral("Morvane"));
     QApplication::setApplicationName(QStringLiteral("Morvane"));
     QApplication::setApplicationVersion(morvane::versionText());

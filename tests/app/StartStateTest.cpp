@@ -5,6 +5,7 @@
 #include "app/LevelUpPage.h"
 #include "app/LineShape.h"
 #include "app/MainStatsPage.h"
+#include "app/StartupWarmUp.h"
 #include "app/TmHmPage.h"
 #include "data/SpeciesTable.h"
 #include "tabstrip/xpBrennTab.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +30,28 @@ namespace morvane::test {
 namespace {
 
 using StartStateTest = WindowTest;
+
+// The program's start reads the font configuration and loads the image plugins on threads of
+// their own; a window built meanwhile is whole, and every way out waits for them.
+TEST_F(StartStateTest, AWindowBuiltWhileTheStartUpWorkRunsIsWholeAndEveryWayOutWaits)
+{
+    const int species = window->lstPKMN->count();
+    {
+        StartupWarmUp leftAlone; // its end waits for both threads
+        leftAlone.applicationMade();
+    }
+    StartupWarmUp warmUp;
+    warmUp.applicationMade();
+    warmUp.applicationMade(); // the plugins are loaded once
+    window.reset();
+    createWindow(); // waits for the font configuration before its first text
+    EXPECT_EQ(window->lstPKMN->count(), species);
+    EXPECT_EQ(window->xpTabs->Font(), window->font());
+    EXPECT_FALSE(window->picMain->lblInfo->text().isEmpty());
+    warmUp.wait();
+    warmUp.wait();
+    EXPECT_TRUE(QImageReader::supportedImageFormats().contains("png"));
+}
 
 TEST_F(StartStateTest, WindowIsFixedWithItsCaptionFontAndMenus)
 {
