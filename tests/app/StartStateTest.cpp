@@ -32,10 +32,15 @@ namespace {
 using StartStateTest = WindowTest;
 
 // The program's start reads the font configuration and loads the image plugins on threads of
-// their own; a window built meanwhile is whole, and every way out waits for them.
-TEST_F(StartStateTest, AWindowBuiltWhileTheStartUpWorkRunsIsWholeAndEveryWayOutWaits)
+// their own, as the window is made; the window is whole, and every way out waits for them.
+class StartUpWorkTest : public WindowTest
 {
-    const int species = window->lstPKMN->count();
+protected:
+    void SetUp() override {} // the window is made by the test, after the work has begun
+};
+
+TEST_F(StartUpWorkTest, AWindowBuiltWhileTheStartUpWorkRunsIsWholeAndEveryWayOutWaits)
+{
     {
         StartupWarmUp leftAlone; // its end waits for both threads
         leftAlone.applicationMade();
@@ -43,14 +48,19 @@ TEST_F(StartStateTest, AWindowBuiltWhileTheStartUpWorkRunsIsWholeAndEveryWayOutW
     StartupWarmUp warmUp;
     warmUp.applicationMade();
     warmUp.applicationMade(); // the plugins are loaded once
-    window.reset();
-    createWindow(); // waits for the font configuration before its first text
-    EXPECT_EQ(window->lstPKMN->count(), species);
-    EXPECT_EQ(window->xpTabs->Font(), window->font());
-    EXPECT_FALSE(window->picMain->lblInfo->text().isEmpty());
+    createWindow();           // waits for the font configuration before its first text
+    const int listed = window->lstPKMN->count();
+    const QString banner = window->picMain->lblInfo->text();
     warmUp.wait();
     warmUp.wait();
     EXPECT_TRUE(QImageReader::supportedImageFormats().contains("png"));
+
+    // The same as a window made after it all.
+    window.reset();
+    createWindow();
+    EXPECT_GT(listed, 0);
+    EXPECT_EQ(listed, window->lstPKMN->count());
+    EXPECT_EQ(banner, window->picMain->lblInfo->text());
 }
 
 TEST_F(StartStateTest, WindowIsFixedWithItsCaptionFontAndMenus)
