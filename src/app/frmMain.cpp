@@ -69,15 +69,15 @@ frmMain::frmMain(Services services)
     xpTabs->setGeometry(144, 0, 465, 447);
     markContainer(xpTabs);
     markWithoutEnabledState(xpTabs);
-    // Every page of the strip, in tab order; the first is shown, the others are made when
-    // first needed.
-    m_pages = std::make_unique<TabPages>(xpTabs, [this](QWidget& page) { pageMade(page); });
     // What measures no text comes first, while the font configuration may still be read
     // (StartupWarmUp); the pages measure theirs.
     buildMenus();
     setUpFileEntries();
     fillSpeciesList();
     StartupWarmUp::waitForFonts();
+    // Every page of the strip, in tab order; the first is shown, the others are made when
+    // first needed.
+    m_pages = std::make_unique<TabPages>(xpTabs, [this](QWidget& page) { pageMade(page); });
     picMain = addPage(new MainStatsPage(xpTabs));
     picTMHM = addPage<TmHmPage>([this](TmHmPage& page) { setUpTmHmPage(page); });
     picEVO = addPage<EvolutionPage>([this](EvolutionPage& page) { setUpEvolutionPage(page); });
