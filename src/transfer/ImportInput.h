@@ -38,7 +38,7 @@ struct ImportEdits
     // object "evo1" … "evo7"), by list position; CliEvolutions.h reads them.
     std::vector<std::pair<int, Json>> evolutions = {};
     // The level-up lists an entry gives (its "levelUpMoves", the JSON list or the CSV's text),
-    // by list position; LevelUpCommands.h reads them.
+    // by list position; LevelUpJson.h reads them.
     std::vector<std::pair<int, Json>> levelUp = {};
 };
 
