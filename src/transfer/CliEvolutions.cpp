@@ -390,10 +390,7 @@ EvolutionPlan plannedImportEvolutions(const EvolutionArchive& archive, const Gam
         }
     }
     if (!refused.empty()) {
-        if (refused.back() == '.') {
-            refused.pop_back();
-        }
-        throw Refusal(refused + ". Nothing was written.");
+        refuseImportedValues(std::move(refused));
     }
     return planEvolutions(archive, game, edited);
 }

@@ -57,4 +57,8 @@ std::string readImportText(const std::string& path, std::istream& in);
 // values are collected, so that all of them can be reported at once.
 ImportEdits editsFrom(const std::string& path, const std::string& text, const Game& game);
 
+// Throws the Refusal of the values an import's plan refused, "Bulbasaur: …; Ivysaur: …" (its
+// own last full stop dropped), ending "Nothing was written.".
+[[noreturn]] void refuseImportedValues(std::string refused);
+
 } // namespace morvane::cli
