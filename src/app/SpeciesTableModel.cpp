@@ -409,6 +409,17 @@ QVariant SpeciesTableModel::memberData(int row, int column, int role) const
     if (!memberShown(col)) {
         return {};
     }
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return cellText(row, column);
+    case Qt::FontRole:
+    case Qt::BackgroundRole:
+    case Qt::ToolTipRole:
+        break; // the marks of an edit or a flaw, below
+    default:
+        return {};
+    }
     const int record = recordOf(row);
     const std::span<const std::string_view> moves = m_records.game().moves;
     bool edited = false;
@@ -447,26 +458,19 @@ QVariant SpeciesTableModel::memberData(int row, int column, int role) const
                 warnings << fromUtf8(warning.text);
         }
     }
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        return cellText(row, column);
-    case Qt::FontRole:
+    if (role == Qt::FontRole) {
         return editedFont(edited);
-    case Qt::BackgroundRole:
+    }
+    if (role == Qt::BackgroundRole) {
         return edited ? QVariant(kEditedColour) : flawed ? QVariant(kFlawedColour) : QVariant();
-    case Qt::ToolTipRole: {
-        QStringList tips;
-        if (edited) {
-            tips << QStringLiteral("Edited, not saved yet (was %1)")
-                        .arg(was.isEmpty() ? QStringLiteral("empty") : was);
-        }
-        tips << warnings;
-        return tips.isEmpty() ? QVariant() : QVariant(tips.join(QLatin1Char('\n')));
     }
-    default:
-        return {};
+    QStringList tips;
+    if (edited) {
+        tips << QStringLiteral("Edited, not saved yet (was %1)")
+                    .arg(was.isEmpty() ? QStringLiteral("empty") : was);
     }
+    tips << warnings;
+    return tips.isEmpty() ? QVariant() : QVariant(tips.join(QLatin1Char('\n')));
 }
 
 EditOutcome SpeciesTableModel::editMembers(const std::vector<MemberText>& cells,
