@@ -98,6 +98,18 @@ QVariant editedFont(bool edited)
     return bold;
 }
 
+// The first line of an edited cell's tool tip: what the file holds.
+QString editedTip(const QString& was)
+{
+    return QStringLiteral("Edited, not saved yet (was %1)").arg(was);
+}
+
+// A cell's tool tip: its lines, or none.
+QVariant joinedTips(const QStringList& tips)
+{
+    return tips.isEmpty() ? QVariant() : QVariant(tips.join(QLatin1Char('\n')));
+}
+
 } // namespace
 
 TableMembers::TableMembers(PendingRecords& records) : m_records(records) {}
@@ -466,11 +478,10 @@ QVariant SpeciesTableModel::memberData(int row, int column, int role) const
     }
     QStringList tips;
     if (edited) {
-        tips << QStringLiteral("Edited, not saved yet (was %1)")
-                    .arg(was.isEmpty() ? QStringLiteral("empty") : was);
+        tips << editedTip(was.isEmpty() ? QStringLiteral("empty") : was);
     }
     tips << warnings;
-    return tips.isEmpty() ? QVariant() : QVariant(tips.join(QLatin1Char('\n')));
+    return joinedTips(tips);
 }
 
 EditOutcome SpeciesTableModel::editMembers(const std::vector<MemberText>& cells,
@@ -618,9 +629,8 @@ QVariant SpeciesTableModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole: {
         QStringList tips;
         if (edited) {
-            tips << QStringLiteral("Edited, not saved yet (was %1)")
-                        .arg(fromUtf8(
-                            fieldText(m_records.savedRecord(entry), col.field, m_records.game())));
+            tips << editedTip(
+                fromUtf8(fieldText(m_records.savedRecord(entry), col.field, m_records.game())));
         }
         if (differs) {
             const SpeciesRecord other =
@@ -629,7 +639,7 @@ QVariant SpeciesTableModel::data(const QModelIndex& index, int role) const
                         .arg(m_comparedName,
                              fromUtf8(fieldText(other, col.field, m_records.game())));
         }
-        return tips.isEmpty() ? QVariant() : QVariant(tips.join(QLatin1Char('\n')));
+        return joinedTips(tips);
     }
     case Qt::TextAlignmentRole:
         if (col.kind != Kind::Name &&
