@@ -342,6 +342,9 @@ QString SpeciesTableModel::cellText(int row, int c) const
 {
     const int entry = entryAt(row);
     const Column& col = column(c);
+    if (isMemberColumn(c) && !memberShown(col)) {
+        return {}; // the file has none of its kind
+    }
     switch (col.kind) {
     case Kind::Name:
         return fromUtf8(m_records.name(entry));
@@ -350,16 +353,10 @@ QString SpeciesTableModel::cellText(int row, int c) const
     case Kind::Total:
         return QString::number(statTotal(m_records.record(entry)));
     case Kind::Evolution:
-        if (!memberShown(col)) {
-            return {};
-        }
         return fromUtf8(
             formatEvolution(m_members->evolutions(recordOf(row)).entries[std::size_t(col.slot)],
                             m_members->names()));
     case Kind::LevelUp:
-        if (!memberShown(col)) {
-            return {};
-        }
         return fromUtf8(
             formatLevelUp(m_members->levelUp(recordOf(row)).entries, m_records.game().moves));
     case Kind::Field:
