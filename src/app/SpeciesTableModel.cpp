@@ -741,6 +741,9 @@ EditOutcome SpeciesTableModel::edit(const std::vector<CellEdit>& cells, const QS
 
 int SpeciesTableModel::sortKey(int entry, const Column& col) const
 {
+    if (companionOf(col) && !memberShown(col)) {
+        return 0; // the file has none of its kind
+    }
     switch (col.kind) {
     case Kind::Name:
         return m_nameRanks[std::size_t(entry)];
@@ -750,16 +753,13 @@ int SpeciesTableModel::sortKey(int entry, const Column& col) const
         return statTotal(m_records.record(entry));
     case Kind::Evolution: {
         // By method, then target; unused entries first.
-        if (!memberShown(col)) {
-            return 0;
-        }
         const EvolutionEntry e =
             m_members->evolutions(recordOfEntry(entry)).entries[std::size_t(col.slot)];
         return e.empty() ? -1 : int(e.method) * 65536 + int(e.target);
     }
     case Kind::LevelUp:
         // By the number of moves.
-        return memberShown(col) ? int(m_members->levelUp(recordOfEntry(entry)).entries.size()) : 0;
+        return int(m_members->levelUp(recordOfEntry(entry)).entries.size());
     case Kind::Field:
         break;
     }
