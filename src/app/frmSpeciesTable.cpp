@@ -138,12 +138,12 @@ frmSpeciesTable::~frmSpeciesTable()
 {
     // The views go before this object's QObject part: an editor they close on the way must not
     // reach the window any more.
-    for (SpeciesTableModel* model : {statsModel, machinesModel, evolutionsModel, levelUpModel}) {
+    for (FrozenColumnTable* view : views()) {
+        SpeciesTableModel* model = proxyOf(view)->speciesModel();
         model->setEditSink({});
         model->setTargetRows({});
-    }
-    for (FrozenColumnTable* view : views())
         view->selectionModel()->disconnect(this);
+    }
 }
 
 FrozenColumnTable* frmSpeciesTable::makeView(SpeciesTableModel* model, SpeciesTableProxy* proxy)
