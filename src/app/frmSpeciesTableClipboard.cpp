@@ -87,18 +87,15 @@ void frmSpeciesTable::pasteCells()
     }
     const QString what = QStringLiteral("Paste into %1 species").arg(target.rows.size());
     if (model->memberKind()) {
-        // Evolution entries or level-up lists in their text form, the block placed as below.
+        // Evolution entries or level-up lists in their text form, placed as species fields are.
         std::vector<SpeciesTableModel::MemberText> cells;
-        for (std::size_t r = 0; r < target.rows.size(); ++r) {
-            const int row = proxy->mapToSource(proxy->index(target.rows[r], 0)).row();
-            for (std::size_t c = 0; c < target.columns.size(); ++c) {
-                const std::size_t from = single ? 0 : r;
-                const std::size_t at = single ? 0 : c;
-                if (model->isMemberColumn(target.columns[c]) && from < block.size() &&
-                    at < block[from].size())
-                    cells.push_back({row, target.columns[c], fromUtf8(block[from][at])});
-            }
-        }
+        placeBlock(target.rows.size(), target.columns.size(), block,
+                   [&](std::size_t r, std::size_t c, const std::string& text) {
+                       if (model->isMemberColumn(target.columns[c]))
+                           cells.push_back(
+                               {proxy->mapToSource(proxy->index(target.rows[r], 0)).row(),
+                                target.columns[c], fromUtf8(text)});
+                   });
         model->editMembers(cells, what);
         return;
     }

@@ -98,22 +98,32 @@ std::vector<std::vector<std::string>> parseTabText(std::string_view text)
     return rows;
 }
 
+void placeBlock(
+    std::size_t rows, std::size_t columns, const std::vector<std::vector<std::string>>& block,
+    const std::function<void(std::size_t r, std::size_t c, const std::string& text)>& place)
+{
+    const bool single = block.size() == 1 && block.front().size() == 1;
+    const std::size_t height = single ? rows : std::min(rows, block.size());
+    for (std::size_t r = 0; r < height; ++r) {
+        const std::vector<std::string>& line = block[single ? 0 : r];
+        const std::size_t width = single ? columns : std::min(columns, line.size());
+        for (std::size_t c = 0; c < width; ++c) {
+            place(r, c, line[single ? 0 : c]);
+        }
+    }
+}
+
 std::vector<CellEdit> pasteCells(const std::vector<int>& rows,
                                  const std::vector<std::optional<FieldId>>& columns,
                                  const std::vector<std::vector<std::string>>& block)
 {
     std::vector<CellEdit> cells;
-    const bool single = block.size() == 1 && block.front().size() == 1;
-    const std::size_t height = single ? rows.size() : std::min(rows.size(), block.size());
-    for (std::size_t r = 0; r < height; ++r) {
-        const std::vector<std::string>& line = block[single ? 0 : r];
-        const std::size_t width = single ? columns.size() : std::min(columns.size(), line.size());
-        for (std::size_t c = 0; c < width; ++c) {
-            if (columns[c]) {
-                cells.push_back({rows[r], *columns[c], line[single ? 0 : c]});
-            }
-        }
-    }
+    placeBlock(rows.size(), columns.size(), block,
+               [&](std::size_t r, std::size_t c, const std::string& text) {
+                   if (columns[c]) {
+                       cells.push_back({rows[r], *columns[c], text});
+                   }
+               });
     return cells;
 }
 

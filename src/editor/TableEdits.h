@@ -6,6 +6,7 @@
 #include "PendingRecords.h"
 #include "RecordEntry.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,9 +42,15 @@ EditOutcome applyCells(PendingRecords& records, const std::vector<CellEdit>& cel
 // not make an empty row. "\r\n" and "\r" end lines too.
 std::vector<std::vector<std::string>> parseTabText(std::string_view text);
 
-// The cells a block pastes into: block row r goes to rows[r], block column c to columns[c]
-// (nothing: a column that takes no value, skipped). A block of one cell goes into every
-// row and column given. A block larger than the target is cut to it.
+// Where a block pastes into a target of `rows` by `columns` cells: `place(r, c, text)` for
+// each, block row r going to target row r and block column c to target column c. A block of
+// one cell goes into every row and column given; a block larger than the target is cut to it.
+void placeBlock(
+    std::size_t rows, std::size_t columns, const std::vector<std::vector<std::string>>& block,
+    const std::function<void(std::size_t r, std::size_t c, const std::string& text)>& place);
+
+// The cells a block pastes into, placed as above: rows[r] and columns[c] (nothing: a column
+// that takes no value, skipped).
 std::vector<CellEdit> pasteCells(const std::vector<int>& rows,
                                  const std::vector<std::optional<FieldId>>& columns,
                                  const std::vector<std::vector<std::string>>& block);
