@@ -30,6 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using morvane::bench::cliPath;
+using morvane::bench::msSince;
 using Clock = std::chrono::steady_clock;
 
 class Workspace
@@ -59,11 +60,6 @@ const Workspace& workspace()
 {
     static const Workspace w;
     return w;
-}
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 morvane::SpeciesSource openImage()

@@ -3,9 +3,17 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <string>
 
 namespace morvane::bench {
+
+// The milliseconds since `start`, what one go of `runSideBySide` returns.
+inline double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
 
 // `ours` and `floor` each return the milliseconds one go took.
 template <typename Ours, typename Floor>

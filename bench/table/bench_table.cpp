@@ -43,6 +43,7 @@ namespace {
 
 using namespace morvane;
 using Clock = std::chrono::steady_clock;
+using bench::msSince;
 
 // A lone Diamond/Pearl archive at the games' standard positions.
 SpeciesSource sourceOf(const std::string& path)
@@ -253,11 +254,6 @@ public:
 private:
     std::string m_path;
 };
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // The tab of `columns` opened on the image, side by side with `readOnce`.
 template <typename ReadOnce>
