@@ -53,14 +53,6 @@ QString noteOf(LevelUpWarningKind kind)
     return {};
 }
 
-QString sentence(const std::string& text)
-{
-    QString s = fromUtf8(text);
-    if (!s.isEmpty())
-        s[0] = s[0].toUpper();
-    return s + QLatin1Char('.');
-}
-
 // Whether `text` fits the word-wrapped label whole (the label then holds it).
 bool fits(QLabel* label, const QString& text)
 {
@@ -208,7 +200,7 @@ void LevelUpPage::showList(const LevelUpList& list, int record)
             if (warning.entry != i || noteOf(warning.kind).isEmpty())
                 continue;
             notes << noteOf(warning.kind);
-            tips << sentence(warning.text);
+            tips << asSentence(fromUtf8(warning.text));
         }
         if (i >= kLevelUpLimit) {
             notes << QStringLiteral("past the %1th: never learnt").arg(kLevelUpLimit);
@@ -228,7 +220,7 @@ void LevelUpPage::showList(const LevelUpList& list, int record)
     QStringList lines;
     bool outOfOrder = false;
     for (const LevelUpWarning& warning : warnings) {
-        lines << sentence(warning.text);
+        lines << asSentence(fromUtf8(warning.text));
         outOfOrder = outOfOrder || warning.kind == LevelUpWarningKind::OutOfOrder;
     }
     if (outOfOrder)

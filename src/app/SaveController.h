@@ -19,7 +19,6 @@ class QWidget;
 namespace morvane {
 
 class FileMemory;
-class PendingRecords;
 class SpeciesEditor;
 
 // What a save of the document did, and the texts that tell it.

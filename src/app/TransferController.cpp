@@ -10,7 +10,6 @@
 #include "transfer/CliErrors.h"
 #include "transfer/ImportInput.h"
 #include "transfer/OutputFile.h"
-#include "transfer/RecordsTransfer.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -151,17 +150,15 @@ bool TransferController::compareWith(const QString& path)
                      AskUser::Icon::Error);
         return false;
     }
-    m_comparedPath = path;
-    m_comparedRecords = std::move(other.records);
+    m_compared = std::move(other);
     return true;
 }
 
 void TransferController::showDifferences()
 {
-    if (!m_comparedRecords)
+    if (!m_compared)
         return;
-    const cli::Comparison other{m_comparedPath.toStdString(), *m_comparedRecords};
-    const cli::Differences differences = cli::differencesFrom(m_records, other);
+    const cli::Differences differences = cli::differencesFrom(m_records, *m_compared);
     const QString name = comparedName();
     m_ask.reviewChanges(m_owner, QStringLiteral("Compared with %1").arg(name),
                         QStringLiteral("%1 from %2 to the species as they are now.")
@@ -169,24 +166,29 @@ void TransferController::showDifferences()
                         linesOf(differences.lines), QString());
 }
 
+std::optional<std::vector<RecordBytes>> TransferController::comparedRecords() const
+{
+    if (!m_compared)
+        return std::nullopt;
+    return m_compared->records;
+}
+
 QString TransferController::comparedName() const
 {
-    return QFileInfo(m_comparedPath).fileName();
+    return m_compared ? QFileInfo(fromUtf8(m_compared->path)).fileName() : QString();
 }
 
 void TransferController::forgetComparison()
 {
-    m_comparedPath.clear();
-    m_comparedRecords.reset();
+    m_compared.reset();
 }
 
 std::optional<EditOutcome> TransferController::revertToCompared(const std::vector<int>& entries)
 {
-    if (!m_comparedRecords)
+    if (!m_compared)
         return std::nullopt;
-    const cli::Comparison other{m_comparedPath.toStdString(), *m_comparedRecords};
     EditOutcome outcome;
-    outcome.change = cli::revertChange(m_records, other, entries);
+    outcome.change = cli::revertChange(m_records, *m_compared, entries);
     if (!outcome.change.empty())
         m_records.edit(outcome.change, "Revert to Compared");
     return outcome;

@@ -10,6 +10,7 @@
 #include "data/ArchiveLayout.h"
 #include "dialogs/AskUser.h"
 #include "editor/TableEdits.h"
+#include "transfer/RecordsTransfer.h"
 
 #include <QString>
 #include <functional>
@@ -59,11 +60,8 @@ public:
     void showDifferences();
 
     // The comparison held, if any.
-    bool hasComparison() const { return m_comparedRecords.has_value(); }
-    const std::optional<std::vector<RecordBytes>>& comparedRecords() const
-    {
-        return m_comparedRecords;
-    }
+    bool hasComparison() const { return m_compared.has_value(); }
+    std::optional<std::vector<RecordBytes>> comparedRecords() const;
     QString comparedName() const; // the compared file's name, without its folder
     void forgetComparison();
 
@@ -77,8 +75,7 @@ private:
     FileMemory& m_memory;
     PendingRecords& m_records;
     QWidget* m_owner;
-    QString m_comparedPath;
-    std::optional<std::vector<RecordBytes>> m_comparedRecords; // in list order
+    std::optional<cli::Comparison> m_compared;
 };
 
 } // namespace morvane

@@ -253,9 +253,10 @@ private:
     bool shownMembersPending() const;
     // Saves the shown species with the records beside it, as one save of the document.
     bool saveShownWithMembers();
-    // After a save of the document that wrote the shown species: the editor reads it again, so
-    // that the file's new bytes are its reference.
-    void adoptSavedShown(const SaveAllResult& result);
+    // The save controller's save of the document (Save All, or the shown species `shownOnly`
+    // with the records beside it); after a save that wrote the shown species, the editor reads
+    // it again, so that the file's new bytes are its reference.
+    DocumentSave saveDocument(std::optional<int> shownOnly = std::nullopt);
     QString nameOf(int entry) const; // an entry of the open file's species list
     void adoptLoaded();
     // The record as the controls describe it, and whether that is not its record in the

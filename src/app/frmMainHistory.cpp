@@ -227,13 +227,8 @@ bool frmMain::saveShownWithMembers()
 {
     shareShown();
     // The species record and the records beside it, in one save of the document.
-    DocumentSave saved;
-    {
-        const QScopedValueRollback sharing(m_sharing, true);
-        saved = m_saving.saveDocument(m_pending, m_editor.CurrentIndex());
-    }
+    const DocumentSave saved = saveDocument(m_editor.CurrentIndex());
     if (saved.ran) {
-        adoptSavedShown(saved.result);
         showEvolutions();
         showLevelUp();
     }

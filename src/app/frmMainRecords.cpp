@@ -210,13 +210,7 @@ bool frmMain::saveAll()
 {
     leaveFocusedControl();
     shareShown();
-    DocumentSave saved;
-    {
-        const QScopedValueRollback sharing(m_sharing, true);
-        saved = m_saving.saveDocument(m_pending);
-    }
-    if (saved.ran)
-        adoptSavedShown(saved.result);
+    const DocumentSave saved = saveDocument();
     tellSaveAll(saved.status, saved.ok ? kStatusMessageMs : 0);
     if (saved.ran && !saved.ok)
         showFileError(NarcPath(), saved.notSaved);
@@ -224,8 +218,16 @@ bool frmMain::saveAll()
     return saved.ok;
 }
 
-void frmMain::adoptSavedShown(const SaveAllResult& result)
+DocumentSave frmMain::saveDocument(std::optional<int> shownOnly)
 {
+    DocumentSave saved;
+    {
+        const QScopedValueRollback sharing(m_sharing, true);
+        saved = m_saving.saveDocument(m_pending, shownOnly);
+    }
+    if (!saved.ran)
+        return saved;
+    const SaveAllResult& result = saved.result;
     const int shown = m_editor.CurrentIndex();
     // The image grew: the editor's source and reference are the file as it is now.
     if (result.levelUpMoved && m_pending.lastKnownFile())
@@ -242,6 +244,7 @@ void frmMain::adoptSavedShown(const SaveAllResult& result)
             showFileError(fromUtf8(error.path()), fromUtf8(error.reason()));
         }
     }
+    return saved;
 }
 
 bool frmMain::confirmDiscardAll()

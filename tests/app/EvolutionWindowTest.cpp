@@ -24,7 +24,46 @@
 namespace morvane::test {
 namespace {
 
-using EvolutionWindowTest = WindowTest;
+// Bulbasaur's first entry levels up at 16; the page's level box changes it.
+struct EditedImage
+{
+    const Game& game = morvane::game(GameId::Platinum);
+    std::vector<std::uint8_t> original;
+    std::int64_t bulbasaurLevel = 0; // the byte of Bulbasaur's first entry's level
+};
+
+EditedImage writeEvolutionImage(const std::filesystem::path& path)
+{
+    EditedImage image;
+    const Game& g = image.game;
+    NdsImageBuilder builder =
+        gameImage(g)
+            .file(std::string(g.evolutionPath), evolutionArchive(g))
+            .file(std::string(companionGamePath(g, CompanionKind::LevelUpMoves)),
+                  levelUpFixtureArchive(g));
+    image.original = builder.bytes();
+    writeBytes(path, image.original);
+    // Found as the program finds it: the first member of 44 bytes holding Bulbasaur's record.
+    const RecordBytes bulbasaur = recordFromHex(kBulbasaurEvolutions);
+    const auto at = std::search(image.original.begin(), image.original.end(), bulbasaur.begin(),
+                                bulbasaur.end());
+    image.bulbasaurLevel = (at - image.original.begin()) + 2;
+    return image;
+}
+
+class EvolutionWindowTest : public WindowTest
+{
+protected:
+    // Opens a Platinum image with the test support's evolution and level-up files and shows
+    // Bulbasaur.
+    EditedImage openOnBulbasaur()
+    {
+        EditedImage image = writeEvolutionImage(file("pt.nds"));
+        openNarc(QString::fromStdString(file("pt.nds").string()));
+        clickSpecies(QStringLiteral("Bulbasaur"));
+        return image;
+    }
+};
 
 TEST_F(EvolutionWindowTest, ShowsTheLoadedSpeciesAndFollowsAFamilyName)
 {
@@ -60,38 +99,9 @@ TEST_F(EvolutionWindowTest, ShowsTheLoadedSpeciesAndFollowsAFamilyName)
     EXPECT_NE(page->lblFrom->text().indexOf(QStringLiteral("Eevee")), -1);
 }
 
-// Bulbasaur's first entry levels up at 16; the page's level box changes it.
-struct EditedImage
-{
-    const Game& game = morvane::game(GameId::Platinum);
-    std::vector<std::uint8_t> original;
-    std::int64_t bulbasaurLevel = 0; // the byte of Bulbasaur's first entry's level
-};
-
-EditedImage writeEvolutionImage(const std::filesystem::path& path)
-{
-    EditedImage image;
-    const Game& g = image.game;
-    NdsImageBuilder builder =
-        gameImage(g)
-            .file(std::string(g.evolutionPath), evolutionArchive(g))
-            .file(std::string(companionGamePath(g, CompanionKind::LevelUpMoves)),
-                  levelUpFixtureArchive(g));
-    image.original = builder.bytes();
-    writeBytes(path, image.original);
-    // Found as the program finds it: the first member of 44 bytes holding Bulbasaur's record.
-    const RecordBytes bulbasaur = recordFromHex(kBulbasaurEvolutions);
-    const auto at = std::search(image.original.begin(), image.original.end(), bulbasaur.begin(),
-                                bulbasaur.end());
-    image.bulbasaurLevel = (at - image.original.begin()) + 2;
-    return image;
-}
-
 TEST_F(EvolutionWindowTest, AnEditIsMarkedUndoneAndSavedWithNothingElse)
 {
-    const EditedImage image = writeEvolutionImage(file("pt.nds"));
-    openNarc(QString::fromStdString(file("pt.nds").string()));
-    clickSpecies(QStringLiteral("Bulbasaur"));
+    const EditedImage image = openOnBulbasaur();
     window->xpTabs->setSelectedTab(3);
     EvolutionPage* page = window->picEVO;
     ASSERT_EQ(page->rows[0].level->value(), 16);
@@ -123,9 +133,7 @@ TEST_F(EvolutionWindowTest, AnEditIsMarkedUndoneAndSavedWithNothingElse)
 
 TEST_F(EvolutionWindowTest, SaveWritesTheShownSpeciesAndItsEvolutionsTogether)
 {
-    const EditedImage image = writeEvolutionImage(file("pt.nds"));
-    openNarc(QString::fromStdString(file("pt.nds").string()));
-    clickSpecies(QStringLiteral("Bulbasaur"));
+    const EditedImage image = openOnBulbasaur();
     window->xpTabs->setSelectedTab(3);
     window->picEVO->rows[0].level->setValue(20);
     messages.choiceAnswer = 1;
@@ -136,9 +144,7 @@ TEST_F(EvolutionWindowTest, SaveWritesTheShownSpeciesAndItsEvolutionsTogether)
 
 TEST_F(EvolutionWindowTest, ChoosingAnotherSpeciesAsksAboutTheEvolutions)
 {
-    const EditedImage image = writeEvolutionImage(file("pt.nds"));
-    openNarc(QString::fromStdString(file("pt.nds").string()));
-    clickSpecies(QStringLiteral("Bulbasaur"));
+    const EditedImage image = openOnBulbasaur();
     window->xpTabs->setSelectedTab(3);
     window->picEVO->rows[0].level->setValue(20);
 
@@ -157,9 +163,7 @@ TEST_F(EvolutionWindowTest, ChoosingAnotherSpeciesAsksAboutTheEvolutions)
 
 TEST_F(EvolutionWindowTest, AnImportEntersEvolutionsAndLevelUpListsAsOneStepAndSaveAllWritesThem)
 {
-    const EditedImage image = writeEvolutionImage(file("pt.nds"));
-    openNarc(QString::fromStdString(file("pt.nds").string()));
-    clickSpecies(QStringLiteral("Bulbasaur"));
+    const EditedImage image = openOnBulbasaur();
     {
         std::ofstream csv(file("in.csv"), std::ios::binary);
         csv << "name,evo1.method,evo1.param,evo1.target,levelUpMoves\n"
