@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <map>
-#include <numeric>
 #include <stdexcept>
 
 namespace morvane {
@@ -159,10 +158,11 @@ void PendingRecords::fileReplaced()
             e.reference->file = now;
         }
     }
-    Members* evo =
-        m_members[slot(CompanionKind::Evolutions)] ? &members(CompanionKind::Evolutions) : nullptr;
-    if (evo != nullptr && evo->evolutionFile->path == m_source.path) {
-        evo->file = now;
+    if (hasMembers(CompanionKind::Evolutions)) {
+        Members& evo = members(CompanionKind::Evolutions);
+        if (evo.evolutionFile->path == m_source.path) {
+            evo.file = now;
+        }
     }
 }
 
@@ -210,9 +210,7 @@ void PendingRecords::adoptMembers(CompanionKind kind, Members read)
     read.pending.assign(read.reference.size(), std::nullopt);
     m_history.forgetMembers(kind, {});
     m_members[slot(kind)] = std::move(read);
-    std::vector<int> all(m_entries.size());
-    std::iota(all.begin(), all.end(), 0);
-    notify(all);
+    notifyAll();
 }
 
 void PendingRecords::setEvolutions(EvolutionArchive archive)
@@ -273,9 +271,7 @@ void PendingRecords::forgetMembers(CompanionKind kind)
     }
     m_members[slot(kind)].reset();
     m_history.forgetMembers(kind, {});
-    std::vector<int> all(m_entries.size());
-    std::iota(all.begin(), all.end(), 0);
-    notify(all);
+    notifyAll();
 }
 
 bool PendingRecords::hasMembers(CompanionKind kind) const

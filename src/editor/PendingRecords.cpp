@@ -31,9 +31,7 @@ void PendingRecords::setSource(SpeciesSource source)
     m_entries.assign(lists->species.size(), Entry());
     m_members = {};
     m_history.clear();
-    std::vector<int> all(m_entries.size());
-    std::iota(all.begin(), all.end(), 0);
-    notify(all);
+    notifyAll();
 }
 
 const SpeciesListEntry& PendingRecords::listEntry(int entry) const
@@ -411,11 +409,9 @@ SaveAllResult PendingRecords::save(const std::vector<int>& entries)
     }
     const auto pendingOf = [&](CompanionKind kind) {
         std::vector<int> chosen;
-        if (hasMembers(kind)) {
-            for (const int record : pendingMembers(kind)) {
-                if (std::find(records.begin(), records.end(), record) != records.end()) {
-                    chosen.push_back(record);
-                }
+        for (const int record : pendingMembers(kind)) {
+            if (std::find(records.begin(), records.end(), record) != records.end()) {
+                chosen.push_back(record);
             }
         }
         return chosen;
@@ -501,6 +497,13 @@ void PendingRecords::notify(const std::vector<int>& entries) const
     for (const auto& [id, listener] : listeners) {
         listener(entries);
     }
+}
+
+void PendingRecords::notifyAll() const
+{
+    std::vector<int> all(m_entries.size());
+    std::iota(all.begin(), all.end(), 0);
+    notify(all);
 }
 
 } // namespace morvane

@@ -199,6 +199,8 @@ private:
     Entry& at(int entry);
     const Entry& at(int entry) const;
     void notify(const std::vector<int>& entries) const;
+    // Every entry of the list changed (another file, an archive read or forgotten).
+    void notifyAll() const;
     void store(int entry, const RecordBytes& bytes);
     void put(const RecordsChange& change, bool after);
     void markSaved(int entry, const RecordSnapshot& snapshot, SaveAllResult& result);
