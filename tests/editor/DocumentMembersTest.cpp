@@ -12,7 +12,6 @@
 #include "RecordLayout.h"
 #include "SpeciesSource.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
@@ -83,10 +82,8 @@ EvolutionRecord levelTo(int level, int target)
 std::vector<std::size_t> differences(const Bytes& a, const Bytes& b)
 {
     std::vector<std::size_t> at;
-    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
-        if (i >= a.size() || i >= b.size() || a[i] != b[i]) {
-            at.push_back(i);
-        }
+    for (const auto& change : test::changedBytes(a, b)) {
+        at.push_back(change.first);
     }
     return at;
 }
