@@ -3,7 +3,6 @@
 // history, and saved with the species records.
 #include "ArchiveSave.h"
 #include "PendingRecords.h"
-#include "RecordLayout.h"
 #include "RecordSaveError.h"
 
 #include <algorithm>
@@ -68,17 +67,7 @@ void PendingRecords::saveWithEvolutions(const std::vector<int>& pending,
     };
     // Each file's records are saved once that file was committed, whatever came after it.
     if (committed(saves[0].archive.path) && !pending.empty()) {
-        FileIdentity now = saves[0].writes.front().reference.file;
-        try {
-            now = fileIdentity(m_source.path);
-        } catch (const FileAccessError&) {
-            // The next save compares the bytes anyway.
-        }
-        for (const int e : pending) {
-            const bool whole =
-                recordOffset(e) + std::int64_t{RecordLayout::kRecordSize} <= now.size;
-            markSaved(e, RecordSnapshot{*at(e).pending, whole, now}, result);
-        }
+        markWritten(pending, result);
     } else {
         for (const int e : pending) {
             result.failed.emplace_back(e, failure);

@@ -381,19 +381,23 @@ std::vector<int> PendingRecords::saveTogether(const std::vector<int>& entries,
         }
     }
     if (written > 0) {
-        FileIdentity now;
-        try {
-            now = fileIdentity(m_source.path);
-        } catch (const FileAccessError&) {
-            now = writes.front().reference.file; // the next save compares the bytes anyway
-        }
-        for (std::size_t i = 0; i < written; ++i) {
-            const bool whole =
-                writes[i].recordOffset + std::int64_t{RecordLayout::kRecordSize} <= now.size;
-            markSaved(entries[i], RecordSnapshot{writes[i].bytes, whole, now}, result);
-        }
+        markWritten(std::span(entries).first(written), result);
     }
     return oneByOne;
+}
+
+void PendingRecords::markWritten(std::span<const int> entries, SaveAllResult& result)
+{
+    FileIdentity now;
+    try {
+        now = fileIdentity(m_source.path);
+    } catch (const FileAccessError&) {
+        now = at(entries.front()).reference->file; // the next save compares the bytes anyway
+    }
+    for (const int e : entries) {
+        const bool whole = recordOffset(e) + std::int64_t{RecordLayout::kRecordSize} <= now.size;
+        markSaved(e, RecordSnapshot{*at(e).pending, whole, now}, result);
+    }
 }
 
 SaveAllResult PendingRecords::save(const std::vector<int>& entries)

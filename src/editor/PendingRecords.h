@@ -204,6 +204,9 @@ private:
     void store(int entry, const RecordBytes& bytes);
     void put(const RecordsChange& change, bool after);
     void markSaved(int entry, const RecordSnapshot& snapshot, SaveAllResult& result);
+    // These entries' pending bytes were written together: each is saved, with the file as it
+    // is now as its reference.
+    void markWritten(std::span<const int> entries, SaveAllResult& result);
     // The members of one companion archive a view handed over.
     struct Members
     {
