@@ -98,6 +98,18 @@ QVariant editedFont(bool edited)
     return bold;
 }
 
+// The first line of an edited cell's tool tip: what the file holds.
+QString editedTip(const QString& was)
+{
+    return QStringLiteral("Edited, not saved yet (was %1)").arg(was);
+}
+
+// A cell's tool tip: its lines, or none.
+QVariant joinedTips(const QStringList& tips)
+{
+    return tips.isEmpty() ? QVariant() : QVariant(tips.join(QLatin1Char('\n')));
+}
+
 } // namespace
 
 TableMembers::TableMembers(PendingRecords& records) : m_records(records) {}
@@ -330,6 +342,9 @@ QString SpeciesTableModel::cellText(int row, int c) const
 {
     const int entry = entryAt(row);
     const Column& col = column(c);
+    if (isMemberColumn(c) && !memberShown(col)) {
+        return {}; // the file has none of its kind
+    }
     switch (col.kind) {
     case Kind::Name:
         return fromUtf8(m_records.name(entry));
@@ -338,16 +353,10 @@ QString SpeciesTableModel::cellText(int row, int c) const
     case Kind::Total:
         return QString::number(statTotal(m_records.record(entry)));
     case Kind::Evolution:
-        if (!memberShown(col)) {
-            return {};
-        }
         return fromUtf8(
             formatEvolution(m_members->evolutions(recordOf(row)).entries[std::size_t(col.slot)],
                             m_members->names()));
     case Kind::LevelUp:
-        if (!memberShown(col)) {
-            return {};
-        }
         return fromUtf8(
             formatLevelUp(m_members->levelUp(recordOf(row)).entries, m_records.game().moves));
     case Kind::Field:
@@ -409,6 +418,17 @@ QVariant SpeciesTableModel::memberData(int row, int column, int role) const
     if (!memberShown(col)) {
         return {};
     }
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return cellText(row, column);
+    case Qt::FontRole:
+    case Qt::BackgroundRole:
+    case Qt::ToolTipRole:
+        break; // the marks of an edit or a flaw, below
+    default:
+        return {};
+    }
     const int record = recordOf(row);
     const std::span<const std::string_view> moves = m_records.game().moves;
     bool edited = false;
@@ -447,26 +467,18 @@ QVariant SpeciesTableModel::memberData(int row, int column, int role) const
                 warnings << fromUtf8(warning.text);
         }
     }
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        return cellText(row, column);
-    case Qt::FontRole:
+    if (role == Qt::FontRole) {
         return editedFont(edited);
-    case Qt::BackgroundRole:
+    }
+    if (role == Qt::BackgroundRole) {
         return edited ? QVariant(kEditedColour) : flawed ? QVariant(kFlawedColour) : QVariant();
-    case Qt::ToolTipRole: {
-        QStringList tips;
-        if (edited) {
-            tips << QStringLiteral("Edited, not saved yet (was %1)")
-                        .arg(was.isEmpty() ? QStringLiteral("empty") : was);
-        }
-        tips << warnings;
-        return tips.isEmpty() ? QVariant() : QVariant(tips.join(QLatin1Char('\n')));
     }
-    default:
-        return {};
+    QStringList tips;
+    if (edited) {
+        tips << editedTip(was.isEmpty() ? QStringLiteral("empty") : was);
     }
+    tips << warnings;
+    return joinedTips(tips);
 }
 
 EditOutcome SpeciesTableModel::editMembers(const std::vector<MemberText>& cells,
@@ -614,9 +626,8 @@ QVariant SpeciesTableModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole: {
         QStringList tips;
         if (edited) {
-            tips << QStringLiteral("Edited, not saved yet (was %1)")
-                        .arg(fromUtf8(
-                            fieldText(m_records.savedRecord(entry), col.field, m_records.game())));
+            tips << editedTip(
+                fromUtf8(fieldText(m_records.savedRecord(entry), col.field, m_records.game())));
         }
         if (differs) {
             const SpeciesRecord other =
@@ -625,7 +636,7 @@ QVariant SpeciesTableModel::data(const QModelIndex& index, int role) const
                         .arg(m_comparedName,
                              fromUtf8(fieldText(other, col.field, m_records.game())));
         }
-        return tips.isEmpty() ? QVariant() : QVariant(tips.join(QLatin1Char('\n')));
+        return joinedTips(tips);
     }
     case Qt::TextAlignmentRole:
         if (col.kind != Kind::Name &&
@@ -730,6 +741,9 @@ EditOutcome SpeciesTableModel::edit(const std::vector<CellEdit>& cells, const QS
 
 int SpeciesTableModel::sortKey(int entry, const Column& col) const
 {
+    if (companionOf(col) && !memberShown(col)) {
+        return 0; // the file has none of its kind
+    }
     switch (col.kind) {
     case Kind::Name:
         return m_nameRanks[std::size_t(entry)];
@@ -739,16 +753,13 @@ int SpeciesTableModel::sortKey(int entry, const Column& col) const
         return statTotal(m_records.record(entry));
     case Kind::Evolution: {
         // By method, then target; unused entries first.
-        if (!memberShown(col)) {
-            return 0;
-        }
         const EvolutionEntry e =
             m_members->evolutions(recordOfEntry(entry)).entries[std::size_t(col.slot)];
         return e.empty() ? -1 : int(e.method) * 65536 + int(e.target);
     }
     case Kind::LevelUp:
         // By the number of moves.
-        return memberShown(col) ? int(m_members->levelUp(recordOfEntry(entry)).entries.size()) : 0;
+        return int(m_members->levelUp(recordOfEntry(entry)).entries.size());
     case Kind::Field:
         break;
     }

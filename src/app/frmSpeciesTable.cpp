@@ -115,7 +115,7 @@ frmSpeciesTable::frmSpeciesTable(PendingRecords& records, std::optional<RecordBy
         // The rows change under the current one; the main window keeps its species.
         const QScopedValueRollback filtering(m_filtering, true);
         for (FrozenColumnTable* view : views())
-            static_cast<SpeciesTableProxy*>(view->model())->setFilterText(text);
+            proxyOf(view)->setFilterText(text);
         showRowCount();
     });
     buildMenus();
@@ -138,12 +138,12 @@ frmSpeciesTable::~frmSpeciesTable()
 {
     // The views go before this object's QObject part: an editor they close on the way must not
     // reach the window any more.
-    for (SpeciesTableModel* model : {statsModel, machinesModel, evolutionsModel, levelUpModel}) {
+    for (FrozenColumnTable* view : views()) {
+        SpeciesTableModel* model = proxyOf(view)->speciesModel();
         model->setEditSink({});
         model->setTargetRows({});
-    }
-    for (FrozenColumnTable* view : views())
         view->selectionModel()->disconnect(this);
+    }
 }
 
 FrozenColumnTable* frmSpeciesTable::makeView(SpeciesTableModel* model, SpeciesTableProxy* proxy)
@@ -254,7 +254,7 @@ void frmSpeciesTable::showSource()
     // Another file: its records beside the species are read again when a view needs them.
     m_members.forget();
     for (FrozenColumnTable* view : views()) {
-        static_cast<SpeciesTableProxy*>(view->model())->refilter();
+        proxyOf(view)->refilter();
         const QHeaderView* header = view->horizontalHeader();
         view->model()->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
         view->resizeColumnToContents(0);
@@ -276,7 +276,7 @@ void frmSpeciesTable::showSource()
 void frmSpeciesTable::showMembersTab()
 {
     for (FrozenColumnTable* view : {evolutionsView, levelUpView}) {
-        SpeciesTableModel* model = static_cast<SpeciesTableProxy*>(view->model())->speciesModel();
+        SpeciesTableModel* model = proxyOf(view)->speciesModel();
         const CompanionKind kind = *model->memberKind();
         const bool shown = tabs->currentWidget() == view;
         if (shown)
@@ -327,7 +327,7 @@ FrozenColumnTable* frmSpeciesTable::currentView() const
 
 SpeciesTableProxy* frmSpeciesTable::currentProxy() const
 {
-    return static_cast<SpeciesTableProxy*>(currentView()->model());
+    return proxyOf(currentView());
 }
 
 std::array<FrozenColumnTable*, 4> frmSpeciesTable::views() const
@@ -335,10 +335,15 @@ std::array<FrozenColumnTable*, 4> frmSpeciesTable::views() const
     return {statsView, machinesView, evolutionsView, levelUpView};
 }
 
+SpeciesTableProxy* frmSpeciesTable::proxyOf(const FrozenColumnTable* view)
+{
+    return static_cast<SpeciesTableProxy*>(view->model());
+}
+
 std::vector<int> frmSpeciesTable::rowsEditedWith(const FrozenColumnTable* view, int sourceRow,
                                                  int column) const
 {
-    const auto* proxy = static_cast<const SpeciesTableProxy*>(view->model());
+    const SpeciesTableProxy* proxy = proxyOf(view);
     const QModelIndex at = proxy->mapFromSource(proxy->speciesModel()->index(sourceRow, column));
     const QItemSelectionModel* selection = view->selectionModel();
     if (!selection->isSelected(at)) {
@@ -373,7 +378,7 @@ bool frmSpeciesTable::selectEntry(int entry)
 {
     bool shown = false;
     for (auto* view : views()) {
-        auto* proxy = static_cast<SpeciesTableProxy*>(view->model());
+        SpeciesTableProxy* proxy = proxyOf(view);
         SpeciesTableModel* model = proxy->speciesModel();
         const QModelIndex at = proxy->mapFromSource(model->index(model->rowOf(entry), 0));
         if (!at.isValid()) {

@@ -84,8 +84,9 @@ public:
     // The view of the tab shown, with its proxy.
     FrozenColumnTable* currentView() const;
     SpeciesTableProxy* currentProxy() const;
-    // Every tab's view, in the tabs' order.
+    // Every tab's view, in the tabs' order, and the proxy a view shows.
     std::array<FrozenColumnTable*, 4> views() const;
+    static SpeciesTableProxy* proxyOf(const FrozenColumnTable* view);
     // The list entries of the rows with a selected cell, in the order shown (the current row's
     // when nothing is selected).
     std::vector<int> selectedEntries() const;

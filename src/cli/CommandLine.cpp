@@ -348,14 +348,14 @@ std::string roff(std::string_view text)
     return out;
 }
 
+} // namespace
+
 const Command* findCommand(const std::string& name, const std::vector<Command>& commands)
 {
     const auto found = std::find_if(commands.begin(), commands.end(),
                                     [&name](const Command& c) { return name == c.name; });
     return found == commands.end() ? nullptr : &*found;
 }
-
-} // namespace
 
 std::string usageText(const std::vector<Command>& commands)
 {

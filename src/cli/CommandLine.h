@@ -91,6 +91,9 @@ struct ParsedLine
     std::optional<std::string> help;
 };
 
+// The command of that name among `commands`; nothing for a name none has.
+const Command* findCommand(const std::string& name, const std::vector<Command>& commands);
+
 // Throws UsageError for a missing or unknown command, an unknown option, an option without its
 // value, or an option the command does not take.
 ParsedLine parseCommandLine(const std::vector<std::string>& args,

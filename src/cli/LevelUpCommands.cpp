@@ -130,21 +130,21 @@ int levelUpSet(const CommandLine& line, CliStreams& io, SpeciesSource& source,
     LevelUpFile file = levelUpFileOf(source, "Nothing was written.");
     // Every list is edited before the first write: a refusal anywhere writes nothing.
     std::map<int, std::vector<LevelUpEntry>> lists;
-    std::map<int, std::string_view> names; // each record by the first entry that selected it
+    std::map<int, std::string> names; // each record by the first entry that selected it
     for (const int position : positions) {
         const int record = recordOf(position, game);
         if (record >= file.memberCount() || names.count(record) != 0) {
             continue;
         }
-        const std::string_view name = game.species[static_cast<std::size_t>(position)].name;
+        const std::string name = nameOf(position, game);
         names.emplace(record, name);
         std::vector<LevelUpEntry> entries = file.list(record).entries;
         for (std::size_t i = 0; i < edits.size(); ++i) {
             Checked<std::vector<LevelUpEntry>> after =
                 applyLevelUpEdit(entries, edits[i], game.moves);
             if (!after) {
-                throw Refusal(std::string(name) + ", moves" + operands[i].op + operands[i].text +
-                              ": " + after.reason() + ". Nothing was written.");
+                throw Refusal(name + ", moves" + operands[i].op + operands[i].text + ": " +
+                              after.reason() + ". Nothing was written.");
             }
             entries = std::move(after).take();
         }

@@ -170,7 +170,7 @@ void saveWithEvolutionFile(const ListRecords& read, const std::vector<PlannedRec
         if (record.after == record.before) {
             continue;
         }
-        const int number = read.game().species[static_cast<std::size_t>(record.position)].record;
+        const int number = recordOf(record.position, read.game());
         const std::int32_t offset = species.archive.recordOffset(number);
         const bool whole = offset + RecordLayout::kRecordSize <= read.identity.size;
         species.writes.push_back({number, {record.before, whole, read.identity}, record.after});
@@ -325,7 +325,7 @@ std::optional<std::string> savePlanned(const ListRecords& read,
             continue; // a value that became what the record holds
         }
         // The editor took the source: its records lie within 32 bits.
-        const int number = read.game().species[static_cast<std::size_t>(record.position)].record;
+        const int number = recordOf(record.position, read.game());
         const auto offset = static_cast<std::int32_t>(read.source.recordPosition(number));
         const bool whole = offset + RecordLayout::kRecordSize <= read.identity.size;
         writes.push_back({offset, {record.before, whole, read.identity}, record.after});

@@ -315,8 +315,8 @@ const EvolutionRecord& evolutionRecordAt(const EvolutionArchive& archive, const 
 {
     const auto record = static_cast<std::size_t>(recordOf(position, game));
     if (record >= archive.records.size()) {
-        throw Refusal(std::string(game.species[static_cast<std::size_t>(position)].name) +
-                      ": the evolution file has no record " + std::to_string(record));
+        throw Refusal(nameOf(position, game) + ": the evolution file has no record " +
+                      std::to_string(record));
     }
     return archive.records[record];
 }
@@ -345,7 +345,7 @@ EvolutionPlan planEvolutions(const EvolutionArchive& archive, const Game& game,
         if (bytes == archive.bytes.at(record)) {
             continue;
         }
-        const std::string name(game.species[static_cast<std::size_t>(position)].name);
+        const std::string name = nameOf(position, game);
         plan.save.records.push_back(PlannedEvolution{
             name + " (evolutions)", archive.offsets.at(record), archive.bytes[record], bytes});
         const auto lines = evolutionChangeLines(name, archive.records[record], after, names);
@@ -385,16 +385,12 @@ EvolutionPlan plannedImportEvolutions(const EvolutionArchive& archive, const Gam
                 position,
                 importedEvolutions(given, evolutionRecordAt(archive, game, position), names));
         } catch (const Refusal& refusal) {
-            refused += std::string(refused.empty() ? "" : "; ") +
-                       std::string(game.species[static_cast<std::size_t>(position)].name) + ": " +
+            refused += std::string(refused.empty() ? "" : "; ") + nameOf(position, game) + ": " +
                        refusal.what();
         }
     }
     if (!refused.empty()) {
-        if (refused.back() == '.') {
-            refused.pop_back();
-        }
-        throw Refusal(refused + ". Nothing was written.");
+        refuseImportedValues(std::move(refused));
     }
     return planEvolutions(archive, game, edited);
 }

@@ -296,4 +296,12 @@ ImportEdits editsFrom(const std::string& path, const std::string& text, const Ga
     return out;
 }
 
+void refuseImportedValues(std::string refused)
+{
+    if (!refused.empty() && refused.back() == '.') {
+        refused.pop_back();
+    }
+    throw Refusal(refused + ". Nothing was written.");
+}
+
 } // namespace morvane::cli

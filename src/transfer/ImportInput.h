@@ -38,7 +38,7 @@ struct ImportEdits
     // object "evo1" … "evo7"), by list position; CliEvolutions.h reads them.
     std::vector<std::pair<int, Json>> evolutions = {};
     // The level-up lists an entry gives (its "levelUpMoves", the JSON list or the CSV's text),
-    // by list position; LevelUpCommands.h reads them.
+    // by list position; LevelUpJson.h reads them.
     std::vector<std::pair<int, Json>> levelUp = {};
 };
 
@@ -56,5 +56,9 @@ std::string readImportText(const std::string& path, std::istream& in);
 // (naming the line) or not of the export's shape as a whole; the refusals of single entries and
 // values are collected, so that all of them can be reported at once.
 ImportEdits editsFrom(const std::string& path, const std::string& text, const Game& game);
+
+// Throws the Refusal of the values an import's plan refused, "Bulbasaur: …; Ivysaur: …" (its
+// own last full stop dropped), ending "Nothing was written.".
+[[noreturn]] void refuseImportedValues(std::string refused);
 
 } // namespace morvane::cli

@@ -144,10 +144,7 @@ void plannedLevelUpLists(LevelUpImportPlan& plan, const std::function<LevelUpLis
         }
     }
     if (!refused.empty()) {
-        if (refused.back() == '.') {
-            refused.pop_back();
-        }
-        throw Refusal(refused + ". Nothing was written.");
+        refuseImportedValues(std::move(refused));
     }
 }
 

@@ -34,6 +34,16 @@ EvolutionArchive heldEvolutions(const PendingRecords& records)
     return held;
 }
 
+// An import that would change records of a companion file the window has not read (`what`:
+// "evolutions", "level-up lists"), its first change shown.
+[[noreturn]] void refuseUnread(const std::string& path, const char* what,
+                               const std::vector<std::string>& lines)
+{
+    throw Refusal(path + " changes " + what + " (" + lines.front() +
+                  (lines.size() > 1 ? " …" : "") +
+                  "), which the window has not read; nothing was entered");
+}
+
 } // namespace
 
 ImportPreview previewImport(const std::string& path, const std::string& text,
@@ -69,9 +79,7 @@ ImportPreview previewImport(const std::string& path, const std::string& text,
     } else {
         const EvolutionPlan evolutions = plannedImportEvolutions(records.source(), edits);
         if (!evolutions.save.records.empty()) {
-            throw Refusal(path + " changes evolutions (" + evolutions.lines.front() +
-                          (evolutions.lines.size() > 1 ? " …" : "") +
-                          "), which the window has not read; nothing was entered");
+            refuseUnread(path, "evolutions", evolutions.lines);
         }
         if (!evolutions.note.empty()) {
             preview.notes.push_back(evolutions.note);
@@ -98,9 +106,7 @@ ImportPreview previewImport(const std::string& path, const std::string& text,
     } else {
         const LevelUpImportPlan levelUp = plannedImportLevelUp(records.source(), edits);
         if (!levelUp.lists.empty()) {
-            throw Refusal(path + " changes level-up lists (" + levelUp.lines.front() +
-                          (levelUp.lines.size() > 1 ? " …" : "") +
-                          "), which the window has not read; nothing was entered");
+            refuseUnread(path, "level-up lists", levelUp.lines);
         }
         if (!levelUp.note.empty()) {
             preview.notes.push_back(levelUp.note);

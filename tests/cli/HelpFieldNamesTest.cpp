@@ -7,7 +7,6 @@
 #include "FieldTable.h"
 #include "SpeciesSelection.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -39,13 +38,6 @@ std::vector<std::string> split(const std::string& text, const std::string& separ
     }
 }
 
-const cli::Command& command(const std::string& name)
-{
-    const auto& all = cli::commands();
-    return *std::find_if(all.begin(), all.end(),
-                         [&](const cli::Command& c) { return c.name == name; });
-}
-
 // The machine fields of a range "tm01-tm92" (or "tm01...hm08"), first to last; none, with a
 // failure, when it is no range of machine fields.
 std::vector<FieldId> machineRange(const std::string& range, const std::string& dash)
@@ -66,7 +58,9 @@ std::vector<FieldId> machineRange(const std::string& range, const std::string& d
 
 TEST(HelpFieldNames, SetListsEveryFieldOfTheTableByANameItTakes)
 {
-    const std::string help = cli::commandHelp(command("set"));
+    const cli::Command* set = cli::findCommand("set", cli::commands());
+    ASSERT_NE(set, nullptr);
+    const std::string help = cli::commandHelp(*set);
     const std::string list = between(help, "FIELD is one of ", ".\n");
     ASSERT_FALSE(list.empty()) << help;
     std::vector<FieldId> named;
@@ -96,7 +90,11 @@ TEST(HelpFieldNames, TheUsageAndOptionsNameOnlyWhatTheCommandLineTakes)
     const std::string genderless = between(usage, ", ...); ", "=genderless");
     EXPECT_NE(findFieldByName(genderless), nullptr) << usage;
 
-    const std::string exportHelp = cli::commandHelp(command("export"));
+    const cli::Command* exportCommand = cli::findCommand("export", cli::commands());
+    const cli::Command* set = cli::findCommand("set", cli::commands());
+    ASSERT_NE(exportCommand, nullptr);
+    ASSERT_NE(set, nullptr);
+    const std::string exportHelp = cli::commandHelp(*exportCommand);
     std::vector<FieldId> machines;
     for (int flag = 0; flag < kMachineCount; ++flag)
         machines.push_back(machineField(flag));
@@ -104,7 +102,7 @@ TEST(HelpFieldNames, TheUsageAndOptionsNameOnlyWhatTheCommandLineTakes)
         << exportHelp;
 
     // Each key --where names is taken as a key: a value it does not know is refused as a value.
-    const std::string setHelp = cli::commandHelp(command("set"));
+    const std::string setHelp = cli::commandHelp(*set);
     const std::string keys = between(setHelp, "only the selected species whose ", " is VALUE");
     std::vector<std::string> names = split(keys, ", ");
     ASSERT_GE(names.size(), 2u) << setHelp;
