@@ -46,14 +46,13 @@ FamilyNode grow(std::span<const EvolutionRecord> records, int record, std::vecto
 // asked that of each record again and again).
 int firstSourceOf(std::span<const EvolutionRecord> records, int species)
 {
-    // Only a species record is a target (evolutionTarget); of an entry that makes one, its
-    // method is used and its target is that record.
+    // Only a species record is a target: no record makes any other.
     if (species < 1 || species > kLastEvolutionTarget) {
         return -1;
     }
     for (int r = 0; r < size(records); ++r) {
         for (const EvolutionEntry& entry : records[static_cast<std::size_t>(r)].entries) {
-            if (entry.target == species && entry.method != 0) {
+            if (evolutionTarget(entry) == species) {
                 return r;
             }
         }

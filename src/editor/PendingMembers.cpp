@@ -3,12 +3,10 @@
 // history, and saved with the species records.
 #include "ArchiveSave.h"
 #include "PendingRecords.h"
-#include "RecordLayout.h"
 #include "RecordSaveError.h"
 
 #include <algorithm>
 #include <map>
-#include <numeric>
 #include <stdexcept>
 
 namespace morvane {
@@ -69,17 +67,7 @@ void PendingRecords::saveWithEvolutions(const std::vector<int>& pending,
     };
     // Each file's records are saved once that file was committed, whatever came after it.
     if (committed(saves[0].archive.path) && !pending.empty()) {
-        FileIdentity now = saves[0].writes.front().reference.file;
-        try {
-            now = fileIdentity(m_source.path);
-        } catch (const FileAccessError&) {
-            // The next save compares the bytes anyway.
-        }
-        for (const int e : pending) {
-            const bool whole =
-                recordOffset(e) + std::int64_t{RecordLayout::kRecordSize} <= now.size;
-            markSaved(e, RecordSnapshot{*at(e).pending, whole, now}, result);
-        }
+        markWritten(pending, result);
     } else {
         for (const int e : pending) {
             result.failed.emplace_back(e, failure);
@@ -159,10 +147,11 @@ void PendingRecords::fileReplaced()
             e.reference->file = now;
         }
     }
-    Members* evo =
-        m_members[slot(CompanionKind::Evolutions)] ? &members(CompanionKind::Evolutions) : nullptr;
-    if (evo != nullptr && evo->evolutionFile->path == m_source.path) {
-        evo->file = now;
+    if (hasMembers(CompanionKind::Evolutions)) {
+        Members& evo = members(CompanionKind::Evolutions);
+        if (evo.evolutionFile->path == m_source.path) {
+            evo.file = now;
+        }
     }
 }
 
@@ -210,9 +199,7 @@ void PendingRecords::adoptMembers(CompanionKind kind, Members read)
     read.pending.assign(read.reference.size(), std::nullopt);
     m_history.forgetMembers(kind, {});
     m_members[slot(kind)] = std::move(read);
-    std::vector<int> all(m_entries.size());
-    std::iota(all.begin(), all.end(), 0);
-    notify(all);
+    notifyAll();
 }
 
 void PendingRecords::setEvolutions(EvolutionArchive archive)
@@ -273,9 +260,7 @@ void PendingRecords::forgetMembers(CompanionKind kind)
     }
     m_members[slot(kind)].reset();
     m_history.forgetMembers(kind, {});
-    std::vector<int> all(m_entries.size());
-    std::iota(all.begin(), all.end(), 0);
-    notify(all);
+    notifyAll();
 }
 
 bool PendingRecords::hasMembers(CompanionKind kind) const

@@ -31,9 +31,7 @@ void PendingRecords::setSource(SpeciesSource source)
     m_entries.assign(lists->species.size(), Entry());
     m_members = {};
     m_history.clear();
-    std::vector<int> all(m_entries.size());
-    std::iota(all.begin(), all.end(), 0);
-    notify(all);
+    notifyAll();
 }
 
 const SpeciesListEntry& PendingRecords::listEntry(int entry) const
@@ -383,19 +381,23 @@ std::vector<int> PendingRecords::saveTogether(const std::vector<int>& entries,
         }
     }
     if (written > 0) {
-        FileIdentity now;
-        try {
-            now = fileIdentity(m_source.path);
-        } catch (const FileAccessError&) {
-            now = writes.front().reference.file; // the next save compares the bytes anyway
-        }
-        for (std::size_t i = 0; i < written; ++i) {
-            const bool whole =
-                writes[i].recordOffset + std::int64_t{RecordLayout::kRecordSize} <= now.size;
-            markSaved(entries[i], RecordSnapshot{writes[i].bytes, whole, now}, result);
-        }
+        markWritten(std::span(entries).first(written), result);
     }
     return oneByOne;
+}
+
+void PendingRecords::markWritten(std::span<const int> entries, SaveAllResult& result)
+{
+    FileIdentity now;
+    try {
+        now = fileIdentity(m_source.path);
+    } catch (const FileAccessError&) {
+        now = at(entries.front()).reference->file; // the next save compares the bytes anyway
+    }
+    for (const int e : entries) {
+        const bool whole = recordOffset(e) + std::int64_t{RecordLayout::kRecordSize} <= now.size;
+        markSaved(e, RecordSnapshot{*at(e).pending, whole, now}, result);
+    }
 }
 
 SaveAllResult PendingRecords::save(const std::vector<int>& entries)
@@ -411,11 +413,9 @@ SaveAllResult PendingRecords::save(const std::vector<int>& entries)
     }
     const auto pendingOf = [&](CompanionKind kind) {
         std::vector<int> chosen;
-        if (hasMembers(kind)) {
-            for (const int record : pendingMembers(kind)) {
-                if (std::find(records.begin(), records.end(), record) != records.end()) {
-                    chosen.push_back(record);
-                }
+        for (const int record : pendingMembers(kind)) {
+            if (std::find(records.begin(), records.end(), record) != records.end()) {
+                chosen.push_back(record);
             }
         }
         return chosen;
@@ -501,6 +501,13 @@ void PendingRecords::notify(const std::vector<int>& entries) const
     for (const auto& [id, listener] : listeners) {
         listener(entries);
     }
+}
+
+void PendingRecords::notifyAll() const
+{
+    std::vector<int> all(m_entries.size());
+    std::iota(all.begin(), all.end(), 0);
+    notify(all);
 }
 
 } // namespace morvane

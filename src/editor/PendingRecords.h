@@ -199,9 +199,14 @@ private:
     Entry& at(int entry);
     const Entry& at(int entry) const;
     void notify(const std::vector<int>& entries) const;
+    // Every entry of the list changed (another file, an archive read or forgotten).
+    void notifyAll() const;
     void store(int entry, const RecordBytes& bytes);
     void put(const RecordsChange& change, bool after);
     void markSaved(int entry, const RecordSnapshot& snapshot, SaveAllResult& result);
+    // These entries' pending bytes were written together: each is saved, with the file as it
+    // is now as its reference.
+    void markWritten(std::span<const int> entries, SaveAllResult& result);
     // The members of one companion archive a view handed over.
     struct Members
     {
