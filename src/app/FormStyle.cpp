@@ -12,9 +12,14 @@ QFont verdana(double pointSize)
     QFont font(QStringLiteral("Verdana"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointSize);
-    // Smoothed, as the tab strip draws its captions: one font for both, so that its glyphs are
-    // made once.
-    font.setStyleStrategy(QFont::PreferAntialias);
+    // The forms are laid out to the pixel for text as the desktop they were drawn on sets it:
+    // glyphs hinted to whole pixels, placed one after another without kerning or ligatures. So
+    // drawn, the small captions (6 and 6.75 points) keep their stems apart, and the window's
+    // first paint makes fewer glyph images (one per letter and size rather than one per
+    // fraction of a pixel) and shapes no text. Smoothed, as the tab strip draws its captions:
+    // one font for both, so that its glyphs are made once.
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferNoShaping));
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 

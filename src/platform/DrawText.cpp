@@ -117,6 +117,14 @@ void wrapLine(const Line& line, int width, const QFontMetrics& fm, std::vector<L
 
 } // namespace
 
+QFont withSmoothing(QFont font, bool smooth)
+{
+    const int others = font.styleStrategy() & ~(QFont::PreferAntialias | QFont::NoAntialias);
+    font.setStyleStrategy(
+        QFont::StyleStrategy(others | (smooth ? QFont::PreferAntialias : QFont::NoAntialias)));
+    return font;
+}
+
 std::int32_t DrawText(DeviceContext& dc, const QString& text, Rect& rc, std::uint32_t format)
 {
     const bool singleLine = format & DT_SINGLELINE;
@@ -131,9 +139,8 @@ std::int32_t DrawText(DeviceContext& dc, const QString& text, Rect& rc, std::uin
     // they will be drawn; the bitmap reports 96 dots per inch at every scale, so the layout is
     // in logical pixels and the same at every scale.
     const double scale = DeviceScale(dc);
-    QFont font = dc.font;
     const bool smooth = scale != 1.0 || (dc.font.styleStrategy() & QFont::PreferAntialias);
-    font.setStyleStrategy(smooth ? QFont::PreferAntialias : QFont::NoAntialias);
+    const QFont font = withSmoothing(dc.font, smooth);
     const QFontMetrics fm = dc.bitmap ? QFontMetrics(font, &dc.bitmap->pixels) : QFontMetrics(font);
 
     std::vector<qsizetype> underlined;

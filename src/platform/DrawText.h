@@ -5,6 +5,7 @@
 #include "platform/DeviceContext.h"
 #include "platform/Rect.h"
 
+#include <QFont>
 #include <QString>
 #include <cstdint>
 
@@ -36,5 +37,9 @@ inline constexpr std::uint32_t DT_NOPREFIX = 0x0800;   // "&" is an ordinary cha
 // for it (QFont::PreferAntialias) or the bitmap's scale is not 1, otherwise drawn in whole
 // pixels.
 std::int32_t DrawText(DeviceContext& dc, const QString& text, Rect& rc, std::uint32_t format);
+
+// `font` asking for antialiased glyphs (smooth) or for whole pixels, every other part of its
+// style strategy (shaping, fallback) kept.
+QFont withSmoothing(QFont font, bool smooth);
 
 } // namespace morvane

@@ -6,6 +6,7 @@
 #include "drawing/mXPBrenn.h"
 #include "platform/DeviceContext.h"
 #include "platform/DeviceScale.h"
+#include "platform/DrawText.h"
 #include "platform/Drawing.h"
 #include "xpBrennTab.h"
 
@@ -149,10 +150,9 @@ void xpBrennTab::paintSurface() const
         m_surfaceSize = surfaceSize;
     }
     DeviceContext& dc = m_surface;
-    dc.font = m_font;
     // Antialiased captions keep the measured text box and space their letters evenly, where
     // whole-pixel glyphs under the default hinting crowd some and part others.
-    dc.font.setStyleStrategy(QFont::PreferAntialias);
+    dc.font = withSmoothing(m_font, true);
     SetTextColor(dc, resolved(m_windowForeColor));
     SetBkMode(dc, TRANSPARENT);
 

@@ -2,6 +2,7 @@
 // and the start state of every control.
 #include "WindowFixture.h"
 #include "app/EvolutionPage.h"
+#include "app/FormStyle.h"
 #include "app/LevelUpPage.h"
 #include "app/LineShape.h"
 #include "app/MainStatsPage.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -155,6 +157,30 @@ TEST_F(StartStateTest, WindowIsFixedWithItsCaptionFontAndMenus)
         EXPECT_FALSE(entry->isEnabled()) << entry->text().toStdString();
     EXPECT_FALSE(window->mnuSave->isVisible());
     EXPECT_FALSE(window->mnuSave->isEnabled());
+}
+
+// The forms are laid out to the pixel for whole-pixel, unkerned text: every caption of the main
+// page, at each of its sizes, is as wide as its letters side by side, each a whole pixel wide.
+TEST_F(StartStateTest, FormTextTakesWholePixelsAndIsNotKerned)
+{
+    std::set<double> sizes;
+    for (const QLabel* label : window->picMain->findChildren<QLabel*>()) {
+        sizes.insert(label->font().pointSizeF());
+        const QFontMetricsF metrics(label->font());
+        const QStringList lines = label->text().split(QLatin1Char('\n'));
+        for (const QString& line : lines) {
+            const QString text = line + QStringLiteral(" AVATAR To Ty");
+            SCOPED_TRACE(text.toStdString() + " at " + std::to_string(label->font().pointSizeF()));
+            qreal letters = 0;
+            for (const QChar letter : text) {
+                const qreal advance = metrics.horizontalAdvance(letter);
+                EXPECT_EQ(advance, std::round(advance));
+                letters += advance;
+            }
+            EXPECT_EQ(metrics.horizontalAdvance(text), letters);
+        }
+    }
+    EXPECT_EQ(sizes, (std::set<double>{kTinyFontSize, kSmallFontSize, kWindowFontSize}));
 }
 
 TEST_F(StartStateTest, SpeciesListCarriesEveryEntryWithItsRecordOffset)
