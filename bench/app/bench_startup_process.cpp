@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -138,6 +139,10 @@ int runChild(int argc, char** argv, const std::string& which, int fd)
     QApplication app(argc, argv);
     if (warmUp)
         warmUp->applicationMade();
+    const auto waited = qScopeGuard([&warmUp] {
+        if (warmUp)
+            warmUp->wait();
+    });
     QApplication::setOrganizationName(QStringLiteral("Morvane"));
     QApplication::setApplicationName(QStringLiteral("Morvane"));
     QApplication::setApplicationVersion(morvane::versionText());

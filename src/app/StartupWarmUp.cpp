@@ -1,5 +1,9 @@
 #include "StartupWarmUp.h"
 
+#include "FormStyle.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <fontconfig/fontconfig.h>
 
@@ -19,8 +23,19 @@ StartupWarmUp* StartupWarmUp::s_current = nullptr;
 
 // The font library keeps the configuration it reads for the whole process (Qt's font database
 // asks it for the same one); reading it on two threads at once is safe, and only wastes one of
-// the readings.
-StartupWarmUp::StartupWarmUp() : m_fonts([] { FcInit(); })
+// the readings. Measuring a font here makes Qt list the desktop's fonts and find the font's
+// fallback faces, both kept for the whole process; the engine made for it stays this thread's
+// and goes with it.
+StartupWarmUp::StartupWarmUp()
+    : m_fonts([this] {
+          FcInit();
+          m_told.acquire();
+          if (m_applicationMade) {
+              QFontMetrics(verdana(kWindowFontSize)).height();
+              QFontMetrics(QGuiApplication::font()).height(); // the text boxes' first layout
+          }
+          m_fontsReady.count_down();
+      })
 {
     s_current = this;
 }
@@ -39,18 +54,31 @@ void StartupWarmUp::applicationMade()
 {
     if (!m_plugins.joinable())
         m_plugins = std::thread([] { QImageReader::supportedImageFormats(); });
+    tellFontWork(true);
+}
+
+void StartupWarmUp::tellFontWork(bool applicationMade)
+{
+    if (m_toldFontWork)
+        return;
+    m_toldFontWork = true;
+    m_applicationMade = applicationMade;
+    m_told.release();
 }
 
 void StartupWarmUp::wait()
 {
+    tellFontWork(false);
     join(m_fonts);
     join(m_plugins);
 }
 
 void StartupWarmUp::waitForFonts()
 {
-    if (s_current != nullptr)
-        join(s_current->m_fonts);
+    if (s_current != nullptr) {
+        s_current->tellFontWork(false); // nothing more to wait for without the application
+        s_current->m_fontsReady.wait();
+    }
 }
 
 } // namespace morvane

@@ -47,6 +47,14 @@ TEST_F(StartUpWorkTest, AWindowBuiltWhileTheStartUpWorkRunsIsWholeAndEveryWayOut
         StartupWarmUp leftAlone; // its end waits for both threads
         leftAlone.applicationMade();
     }
+    {
+        // Never told of the application: the font work stops at the configuration, and the
+        // window's wait for it ends all the same.
+        StartupWarmUp untold;
+        createWindow();
+        EXPECT_GT(window->lstPKMN->count(), 0);
+        window.reset();
+    }
     StartupWarmUp warmUp;
     warmUp.applicationMade();
     warmUp.applicationMade(); // the plugins are loaded once
