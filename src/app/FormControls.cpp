@@ -1,5 +1,6 @@
 #include "FormControls.h"
 
+#include "FormLabel.h"
 #include "FormStyle.h"
 #include "FormTree.h"
 
@@ -55,10 +56,8 @@ QComboBox* makeList(QWidget* parent, QRect rect, QAbstractItemModel* entries,
 QLabel* makeLabel(QWidget* parent, const QString& text, QRect rect, double pointSize,
                   Qt::Alignment alignment, const QString& toolTip)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    auto* label = new FormLabel(text, parent, pointSize);
     label->setGeometry(rect);
-    label->setFont(verdana(pointSize));
     label->setAlignment(alignment);
     label->setToolTip(toolTip);
     label->setEnabled(false);

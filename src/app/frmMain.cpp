@@ -2,6 +2,7 @@
 
 #include "AppVersion.h"
 #include "EvolutionPage.h"
+#include "FormLabel.h"
 #include "FormStyle.h"
 #include "FormTree.h"
 #include "LevelUpPage.h"
@@ -100,6 +101,9 @@ frmMain::frmMain(Services services)
 
     Form_Load();
     showState();
+    // The first page's captions are drawn on a thread of their own while the window is fitted
+    // and shown; its first paint copies them (each label keeps the images it uses).
+    CaptionImages::makeFor(picMain);
 }
 
 frmMain::~frmMain()

@@ -1,0 +1,112 @@
+#include "FormLabel.h"
+
+#include "FormStyle.h"
+
+#include <QPainter>
+#include <QPen>
+#include <cmath>
+
+namespace morvane {
+
+FormLabel::FormLabel(const QString& text, QWidget* parent, double pointSize)
+    : QLabel(text, parent), m_pointSize(pointSize)
+{
+    setTextFormat(Qt::PlainText);
+    setFont(verdana(pointSize));
+}
+
+// What QLabel's own painting depends on for plain text without a frame, margin or indent:
+// the style draws the text in the contents rectangle, in the brush of the label's foreground
+// role (of the palette's group for its state), by the label's alignment, word wrapping and tab
+// expansion, left to right.
+std::optional<CaptionLook> FormLabel::look() const
+{
+    const QString shown = text();
+    if (textFormat() != Qt::PlainText || shown.isEmpty() || shown.isRightToLeft() ||
+        frameWidth() != 0 || margin() != 0 || indent() > 0 || font() != verdana(m_pointSize))
+        return std::nullopt;
+    const double ratio = devicePixelRatioF();
+    const long scale = std::lround(ratio);
+    if (scale < 1 || ratio != double(scale))
+        return std::nullopt; // a fractional scale places glyphs between device pixels
+    const QBrush brush = palette().brush(foregroundRole());
+    if (brush.style() != Qt::SolidPattern)
+        return std::nullopt;
+    int flags = int(alignment()) | Qt::TextExpandTabs | Qt::TextForceLeftToRight;
+    if (wordWrap())
+        flags |= Qt::TextWordWrap;
+    return CaptionLook{shown,      m_pointSize,  flags, contentsRect().size(), brush.color().rgba(),
+                       int(scale), logicalDpiY()};
+}
+
+void FormLabel::useImage(std::shared_ptr<const CaptionImages> images, std::size_t index)
+{
+    m_images = std::move(images);
+    m_index = index;
+}
+
+void FormLabel::paintEvent(QPaintEvent* event)
+{
+    if (m_images) {
+        if (const auto now = look(); now && *now == m_images->look(m_index)) {
+            QPainter painter(this);
+            painter.drawImage(contentsRect().topLeft(), m_images->image(m_index));
+            return;
+        }
+        m_images.reset(); // the caption changed: drawn as it is from now on
+    }
+    QLabel::paintEvent(event);
+}
+
+CaptionImages::CaptionImages(std::vector<CaptionLook> looks)
+    : m_looks(std::move(looks)), m_images(m_looks.size()), m_thread([this] {
+          for (std::size_t i = 0; i < m_looks.size(); ++i)
+              m_images[i] = draw(m_looks[i]);
+          m_drawn.count_down();
+      })
+{}
+
+CaptionImages::~CaptionImages()
+{
+    m_thread.join();
+}
+
+std::shared_ptr<const CaptionImages> CaptionImages::makeFor(QWidget* root)
+{
+    std::vector<FormLabel*> labels;
+    std::vector<CaptionLook> looks;
+    for (FormLabel* label : root->findChildren<FormLabel*>()) {
+        if (auto look = label->look()) {
+            labels.push_back(label);
+            looks.push_back(std::move(*look));
+        }
+    }
+    auto images = std::make_shared<const CaptionImages>(std::move(looks));
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        labels[i]->useImage(images, i);
+    return images;
+}
+
+const QImage& CaptionImages::image(std::size_t index) const
+{
+    m_drawn.wait();
+    return m_images[index];
+}
+
+QImage CaptionImages::draw(const CaptionLook& look)
+{
+    QImage image(look.size * look.scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(look.scale);
+    // The label's own resolution, so that the font's point size comes out in the same pixels.
+    const int dotsPerMeter = int(std::lround(look.dotsPerInch / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setFont(verdana(look.pointSize));
+    painter.setPen(QPen(QColor::fromRgba(look.color)));
+    painter.drawText(QRect(QPoint(0, 0), look.size), look.flags, look.text);
+    return image;
+}
+
+} // namespace morvane

@@ -1,0 +1,74 @@
+// The first page's captions, drawn ahead on a thread of their own: the page looks the same
+// painted from them as painted by the labels, at every scale the window is used at.
+#include "app/FormLabel.h"
+#include "app/MainStatsPage.h"
+#include "app/frmMain.h"
+
+#include <QImage>
+#include <QTest>
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace morvane::test {
+namespace {
+
+// The largest difference of one colour channel between two images of one size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+TEST(CaptionImagesTest, TheFirstPageLooksTheSameDrawnFromItsCaptionImages)
+{
+    frmMain window;
+    const QList<FormLabel*> labels = window.picMain->findChildren<FormLabel*>();
+    ASSERT_GT(labels.size(), 20);
+    const double ratio = window.devicePixelRatioF();
+    const bool wholeScale = ratio == double(long(ratio));
+    for (const FormLabel* label : labels) {
+        // Every caption with a text has its image at a whole scale; none has at 1.5, where
+        // glyphs fall between device pixels.
+        EXPECT_EQ(label->hasImage(), wholeScale && !label->text().isEmpty())
+            << label->text().toStdString() << " at " << ratio;
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const QImage fromImages = window.picMain->grab().toImage();
+    for (FormLabel* label : labels)
+        label->useImage(nullptr, 0);
+    const QImage drawn = window.picMain->grab().toImage();
+    ASSERT_EQ(fromImages.size(), drawn.size());
+    // Drawn apart and laid over the page, a glyph's edge may round one step away.
+    EXPECT_LE(largestDifference(fromImages, drawn), 1) << "at " << ratio;
+}
+
+TEST(CaptionImagesTest, ACaptionThatChangesIsDrawnAsItIsNow)
+{
+    frmMain window;
+    if (window.devicePixelRatioF() != double(long(window.devicePixelRatioF())))
+        GTEST_SKIP() << "no caption images at a fractional scale";
+    auto* label = dynamic_cast<FormLabel*>(window.picMain->lblHappy);
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->hasImage());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    label->setText(QStringLiteral("FRIENDSHIP"));
+    const QImage changed = label->grab().toImage();
+    EXPECT_FALSE(label->hasImage()); // let go at the first paint that no longer matches it
+    EXPECT_EQ(largestDifference(changed, label->grab().toImage()), 0);
+}
+
+} // namespace
+} // namespace morvane::test
