@@ -4,7 +4,9 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QStyle>
 #include <cmath>
+#include <cstring>
 
 namespace morvane {
 
@@ -15,28 +17,48 @@ FormLabel::FormLabel(const QString& text, QWidget* parent, double pointSize)
     setFont(verdana(pointSize));
 }
 
-// What QLabel's own painting depends on for plain text without a frame, margin or indent:
-// the style draws the text in the contents rectangle, in the brush of the label's foreground
-// role (of the palette's group for its state), by the label's alignment, word wrapping and tab
-// expansion, left to right.
+std::vector<FormLabel*> FormLabel::allUnder(const QWidget* root)
+{
+    std::vector<FormLabel*> labels;
+    for (QLabel* child : root->findChildren<QLabel*>()) {
+        if (auto* label = dynamic_cast<FormLabel*>(child))
+            labels.push_back(label);
+    }
+    return labels;
+}
+
+int wholeDeviceScale(double ratio)
+{
+    const long scale = std::lround(ratio);
+    return scale >= 1 && ratio == double(scale) ? int(scale) : 0;
+}
+
+// What QLabel's own painting depends on for plain text that shows its whole box (no frame,
+// margin, indent, buddy or text selection): the style draws the text in the contents
+// rectangle, in the brush of the label's foreground role (of the palette's group for its
+// state), by the label's alignment, word wrapping and tab expansion, left to right. Fusion, the
+// style the forms are drawn in, draws it as that plain text; another style may etch or dither
+// a disabled caption, so there the label draws itself.
 std::optional<CaptionLook> FormLabel::look() const
 {
     const QString shown = text();
-    if (textFormat() != Qt::PlainText || shown.isEmpty() || shown.isRightToLeft() ||
-        frameWidth() != 0 || margin() != 0 || indent() > 0 || font() != verdana(m_pointSize))
+    if (std::strcmp(style()->metaObject()->className(), "QFusionStyle") != 0 ||
+        textFormat() != Qt::PlainText || shown.isEmpty() || shown.isRightToLeft() ||
+        contentsRect() != rect() || margin() != 0 || indent() > 0 || buddy() != nullptr ||
+        (textInteractionFlags() & ~Qt::LinksAccessibleByMouse) != 0 ||
+        font() != verdana(m_pointSize))
         return std::nullopt;
-    const double ratio = devicePixelRatioF();
-    const long scale = std::lround(ratio);
-    if (scale < 1 || ratio != double(scale))
-        return std::nullopt; // a fractional scale places glyphs between device pixels
+    const int scale = wholeDeviceScale(devicePixelRatioF());
+    if (scale == 0)
+        return std::nullopt;
     const QBrush brush = palette().brush(foregroundRole());
     if (brush.style() != Qt::SolidPattern)
         return std::nullopt;
     int flags = int(alignment()) | Qt::TextExpandTabs | Qt::TextForceLeftToRight;
     if (wordWrap())
         flags |= Qt::TextWordWrap;
-    return CaptionLook{shown,      m_pointSize,  flags, contentsRect().size(), brush.color().rgba(),
-                       int(scale), logicalDpiY()};
+    return CaptionLook{shown, m_pointSize,  flags, contentsRect().size(), brush.color().rgba(),
+                       scale, logicalDpiY()};
 }
 
 void FormLabel::useImage(std::shared_ptr<const CaptionImages> images, std::size_t index)
@@ -75,12 +97,14 @@ std::shared_ptr<const CaptionImages> CaptionImages::makeFor(QWidget* root)
 {
     std::vector<FormLabel*> labels;
     std::vector<CaptionLook> looks;
-    for (FormLabel* label : root->findChildren<FormLabel*>()) {
+    for (FormLabel* label : FormLabel::allUnder(root)) {
         if (auto look = label->look()) {
             labels.push_back(label);
             looks.push_back(std::move(*look));
         }
     }
+    if (looks.empty())
+        return nullptr;
     auto images = std::make_shared<const CaptionImages>(std::move(looks));
     for (std::size_t i = 0; i < labels.size(); ++i)
         labels[i]->useImage(images, i);

@@ -16,9 +16,10 @@ namespace morvane {
 
 class CaptionImages;
 
-// Everything a caption's painted pixels depend on: its text in the form font of that size,
-// placed by `flags` in a box of `size` logical pixels, in one colour, at a whole number of
-// device pixels per logical pixel.
+// What a caption's pixels depend on, for a plain-text label that shows its whole box under the
+// Fusion style (see FormLabel::look()): its text in the form font of that size, placed by
+// `flags` in a box of `size` logical pixels, in one colour, at a whole number of device pixels
+// per logical pixel.
 struct CaptionLook
 {
     QString text;
@@ -32,6 +33,10 @@ struct CaptionLook
     bool operator==(const CaptionLook&) const = default;
 };
 
+// The whole number of device pixels per logical pixel at `ratio`, or 0 when it is fractional
+// (glyphs then fall between device pixels, and no image can stand in for them).
+int wholeDeviceScale(double ratio);
+
 // A plain-text caption in the form font of a given size. Until its look changes, it paints
 // itself from the image a CaptionImages made of it, which is the text it would draw; after
 // that, as any label does.
@@ -40,8 +45,13 @@ class FormLabel : public QLabel
 public:
     FormLabel(const QString& text, QWidget* parent, double pointSize);
 
-    // How the caption would be painted now; none when an image cannot stand in for it (the
-    // font is no longer the form font, the colour is not plain, the scale is fractional).
+    // The FormLabels under `root` (findChildren<FormLabel*> would return every label: the class
+    // has no meta-object of its own).
+    static std::vector<FormLabel*> allUnder(const QWidget* root);
+
+    // How the caption would be painted now; none when an image cannot stand in for it (another
+    // style than Fusion, another font than the form font, a colour that is not plain, a
+    // fractional scale, a frame, margin, indent, buddy or selectable text).
     std::optional<CaptionLook> look() const;
 
     // Paints from image `index` of `images` while the look is the one it was made for.

@@ -16,9 +16,11 @@ QFont verdana(double pointSize)
     // glyphs hinted to whole pixels, placed one after another without kerning or ligatures. So
     // drawn, the small captions (6 and 6.75 points) keep their stems apart, and the window's
     // first paint makes fewer glyph images (one per letter and size rather than one per
-    // fraction of a pixel) and shapes no text. Smoothed, as the tab strip draws its captions:
-    // one font for both, so that its glyphs are made once.
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferNoShaping));
+    // fraction of a pixel) and shapes no text. Smoothed in grey, as the tab strip draws its
+    // captions into its picture, whatever the desktop's subpixel order: one font for both, so
+    // that its glyphs are made once, and the same glyphs wherever a caption is drawn.
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferNoShaping |
+                                               QFont::NoSubpixelAntialias));
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }

@@ -11,7 +11,8 @@ class QWidget;
 namespace morvane {
 
 // "Verdana" at the given size; where Verdana is missing the nearest sans-serif face serves.
-// Hinted to whole pixels and unkerned, whatever the desktop's setting, as the forms are laid out.
+// Hinted to whole pixels, smoothed in grey and unkerned, whatever the desktop's settings, as the
+// forms are laid out.
 QFont verdana(double pointSize);
 
 inline constexpr double kWindowFontSize = 8.25;

@@ -32,7 +32,10 @@ StartupWarmUp::StartupWarmUp()
           m_told.acquire();
           if (m_applicationMade) {
               QFontMetrics(verdana(kWindowFontSize)).height();
-              QFontMetrics(QGuiApplication::font()).height(); // the text boxes' first layout
+              // What a text box lays out first, before it takes the window's font. The first
+              // call of the application font reads it from the desktop's theme, which the
+              // application object has read; Qt guards it with a lock of its own.
+              QFontMetrics(QGuiApplication::font()).height();
           }
           m_fontsReady.count_down();
       })

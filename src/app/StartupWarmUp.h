@@ -30,7 +30,9 @@ public:
     StartupWarmUp& operator=(const StartupWarmUp&) = delete;
 
     // Starts loading the image-format plugins and lets the font work go on past the
-    // configuration; called once the QApplication exists.
+    // configuration; called once the QApplication exists. From then on the threads use Qt:
+    // wait() must be called before the QApplication goes (the destructor is too late when the
+    // application object is destroyed first).
     void applicationMade();
     // Returns once both have ended. The font work ends with the configuration when the
     // application was not made.

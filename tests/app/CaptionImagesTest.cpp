@@ -4,7 +4,11 @@
 #include "app/MainStatsPage.h"
 #include "app/frmMain.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
@@ -31,10 +35,10 @@ int largestDifference(const QImage& a, const QImage& b)
 TEST(CaptionImagesTest, TheFirstPageLooksTheSameDrawnFromItsCaptionImages)
 {
     frmMain window;
-    const QList<FormLabel*> labels = window.picMain->findChildren<FormLabel*>();
-    ASSERT_GT(labels.size(), 20);
+    const std::vector<FormLabel*> labels = FormLabel::allUnder(window.picMain);
+    ASSERT_GT(labels.size(), 20u);
     const double ratio = window.devicePixelRatioF();
-    const bool wholeScale = ratio == double(long(ratio));
+    const bool wholeScale = wholeDeviceScale(ratio) != 0;
     for (const FormLabel* label : labels) {
         // Every caption with a text has its image at a whole scale; none has at 1.5, where
         // glyphs fall between device pixels.
@@ -45,8 +49,12 @@ TEST(CaptionImagesTest, TheFirstPageLooksTheSameDrawnFromItsCaptionImages)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     const QImage fromImages = window.picMain->grab().toImage();
-    for (FormLabel* label : labels)
+    for (FormLabel* label : labels) {
+        // Painted from its image: the look it was drawn for is still the label's.
+        EXPECT_EQ(label->hasImage(), wholeScale && !label->text().isEmpty())
+            << label->text().toStdString();
         label->useImage(nullptr, 0);
+    }
     const QImage drawn = window.picMain->grab().toImage();
     ASSERT_EQ(fromImages.size(), drawn.size());
     // Drawn apart and laid over the page, a glyph's edge may round one step away.
@@ -56,7 +64,7 @@ TEST(CaptionImagesTest, TheFirstPageLooksTheSameDrawnFromItsCaptionImages)
 TEST(CaptionImagesTest, ACaptionThatChangesIsDrawnAsItIsNow)
 {
     frmMain window;
-    if (window.devicePixelRatioF() != double(long(window.devicePixelRatioF())))
+    if (wholeDeviceScale(window.devicePixelRatioF()) == 0)
         GTEST_SKIP() << "no caption images at a fractional scale";
     auto* label = dynamic_cast<FormLabel*>(window.picMain->lblHappy);
     ASSERT_NE(label, nullptr);
@@ -68,6 +76,19 @@ TEST(CaptionImagesTest, ACaptionThatChangesIsDrawnAsItIsNow)
     const QImage changed = label->grab().toImage();
     EXPECT_FALSE(label->hasImage()); // let go at the first paint that no longer matches it
     EXPECT_EQ(largestDifference(changed, label->grab().toImage()), 0);
+}
+
+// Another style may etch or dither a disabled caption: under it the captions draw themselves.
+TEST(CaptionImagesTest, UnderAnotherStyleTheCaptionsDrawThemselves)
+{
+    const QString fusion = QApplication::style()->name();
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    const auto restored = qScopeGuard([&fusion] { QApplication::setStyle(fusion); });
+    frmMain window;
+    const std::vector<FormLabel*> labels = FormLabel::allUnder(window.picMain);
+    ASSERT_FALSE(labels.empty());
+    for (const FormLabel* label : labels)
+        EXPECT_FALSE(label->hasImage()) << label->text().toStdString();
 }
 
 } // namespace
