@@ -1,6 +1,7 @@
 // The first page's captions, drawn ahead on a thread of their own: the page looks the same
 // painted from them as painted by the labels, at every scale the window is used at.
 #include "app/FormLabel.h"
+#include "app/FormStyle.h"
 #include "app/MainStatsPage.h"
 #include "app/frmMain.h"
 
@@ -12,7 +13,10 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace morvane::test {
 namespace {
@@ -61,21 +65,34 @@ TEST(CaptionImagesTest, TheFirstPageLooksTheSameDrawnFromItsCaptionImages)
     EXPECT_LE(largestDifference(fromImages, drawn), 1) << "at " << ratio;
 }
 
+// A caption whose look is no longer the one its image was drawn for paints what it shows now,
+// the same as a label that never had an image, and lets the image go.
 TEST(CaptionImagesTest, ACaptionThatChangesIsDrawnAsItIsNow)
 {
-    frmMain window;
-    if (wholeDeviceScale(window.devicePixelRatioF()) == 0)
-        GTEST_SKIP() << "no caption images at a fractional scale";
-    auto* label = dynamic_cast<FormLabel*>(window.picMain->lblHappy);
-    ASSERT_NE(label, nullptr);
-    ASSERT_TRUE(label->hasImage());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const std::vector<std::pair<const char*, std::function<void(QLabel&)>>> changes = {
+        {"a new text", [](QLabel& label) { label.setText(QStringLiteral("FRIENDSHIP")); }},
+        {"enabled", [](QLabel& label) { label.setEnabled(true); }},
+        {"wrapped", [](QLabel& label) { label.setWordWrap(true); }},
+        {"narrower", [](QLabel& label) { label.resize(label.width() - 20, label.height()); }},
+        {"another font", [](QLabel& label) { label.setFont(verdana(kWindowFontSize)); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        frmMain window;
+        if (wholeDeviceScale(window.devicePixelRatioF()) == 0)
+            GTEST_SKIP() << "no caption images at a fractional scale";
+        auto* label = dynamic_cast<FormLabel*>(window.picMain->lblHappy);
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(label->hasImage());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    label->setText(QStringLiteral("FRIENDSHIP"));
-    const QImage changed = label->grab().toImage();
-    EXPECT_FALSE(label->hasImage()); // let go at the first paint that no longer matches it
-    EXPECT_EQ(largestDifference(changed, label->grab().toImage()), 0);
+        change(*label);
+        const QImage changed = label->grab().toImage();
+        EXPECT_FALSE(label->hasImage());
+        label->useImage(nullptr, 0);
+        EXPECT_EQ(largestDifference(changed, label->grab().toImage()), 0);
+    }
 }
 
 // Another style may etch or dither a disabled caption: under it the captions draw themselves.
