@@ -93,7 +93,7 @@ CaptionImages::~CaptionImages()
     m_thread.join();
 }
 
-std::shared_ptr<const CaptionImages> CaptionImages::makeFor(QWidget* root)
+void CaptionImages::makeFor(QWidget* root)
 {
     std::vector<FormLabel*> labels;
     std::vector<CaptionLook> looks;
@@ -104,11 +104,10 @@ std::shared_ptr<const CaptionImages> CaptionImages::makeFor(QWidget* root)
         }
     }
     if (looks.empty())
-        return nullptr;
-    auto images = std::make_shared<const CaptionImages>(std::move(looks));
+        return;
+    const auto images = std::make_shared<const CaptionImages>(std::move(looks));
     for (std::size_t i = 0; i < labels.size(); ++i)
         labels[i]->useImage(images, i);
-    return images;
 }
 
 const QImage& CaptionImages::image(std::size_t index) const

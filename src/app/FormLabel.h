@@ -78,8 +78,9 @@ public:
     CaptionImages(const CaptionImages&) = delete;
     CaptionImages& operator=(const CaptionImages&) = delete;
 
-    // Gives every FormLabel under `root` whose look allows it an image of itself.
-    static std::shared_ptr<const CaptionImages> makeFor(QWidget* root);
+    // Gives every FormLabel under `root` whose look allows it an image of itself; the labels
+    // keep the images they use.
+    static void makeFor(QWidget* root);
 
     const CaptionLook& look(std::size_t index) const { return m_looks[index]; }
     // Waits for the images the first time.

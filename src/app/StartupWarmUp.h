@@ -13,9 +13,9 @@ namespace morvane {
 //  - the desktop's font configuration (dozens of files and the font caches), which the first
 //    text the window measures would otherwise read: from the start, as it needs nothing of Qt;
 //    then, once the application object is made, Qt's list of the desktop's fonts and the
-//    fallback faces of the window's font and of the application's, which Qt keeps for every
-//    thread (the font engines themselves belong to the thread that made them, so the window
-//    still makes its own);
+//    fallback faces of the window's font and of the application's, which Qt keeps once for
+//    the whole process (the font engines themselves belong to the thread that made them, so
+//    the window still makes its own);
 //  - Qt's image-format plugins, which the style loads for its first icon (the menu bar's):
 //    once the application object is made, as finding them needs it.
 // The window waits for the fonts before its first text, so that it uses what was read here

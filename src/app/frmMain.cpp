@@ -102,7 +102,7 @@ frmMain::frmMain(Services services)
     Form_Load();
     showState();
     // The first page's captions are drawn on a thread of their own while the window is fitted
-    // and shown; its first paint copies them (each label keeps the images it uses).
+    // and shown; its first paint copies them.
     CaptionImages::makeFor(picMain);
 }
 

@@ -102,11 +102,7 @@ void frmMain::fileChangedOnDisk(const QString& path)
     if (path != NarcPath())
         return;
     // Our own save changed it to exactly what the reference says: nothing to tell.
-    std::optional<FileIdentity> now;
-    try {
-        now = fileIdentity(path.toStdString());
-    } catch (const FileAccessError&) {
-    }
+    const std::optional<FileIdentity> now = identityIfReadable(path.toStdString());
     const FileIdentity& known = m_editor.reference().file;
     if (now && m_editor.CurrentIndex() >= 0 && *now == known)
         return;

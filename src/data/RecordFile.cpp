@@ -145,6 +145,15 @@ FileIdentity fileIdentity(const std::string& path)
     return id;
 }
 
+std::optional<FileIdentity> identityIfReadable(const std::string& path)
+{
+    try {
+        return fileIdentity(path);
+    } catch (const FileAccessError&) {
+        return std::nullopt;
+    }
+}
+
 void syncFile(const std::string& path)
 {
     DataFile file(path, DataFile::Mode::Read, 0);

@@ -66,6 +66,8 @@ void saveRecords(const std::string& path, std::span<const RecordWrite> writes, S
 
 // What the path names now (symlinks followed). Throws FileAccessError as every read does.
 FileIdentity fileIdentity(const std::string& path);
+// The same, or nothing where the path cannot be read now (for a caller that has a fallback).
+std::optional<FileIdentity> identityIfReadable(const std::string& path);
 
 // fsync of the file, for a command that saved several records without it.
 void syncFile(const std::string& path);

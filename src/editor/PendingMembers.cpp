@@ -75,9 +75,8 @@ void PendingRecords::saveWithEvolutions(const std::vector<int>& pending,
     }
     const bool evolutionsCommitted = committed(evolutionPath);
     if (evolutionsCommitted) {
-        try {
-            evo.file = fileIdentity(evolutionPath);
-        } catch (const FileAccessError&) {
+        if (const auto now = identityIfReadable(evolutionPath)) {
+            evo.file = *now;
         }
         for (const int record : evolutions) {
             const std::size_t r = static_cast<std::size_t>(record);
@@ -135,12 +134,11 @@ void PendingRecords::saveLevelUp(const std::vector<int>& lists, SaveAllResult& r
 
 void PendingRecords::fileReplaced()
 {
-    FileIdentity now;
-    try {
-        now = fileIdentity(m_source.path);
-    } catch (const FileAccessError&) {
+    const std::optional<FileIdentity> read = identityIfReadable(m_source.path);
+    if (!read) {
         return; // the next save compares the bytes, and says why it cannot
     }
+    const FileIdentity& now = *read;
     m_lastFile = now;
     for (Entry& e : m_entries) {
         if (e.reference) {

@@ -388,12 +388,9 @@ std::vector<int> PendingRecords::saveTogether(const std::vector<int>& entries,
 
 void PendingRecords::markWritten(std::span<const int> entries, SaveAllResult& result)
 {
-    FileIdentity now;
-    try {
-        now = fileIdentity(m_source.path);
-    } catch (const FileAccessError&) {
-        now = at(entries.front()).reference->file; // the next save compares the bytes anyway
-    }
+    // Where the file cannot be read now, the next save compares the bytes anyway.
+    const FileIdentity now =
+        identityIfReadable(m_source.path).value_or(at(entries.front()).reference->file);
     for (const int e : entries) {
         const bool whole = recordOffset(e) + std::int64_t{RecordLayout::kRecordSize} <= now.size;
         markSaved(e, RecordSnapshot{*at(e).pending, whole, now}, result);
